@@ -1,0 +1,91 @@
+#include "platform/headless/headless_backend.h"
+
+namespace varnethil {
+
+HeadlessBackend::HeadlessBackend() : recorder_(*this, *this) {}
+
+void HeadlessBackend::push_key(Key key, bool ahead) {
+  script_.push_back({key.first, ahead, true});
+  if (key.scan) script_.push_back({*key.scan, true, false});
+}
+
+HeadlessBackend& HeadlessBackend::press(Key key) {
+  push_key(key, false);
+  return *this;
+}
+
+HeadlessBackend& HeadlessBackend::press_ahead(Key key) {
+  push_key(key, true);
+  return *this;
+}
+
+HeadlessBackend& HeadlessBackend::type(const std::string& text) {
+  for (char c : text) press(Key::ch(c));
+  return *this;
+}
+
+std::uint8_t HeadlessBackend::read_key_byte() {
+  if (available_.empty()) {
+    // The program waits: the next key arrives, and with it every key typed
+    // ahead of the program.
+    if (script_.empty()) throw ScriptEnded{};
+    do {
+      available_.push_back(script_.front().byte);
+      script_.pop_front();
+    } while (!script_.empty() && script_.front().ahead);
+  }
+  const std::uint8_t byte = available_.front();
+  available_.pop_front();
+  return byte;
+}
+
+void HeadlessBackend::present(const ScreenModel& model) {
+  ++present_count_;
+  last_frame_ = model;
+}
+
+void HeadlessBackend::set_video_mode(const VideoConfig& config) {
+  mode_changes_.push_back(config);
+  video_ = config;
+}
+
+void HeadlessBackend::sleep_until_ms(std::int32_t deadline_ms) {
+  if (static_cast<std::int32_t>(static_cast<std::uint32_t>(deadline_ms) - static_cast<std::uint32_t>(now_ms_)) > 0)
+    now_ms_ = deadline_ms;
+}
+
+void HeadlessBackend::exit_program(int status) {
+  released_ = true;
+  throw ProgramExit{status};
+}
+
+void HeadlessBackend::clear_records() {
+  port_log_.clear();
+  tones_.clear();
+  stdout_.clear();
+  mode_changes_.clear();
+  present_count_ = 0;
+}
+
+void HeadlessBackend::RecordingPorts::out(std::uint16_t port, std::uint8_t value) {
+  owner_.port_log_.push_back({PortAccess::kOut, port, value, owner_.now_ms_});
+  decoder_.out(port, value);
+}
+
+std::uint8_t HeadlessBackend::RecordingPorts::in(std::uint16_t port) {
+  const std::uint8_t value = decoder_.in(port);
+  owner_.port_log_.push_back({PortAccess::kIn, port, value, owner_.now_ms_});
+  return value;
+}
+
+void HeadlessBackend::start(double frequency_hz, int /*expected_ms*/) {
+  sounding_hz_ = frequency_hz;
+  sound_start_ms_ = now_ms_;
+}
+
+void HeadlessBackend::stop() {
+  if (sounding_hz_) tones_.push_back({*sounding_hz_, sound_start_ms_, now_ms_ - sound_start_ms_});
+  sounding_hz_.reset();
+}
+
+}  // namespace varnethil

@@ -1,0 +1,30 @@
+#pragma once
+// The one line-input routine: edits a caller's text in place in a field of
+// fixed width and returns the key that ended the edit.
+
+#include "screen/screen.h"
+
+namespace varnethil {
+
+enum FieldExit {
+  FIELD_ENTER = 0,
+  FIELD_PAGE_UP = 1,
+  FIELD_PAGE_DOWN = 2,
+  FIELD_ESCAPE = 3,
+  FIELD_TAB = 4,
+  FIELD_BACK_TAB = 5,
+  FIELD_UP = 6,
+  FIELD_DOWN = 7,
+  FIELD_F11 = 8,
+  FIELD_F12 = 9,
+};
+
+// text: the caller's buffer of at least width + 1 bytes holding a
+// NUL-terminated text; on return it holds the edited text, never more than
+// width characters. edited, when given, tells whether any key changed the
+// buffer (typing, Backspace, Del), so a caller can tell an entry returned
+// exactly as prepared.
+FieldExit edit_field(Screen& screen, char* text, int row, int column, int foreground, int background,
+                     int width, bool* edited = nullptr);
+
+}  // namespace varnethil

@@ -1,0 +1,112 @@
+#include "screen/screen.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace varnethil {
+
+void Screen::set_text_place(int row, int column, int foreground, int background) {
+  model_.set_place(row, column);
+  model_.set_colours(foreground, background);
+}
+
+void Screen::screen_printf(const char* format, ...) {
+  char text[kMaxPrintfLength + 1];
+  va_list arguments;
+  va_start(arguments, format);
+  // vsnprintf never writes past the buffer; a longer result is cut.
+  const int produced = std::vsnprintf(text, sizeof text, format, arguments);
+  va_end(arguments);
+  if (produced < 0) return;
+  write_text(text);
+}
+
+void Screen::clear_prompt_rows() {
+  for (int row : {15, 16}) {
+    for (int column = 1; column <= 79; ++column) {
+      set_text_place(row, column, kLabelColours);
+      write_text(" ");
+    }
+  }
+}
+
+void Screen::draw_box(int top, int left, int bottom, int right, int foreground, int background) {
+  auto put = [&](int row, int column, std::uint8_t code) {
+    set_text_place(row, column, foreground, background);
+    const char text[2] = {static_cast<char>(code), '\0'};
+    write_text(text);
+  };
+  for (int column = left; column <= right; ++column)
+    for (int row = top; row <= bottom; ++row) put(row, column, ' ');
+  for (int column = left + 1; column <= right - 1; ++column) {
+    put(top, column, 205);
+    put(bottom, column, 205);
+  }
+  for (int row = top + 1; row <= bottom - 1; ++row) {
+    put(row, left, 186);
+    put(row, right, 186);
+  }
+  put(top, left, 201);
+  put(bottom, left, 200);
+  put(top, right, 187);
+  put(bottom, right, 188);
+}
+
+void Screen::tone(int frequency, int milliseconds) {
+  SpeakerPorts& ports = backend_.speaker();
+  std::uint8_t kept = 0;
+  if (frequency != 0) {
+    ports.out(kTimerCommandPort, 0xB6);
+    const std::uint32_t divisor =
+        (kTimerInputHz / static_cast<std::uint32_t>(static_cast<std::uint16_t>(frequency))) & 0xFFFF;
+    ports.out(kTimerChannel2Port, static_cast<std::uint8_t>(divisor & 0xFF));
+    ports.out(kTimerChannel2Port, static_cast<std::uint8_t>(divisor >> 8));
+    kept = ports.in(kSpeakerControlPort);
+    // The screen is shown before the program holds for the tone.
+    backend_.present(model_);
+    ports.expect_tone_length(milliseconds);
+    ports.out(kSpeakerControlPort, static_cast<std::uint8_t>(kept | 0x03));
+  } else {
+    backend_.present(model_);
+  }
+  wait_ms(milliseconds);
+  if (frequency != 0) ports.out(kSpeakerControlPort, kept);
+}
+
+void Screen::wait_ms(std::int32_t milliseconds) {
+  // Unsigned arithmetic: the deadline may pass the end of the 32-bit range.
+  const std::int32_t target = static_cast<std::int32_t>(
+      static_cast<std::uint32_t>(backend_.clock_ms()) + static_cast<std::uint32_t>(milliseconds));
+  for (;;) {
+    const std::int32_t now = backend_.clock_ms();
+    if (milliseconds <= 0 ||
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(now) - static_cast<std::uint32_t>(target)) >= 0)
+      return;
+    backend_.sleep_until_ms(target);
+  }
+}
+
+void Screen::set_video_mode(int mode, int rows) {
+  backend_.set_video_mode(VideoConfig{mode, rows});
+  model_.set_colours(7, 0);
+  model_.clear();
+}
+
+std::uint8_t Screen::read_key() {
+  if (!backend_.key_byte_waiting()) backend_.present(model_);
+  return backend_.read_key_byte();
+}
+
+void Screen::discard_waiting_keys() {
+  while (key_waiting()) (void)read_key();
+}
+
+std::string Screen::current_date_text() {
+  const CalendarDate date = backend_.today();
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d/%02d/%02d", date.month % 100, date.day % 100,
+                ((date.year % 100) + 100) % 100);
+  return text;
+}
+
+}  // namespace varnethil

@@ -1,0 +1,68 @@
+#pragma once
+// The text-screen toolkit every screen draws and reads through: the layer
+// over display, keyboard, clock and date, and the primitives built on it.
+// One Screen holds the cell model and the backend that presents it.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/backend.h"
+#include "screen/screen_model.h"
+
+namespace varnethil {
+
+// Colour pairs as passed to set_text_place (foreground, background).
+struct Colours {
+  int foreground;
+  int background;
+};
+constexpr Colours kLabelColours{14, 1};   // yellow on blue
+constexpr Colours kValueColours{14, 14};  // yellow on brown
+constexpr Colours kEditColours{15, 14};   // white on brown
+
+// The longest text one screen_printf call produces.
+constexpr int kMaxPrintfLength = 127;
+
+class Screen {
+ public:
+  explicit Screen(Backend& backend) : backend_(backend) {}
+  Screen(const Screen&) = delete;
+  Screen& operator=(const Screen&) = delete;
+
+  // --- primitives ---
+  void set_text_place(int row, int column, int foreground, int background);
+  void set_text_place(int row, int column, Colours colours) {
+    set_text_place(row, column, colours.foreground, colours.background);
+  }
+  // printf-style; at most 127 characters are produced and written.
+  void screen_printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  void clear_prompt_rows();
+  void draw_box(int top, int left, int bottom, int right, int foreground, int background);
+  void tone(int frequency, int milliseconds);
+  void alert_tone() { tone(5000, 200); }
+  void done_tone() { tone(2500, 300); }
+  void wait_ms(std::int32_t milliseconds);
+
+  // --- the text-screen layer ---
+  void write_text(const char* text) { model_.write_text(text); }
+  void clear_screen() { model_.clear(); }
+  void set_cursor_visible(bool visible) { model_.set_cursor_visible(visible); }
+  VideoConfig read_video_config() { return backend_.read_video_config(); }
+  // Afterwards the model is blank in (7, 0) with the place at (1, 1).
+  void set_video_mode(int mode, int rows);
+  std::uint8_t read_key();
+  bool key_waiting() { return backend_.key_byte_waiting(); }
+  void discard_waiting_keys();
+  // MM/DD/YY
+  std::string current_date_text();
+  std::int32_t clock_ms() { return backend_.clock_ms(); }
+
+  const ScreenModel& model() const { return model_; }
+  Backend& backend() { return backend_; }
+
+ private:
+  ScreenModel model_;
+  Backend& backend_;
+};
+
+}  // namespace varnethil

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace varnethil {
+
+struct App;
+
+// Asks whether to save when anything was stored, saves on "Y", gives the
+// display back and ends the program with status 0. Returns only on Esc at
+// the question.
+void quit_and_save(App& app);
+
+}  // namespace varnethil

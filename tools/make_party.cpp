@@ -1,0 +1,2 @@
+// Placeholder until the party generator is built.
+int main() { return 0; }
