@@ -1,0 +1,304 @@
+// Measures the program in a pseudo-terminal the way a user meets it, and a
+// bare ncurses menu the same way for reference. Prints figures only.
+//
+//   bench_terminal [--keys N] [--quiet MS] [--show] [--program PATH] [--reference PATH]
+//
+// See bench/README.md for what each figure means and how it is taken.
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "minimal_diff.h"
+#include "process_stats.h"
+#include "pty_session.h"
+#include "sample_party.h"
+
+namespace fs = std::filesystem;
+using namespace bench;
+
+namespace {
+
+constexpr int kRows = 25, kColumns = 80;
+constexpr const char* kTerm = "xterm-256color";
+constexpr double kLoadTonesMs = 500;  // alert (200 ms) and done (300 ms) around reading party.sav
+constexpr int kToneRounds = 5;
+constexpr double kToneWindowMs = 500;  // holds the 200 ms tone with room to spare
+
+struct Options {
+  int keys = 200;
+  double quiet_ms = 20;
+  bool show = false;
+  std::string program = VARNETHIL_PATH;
+  std::string reference = BARE_MENU_PATH;
+};
+
+struct Subject {
+  std::string name;
+  std::string path;
+  std::string marker;  // text on the screen once the first frame is complete
+  double load_tones_ms;
+  bool menu_sounds_tone;  // PgDn in the menu sounds the 200 ms alert tone
+};
+
+struct Results {
+  std::string failure;
+  std::size_t first_frame_bytes = 0;
+  double first_frame_ms = 0;
+  std::vector<double> down_bytes, down_minimal;
+  int down_unsettled = 0, down_not_reproduced = 0;
+  std::string sample_down, sample_minimal;
+  std::vector<double> latencies;
+  int latency_unsettled = 0;
+  double tone_cpu_ms = NAN, idle_cpu_ms = NAN, tone_hold_ms = NAN;
+  std::size_t tone_bytes = 0;
+  int tone_bells = 0;
+  long hwm_kib = -1, rss_kib = -1;
+  int exit_status = -1;
+  std::size_t exit_bytes = 0;
+  long maxrss_kib = -1;
+  double total_cpu_ms = NAN;
+};
+
+double median(std::vector<double> v) {
+  if (v.empty()) return NAN;
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+double percentile(std::vector<double> v, double p) {
+  if (v.empty()) return NAN;
+  std::sort(v.begin(), v.end());
+  const std::size_t rank = static_cast<std::size_t>(std::ceil(p / 100 * static_cast<double>(v.size())));
+  return v[std::clamp<std::size_t>(rank, 1, v.size()) - 1];
+}
+
+double mean(const std::vector<double>& v) {
+  if (v.empty()) return NAN;
+  double sum = 0;
+  for (double x : v) sum += x;
+  return sum / static_cast<double>(v.size());
+}
+
+std::string printable(const std::string& bytes) {
+  std::string out;
+  for (unsigned char c : bytes) {
+    if (c == 0x1B) out += "\\e";
+    else if (c < 0x20) out += "^" + std::string(1, static_cast<char>(c + '@'));
+    else out += static_cast<char>(c);
+  }
+  return out;
+}
+
+// Keys as an xterm sends them, in the cursor-key mode the program chose.
+std::string arrow(const VtScreen& screen, char letter) {
+  return std::string(screen.application_cursor_keys() ? "\x1bO" : "\x1b[") + letter;
+}
+const std::string kPageDown = "\x1b[6~";
+
+double cpu_ms(pid_t pid) { return static_cast<double>(cpu_ns(pid)) / 1e6; }
+
+Results measure(const Subject& subject, const Options& options, const std::string& directory,
+                const EscapeStrings& strings) {
+  Results r;
+  PtySession session({subject.path}, directory, kRows, kColumns, kTerm);
+  const double quiet = options.quiet_ms;
+
+  // Start-up: every byte until the complete first frame has settled.
+  const Settle first = session.settle(
+      session.started(), quiet, 10000 + subject.load_tones_ms,
+      [&](const VtScreen& screen) { return screen.contains(subject.marker); });
+  if (!first.settled) {
+    session.wait_exit(500);
+    r.failure = session.exited() ? "ended with status " + std::to_string(session.exit_status()) +
+                                       " before its first frame (" + std::to_string(first.bytes) + " bytes)"
+                                 : "showed no complete first frame within 10 s";
+    return r;
+  }
+  r.first_frame_bytes = first.bytes;
+  r.first_frame_ms = first.last_byte_ms;
+
+  // One full round of the highlight: bytes sent against the fewest needed.
+  for (int i = 0; i < 8; ++i) {
+    const VtScreen before = session.screen();
+    const auto at = session.send(arrow(before, 'B'));
+    const Settle s = session.settle(at, quiet, 1000);
+    if (!s.settled) {
+      ++r.down_unsettled;
+      continue;
+    }
+    const Diff diff = minimal_diff(before, session.screen(), strings);
+    if (!diff.reproduces) ++r.down_not_reproduced;
+    r.down_bytes.push_back(static_cast<double>(s.bytes));
+    r.down_minimal.push_back(static_cast<double>(diff.bytes.size()));
+    if (i == 0) r.sample_minimal = diff.bytes, r.sample_down = s.output;
+  }
+
+  // Key to settled, alternating Down and Up.
+  for (int i = 0; i < options.keys; ++i) {
+    const auto at = session.send(arrow(session.screen(), i % 2 == 0 ? 'B' : 'A'));
+    const Settle s = session.settle(at, quiet, 1000);
+    if (s.settled)
+      r.latencies.push_back(s.last_byte_ms);
+    else
+      ++r.latency_unsettled;
+  }
+
+  if (subject.menu_sounds_tone) {
+    std::vector<double> idle, tone;
+    const int bells_before = session.screen().bells();
+    for (int i = 0; i < kToneRounds; ++i) {
+      double c0 = cpu_ms(session.pid());
+      session.pump_for(kToneWindowMs);
+      idle.push_back(cpu_ms(session.pid()) - c0);
+      c0 = cpu_ms(session.pid());
+      session.send(kPageDown);
+      r.tone_bytes += session.pump_for(kToneWindowMs);
+      tone.push_back(cpu_ms(session.pid()) - c0);
+    }
+    r.idle_cpu_ms = median(idle);
+    r.tone_cpu_ms = median(tone) - r.idle_cpu_ms;
+    r.tone_bytes /= kToneRounds;
+    r.tone_bells = (session.screen().bells() - bells_before) / kToneRounds;
+
+    // How long the tone holds the menu: a Down typed 20 ms into it is drawn
+    // only once the tone has ended.
+    const auto tone_at = session.send(kPageDown);
+    session.pump_for(20);
+    const auto down_at = session.send(arrow(session.screen(), 'B'));
+    const Settle s = session.settle(down_at, quiet, 2000);
+    if (s.settled) r.tone_hold_ms = ms_between(tone_at, down_at) + s.last_byte_ms;
+    session.settle(Clock::now(), quiet, quiet * 2);
+  }
+
+  r.hwm_kib = status_kib(session.pid(), "VmHWM");
+  r.rss_kib = status_kib(session.pid(), "VmRSS");
+
+  // Leave the way a user does.
+  if (subject.menu_sounds_tone) {
+    const auto at = session.send(arrow(session.screen(), 'F'));  // End: "Quit & Save"
+    session.settle(at, quiet, 1000);
+    const std::size_t before = session.total_bytes();
+    session.send("\r");
+    session.wait_exit(3000);
+    r.exit_bytes = session.total_bytes() - before;
+  } else {
+    const std::size_t before = session.total_bytes();
+    session.send("q");
+    session.wait_exit(3000);
+    r.exit_bytes = session.total_bytes() - before;
+  }
+  if (session.exited()) {
+    r.exit_status = session.exit_status();
+    r.maxrss_kib = session.usage().ru_maxrss;
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    r.total_cpu_ms = (seconds(session.usage().ru_utime) + seconds(session.usage().ru_stime)) * 1000;
+  }
+  return r;
+}
+
+void print_results(const Subject& subject, const Results& r, const Options& options) {
+  std::printf("\n%s  (%s)\n", subject.name.c_str(), subject.path.c_str());
+  if (!r.failure.empty()) {
+    std::printf("  not measured: the program %s\n", r.failure.c_str());
+    return;
+  }
+  std::printf("  first frame                %6zu bytes%s\n", r.first_frame_bytes,
+              subject.load_tones_ms > 0 ? "                      target < 2048" : "");
+  std::printf("  start to first frame       %9.2f ms", r.first_frame_ms);
+  if (subject.load_tones_ms > 0)
+    std::printf(", %.2f ms beyond the %.0f ms of load tones   target < 10 ms", r.first_frame_ms - subject.load_tones_ms,
+                subject.load_tones_ms);
+  std::printf("\n");
+  const double sent = mean(r.down_bytes), minimal = mean(r.down_minimal);
+  std::printf("  per Down key (%zu moves)     %6.1f bytes (min %.0f, max %.0f); minimal diff %.1f bytes: %.2fx",
+              r.down_bytes.size(), sent, r.down_bytes.empty() ? NAN : *std::min_element(r.down_bytes.begin(), r.down_bytes.end()),
+              r.down_bytes.empty() ? NAN : *std::max_element(r.down_bytes.begin(), r.down_bytes.end()), minimal,
+              sent / minimal);
+  std::printf("%s\n", subject.load_tones_ms > 0 ? "   target <= 1.2x" : "");
+  if (r.down_unsettled) std::printf("    %d Down keys brought no output\n", r.down_unsettled);
+  if (r.down_not_reproduced) std::printf("    %d minimal diffs did not replay correctly\n", r.down_not_reproduced);
+  if (options.show) {
+    std::printf("    first Down sent:  %s\n", printable(r.sample_down).c_str());
+    std::printf("    its minimal diff: %s\n", printable(r.sample_minimal).c_str());
+  }
+  std::printf("  key to settled (%zu keys)  median %.3f ms, p95 %.3f ms, max %.3f ms\n", r.latencies.size(),
+              median(r.latencies), percentile(r.latencies, 95),
+              r.latencies.empty() ? NAN : *std::max_element(r.latencies.begin(), r.latencies.end()));
+  if (r.latency_unsettled) std::printf("    %d keys brought no output within 1 s\n", r.latency_unsettled);
+  if (subject.menu_sounds_tone)
+    std::printf("  200 ms alert tone (PgDn)   %6.2f ms CPU beyond idle (idle %.2f ms per %.0f ms); holds the menu %.1f ms;"
+                " %zu bytes, %d BEL   target < 5 ms CPU\n",
+                r.tone_cpu_ms, r.idle_cpu_ms, kToneWindowMs, r.tone_hold_ms, r.tone_bytes, r.tone_bells);
+  std::printf("  peak memory                %6.2f MiB VmHWM (VmRSS %.2f MiB)%s\n", r.hwm_kib / 1024.0,
+              r.rss_kib / 1024.0, subject.load_tones_ms > 0 ? "          target < 4 MiB" : "");
+  if (r.exit_status >= 0)
+    std::printf("  exit                       status %d, %zu bytes; whole run %.1f ms CPU, ru_maxrss %.2f MiB\n",
+                r.exit_status, r.exit_bytes, r.total_cpu_ms, r.maxrss_kib / 1024.0);
+  else
+    std::printf("  exit                       did not end on its quit keys; stopped\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const bool has_value = i + 1 < argc;
+    if (a == "--keys" && has_value) options.keys = std::max(1, std::atoi(argv[++i]));
+    else if (a == "--quiet" && has_value) options.quiet_ms = std::max(1.0, std::atof(argv[++i]));
+    else if (a == "--show") options.show = true;
+    else if (a == "--program" && has_value) options.program = argv[++i];
+    else if (a == "--reference" && has_value) options.reference = argv[++i];
+    else {
+      std::fprintf(stderr, "usage: %s [--keys N] [--quiet MS] [--show] [--program PATH] [--reference PATH]\n", argv[0]);
+      return 2;
+    }
+  }
+
+  char directory_template[] = "/tmp/bench_terminal.XXXXXX";
+  if (!mkdtemp(directory_template)) {
+    std::perror("mkdtemp");
+    return 1;
+  }
+  const std::string directory = directory_template;
+  if (!varnethil::write_party_file(varnethil::sample_party(), (directory + "/party.sav").c_str())) {
+    std::fprintf(stderr, "cannot write party.sav\n");
+    return 1;
+  }
+
+  const EscapeStrings strings(kTerm);
+  std::printf("Terminal benchmark: %dx%d pseudo-terminal, TERM=%s, quiet window %.0f ms, %d keys for timing\n",
+              kColumns, kRows, kTerm, options.quiet_ms, options.keys);
+
+  const Subject program{"varnethil", fs::absolute(options.program).string(), "Hit ENTER to select", kLoadTonesMs, true};
+  const Subject reference{"bare ncurses menu (bench/bare_menu.cpp)", fs::absolute(options.reference).string(),
+                          "Last Entry", 0, false};
+  const Results program_results = measure(program, options, directory, strings);
+  print_results(program, program_results, options);
+  const Results reference_results = measure(reference, options, directory, strings);
+  print_results(reference, reference_results, options);
+
+  if (program_results.failure.empty() && reference_results.failure.empty()) {
+    std::printf("\nkey to settled, varnethil minus bare ncurses: median %+.3f ms, p95 %+.3f ms   target within 0.1 ms\n",
+                median(program_results.latencies) - median(reference_results.latencies),
+                percentile(program_results.latencies, 95) - percentile(reference_results.latencies, 95));
+    std::printf("start to first frame beyond the tones, minus bare ncurses start: %+.2f ms\n",
+                program_results.first_frame_ms - kLoadTonesMs - reference_results.first_frame_ms);
+  }
+  std::printf("\nFor scale, peers measured elsewhere the same way (first frame, per Down, minimal):\n"
+              "  bare ncurses menu 997 and 115 bytes (~92); dialog 4342 and 148; whiptail 2344 and 78 (73);\n"
+              "  each settles a key in about 0.26 ms and peaks at 2.5-3.9 MB.\n");
+  fs::remove_all(directory);
+  return 0;
+}
