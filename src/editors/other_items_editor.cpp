@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <iterator>
 
 #include "editors/editors.h"
 #include "editors/entered_number.h"

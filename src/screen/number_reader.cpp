@@ -71,12 +71,12 @@ std::int64_t read_whole_number(const char* text) {
   if (*p == '+' || *p == '-') negative = *p++ == '-';
   std::int64_t value = 0;
   for (; is_digit(*p); ++p) {
-    value = value * 10 + (*p - '0');
-    if (value >= kNumberSaturation) {
+    // Checked before the step, which could otherwise overflow.
+    if (value >= kNumberSaturation / 10) {
       value = kNumberSaturation;
-      while (is_digit(*p)) ++p;
       break;
     }
+    value = value * 10 + (*p - '0');
   }
   return negative ? -value : value;
 }

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstring>
+#include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,8 @@ struct ScreenCase {
   int row_of(int item) const { return 5 + item % rows; }
   int column_of(int item) const { return count_columns[item / rows]; }
 };
+
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.label; }
 
 const ScreenCase kScreens[] = {
     {"armour", edit_armour, draw_armour_screen, [](PartyImage& p) { return p.armour_counts; },

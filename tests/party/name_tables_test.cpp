@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ struct TableCase {
   std::size_t slot_size;
   std::vector<std::string> names;
 };
+
+void PrintTo(const TableCase& c, std::ostream* os) { *os << c.label; }
 
 const TableCase kTables[] = {
     {"weapons", &weapon_names, 13,
