@@ -69,16 +69,18 @@ std::int64_t read_whole_number(const char* text) {
   while (is_blank(*p)) ++p;
   bool negative = false;
   if (*p == '+' || *p == '-') negative = *p++ == '-';
-  std::int64_t value = 0;
+  // Unsigned, so the step past the saturation value cannot overflow.
+  std::uint64_t value = 0;
   for (; is_digit(*p); ++p) {
-    value = value * 10 + (*p - '0');
-    if (value >= kNumberSaturation) {
+    value = value * 10 + static_cast<std::uint64_t>(*p - '0');
+    if (value >= static_cast<std::uint64_t>(kNumberSaturation)) {
       value = kNumberSaturation;
       while (is_digit(*p)) ++p;
       break;
     }
   }
-  return negative ? -value : value;
+  const auto whole = static_cast<std::int64_t>(value);
+  return negative ? -whole : whole;
 }
 
 }  // namespace varnethil
