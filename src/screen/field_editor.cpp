@@ -90,7 +90,7 @@ FieldExit FieldEdit::run() {
     for (int i = static_cast<int>(length); i < width_; ++i) text_[i] = ' ';
     text_[width_] = '\0';
     show_text();
-    // The padding is the caller's text again when nothing is typed.
+    // Left unchanged, the caller gets the text back as it was passed.
     pad_start_ = static_cast<int>(length);
   }
   text_[width_] = '\0';
