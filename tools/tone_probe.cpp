@@ -2,7 +2,11 @@
 // script can record and measure them. Prints the chosen output on stderr;
 // bells go to stdout.
 //
-//   tone_probe [alert | done | tone:HZ:MS | sleep:MS]...   (default: alert done)
+//   tone_probe [STEP]...   (default: alert done)
+//
+// Steps: alert, done, tone:HZ:MS (as the program sounds a tone), sleep:MS,
+// and unannounced:HZ:MS, a tone whose length the output is not told, so
+// only the gate turning off ends it.
 
 #include <time.h>
 #include <unistd.h>
@@ -88,6 +92,15 @@ int run(int argc, char** argv) {
       screen.done_tone();
     } else if (std::sscanf(step.c_str(), "tone:%d:%d", &hz, &ms) == 2) {
       screen.tone(hz, ms);
+    } else if (std::sscanf(step.c_str(), "unannounced:%d:%d", &hz, &ms) == 2 && hz > 0) {
+      SpeakerPorts& ports = backend.speaker();
+      const auto divisor = static_cast<std::uint16_t>(kTimerInputHz / static_cast<std::uint32_t>(hz));
+      ports.out(kTimerCommandPort, 0xB6);
+      ports.out(kTimerChannel2Port, static_cast<std::uint8_t>(divisor & 0xFF));
+      ports.out(kTimerChannel2Port, static_cast<std::uint8_t>(divisor >> 8));
+      ports.out(kSpeakerControlPort, 0x03);
+      screen.wait_ms(ms);
+      ports.out(kSpeakerControlPort, 0x00);
     } else if (std::sscanf(step.c_str(), "sleep:%d", &ms) == 1) {
       screen.wait_ms(ms);
     } else {
