@@ -79,14 +79,13 @@ class ToneOutputChooser : public ::testing::Test {
   std::string choose() {
     connected_to_.reset();
     const auto before = std::chrono::steady_clock::now();
-    auto output = choose_tone_output(env_, writer_,
-                                     [&](const std::string& server, TerminalBellWriter&,
-                                         std::chrono::steady_clock::time_point deadline) -> std::unique_ptr<SoundOutput> {
-                                       connected_to_ = server;
-                                       EXPECT_LE(deadline, before + kSoundServerBudget);
-                                       if (!server_serves_) return nullptr;
-                                       return std::make_unique<FakeServerOutput>();
-                                     });
+    const SoundServerConnector connect = [&](const std::string& server, TerminalBellWriter&,
+                                             std::chrono::steady_clock::time_point deadline) {
+      connected_to_ = server;
+      EXPECT_LE(deadline, before + kSoundServerBudget);
+      return server_serves_ ? std::make_unique<FakeServerOutput>() : std::unique_ptr<FakeServerOutput>();
+    };
+    auto output = choose_tone_output(env_, writer_, connect);
     return std::string(output->name());
   }
 
@@ -99,10 +98,15 @@ class ToneOutputChooser : public ::testing::Test {
 
 TEST_F(ToneOutputChooser, LinuxConsoleUsesItsOwnBellEvenWithAServer) {
   UnixSocket server(native_socket(), UnixSocket::kListening);
-  env_.term = "linux";
   env_.on_virtual_console = true;
-  EXPECT_EQ(choose(), "console");
+  for (const char* term : {"linux", "linux-16color"}) {
+    env_.term = term;
+    EXPECT_EQ(choose(), "console") << term;
+  }
   EXPECT_FALSE(connected_to_);
+  // A console whose TERM says otherwise (a multiplexer on it) may not take the codes.
+  env_.term = "tmux-256color";
+  EXPECT_EQ(choose(), "pulse");
 }
 
 TEST_F(ToneOutputChooser, LinuxTermOffTheConsoleIsNotTheConsole) {

@@ -64,20 +64,18 @@ stop_server() {
   SERVER_PID=
 }
 
-# Records the sink while the probe runs the given steps, then checks the
-# tones against EXPECTED: lines of "HZ MS START", START counted from the
-# first tone's start (so a tone held back by an earlier one shows).
+# Records the sink while COMMAND runs (its stdout to bells.txt, its stderr
+# to probe.txt), then checks the tones against EXPECTED: lines of
+# "HZ MS START", START counted from the first tone's start (so a tone held
+# back by an earlier one shows), or "-" where the start is not known.
 record_and_check() {
   local name=$1 expected=$2; shift 2
   parec -d probe.monitor --format=s16le --rate=$RATE --channels=1 --latency-msec=10 >"$DIR/recording.raw" &
   RECORDER_PID=$!
   sleep 0.5
-  "$PROBE" "$@" >"$DIR/bells.txt" 2>"$DIR/probe.txt"
+  "$@" >"$DIR/bells.txt" 2>"$DIR/probe.txt"
   sleep 0.5
   kill "$RECORDER_PID"; wait "$RECORDER_PID" 2>/dev/null || true; RECORDER_PID=
-  cat "$DIR/probe.txt"
-  grep -q "output pulse" "$DIR/probe.txt" || fail "$name: the sound server was not chosen"
-  [[ ! -s $DIR/bells.txt ]] || fail "$name: a bell rang while the server was there"
 
   "$MEASURE" $RATE <"$DIR/recording.raw" >"$DIR/tones.txt"
   note "$name: tones measured (Hz, ms, start ms): $(tr '\n' ';' <"$DIR/tones.txt")"
@@ -86,13 +84,20 @@ record_and_check() {
     NF != 6 { bad = 1; print "  tone " NR ": missing or unexpected"; next }
     NR == 1 { first = $6 }
     {
-      dp = abs($4 - $1) / $1; dl = abs($5 - $2); ds = abs(($6 - first) - $3)
+      dp = abs($4 - $1) / $1; dl = abs($5 - $2); ds = $3 == "-" ? 0 : abs(($6 - first) - $3)
       ok = dp <= pt && dl <= lt && ds <= lt
-      printf "  tone %d: %.1f Hz (want %.1f, off %.2f %%), %.1f ms (want %d, off %.1f), starts at +%.1f ms (want +%d) %s\n",
-             NR, $4, $1, 100 * dp, $5, $2, dl, $6 - first, $3, ok ? "ok" : "WRONG"
+      printf "  tone %d: %.1f Hz (want %.1f, off %.2f %%), %.1f ms (want %d, off %.1f),",
+             NR, $4, $1, 100 * dp, $5, $2, dl
+      printf " starts at +%.1f ms (want +%s) %s\n", $6 - first, $3, ok ? "ok" : "WRONG"
       if (!ok) bad = 1
     }
     END { exit bad }' || fail "$name: tones out of tolerance"
+}
+
+probe_chose_pulse() {
+  cat "$DIR/probe.txt"
+  grep -q "output pulse" "$DIR/probe.txt" || fail "$1: the sound server was not chosen"
+  [[ ! -s $DIR/bells.txt ]] || fail "$1: a bell rang while the server was there"
 }
 
 ALERT_HZ=$(awk 'BEGIN { printf "%.2f", 1193180 / 238 }')
@@ -103,11 +108,13 @@ start_server
 # A refusal on its own, a pause, then a save's two tones back to back.
 record_and_check "refusal then save" "$ALERT_HZ 200 0
 $ALERT_HZ 200 600
-$DONE_HZ 300 800" alert sleep:400 alert done
+$DONE_HZ 300 800" "$PROBE" alert sleep:400 alert done
+probe_chose_pulse "refusal then save"
 # A tone whose length the output was not told is cut when the gate turns
 # off, not played out.
 record_and_check "cut tone" "1000 250 0
-$DONE_HZ 300 550" unannounced:1000:250 sleep:300 done
+$DONE_HZ 300 550" "$PROBE" unannounced:1000:250 sleep:300 done
+probe_chose_pulse "cut tone"
 
 # --- 2. The server goes away while the program runs ----------------------
 "$PROBE" alert sleep:1000 done >"$DIR/bells.txt" 2>"$DIR/probe.txt" &

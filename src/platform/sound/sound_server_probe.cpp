@@ -46,8 +46,8 @@ std::optional<SoundServerAddress> parse_tcp(std::string rest) {
   if (inet_pton(AF_INET, address.host.c_str(), &v4) != 1 && inet_pton(AF_INET6, address.host.c_str(), &v6) != 1)
     return std::nullopt;
   if (!port_text.empty()) {
-    if (port_text.size() > 5 || !std::all_of(port_text.begin(), port_text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-      return std::nullopt;
+    const bool digits = std::all_of(port_text.begin(), port_text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (port_text.size() > 5 || !digits) return std::nullopt;
     address.port = std::stoi(port_text);
     if (address.port < 1 || address.port > 65535) return std::nullopt;
   }

@@ -18,6 +18,9 @@ std::string lower(std::string text) {
   return text;
 }
 
+// TERM=linux or one of its variants (linux-16color...): the console's codes.
+bool linux_console_term(const std::string& term) { return term == "linux" || term.rfind("linux-", 0) == 0; }
+
 bool in_ssh_session(const SoundEnvironment& env) { return !env.ssh_connection.empty() || !env.ssh_tty.empty(); }
 
 }  // namespace
@@ -33,7 +36,7 @@ std::unique_ptr<SoundOutput> choose_tone_output(const SoundEnvironment& env, Ter
   if (choice == "none") return std::make_unique<SilentToneOutput>();
   if (choice == "bell") return std::make_unique<BellToneOutput>(bell);
 
-  if (env.term == "linux" && env.on_virtual_console) return std::make_unique<ConsoleBellToneOutput>(bell);
+  if (linux_console_term(env.term) && env.on_virtual_console) return std::make_unique<ConsoleBellToneOutput>(bell);
 
   // A server reached over SSH would sound on the far machine, not here.
   if (!in_ssh_session(env)) {

@@ -1,7 +1,7 @@
 #pragma once
 // Picks the best tone output the user has, once, at start:
 //   VARNETHIL_SOUND=bell or none   -> the terminal bell, or silence;
-//   TERM=linux on a local console  -> the console's own bell, pitched;
+//   TERM=linux (or linux-*) on a local console -> the console's own bell, pitched;
 //   a sound server answering and no SSH session -> a square wave through it;
 //   otherwise                      -> the terminal bell.
 // Never fails and never holds the program longer than kSoundServerBudget.
