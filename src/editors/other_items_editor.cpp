@@ -1,14 +1,177 @@
-// Placeholder until this screen is built: shows the header, returns on Esc.
+#include "editors/other_items_editor.h"
+
+#include <cctype>
+#include <cstdio>
+#include <iterator>
+
 #include "editors/editors.h"
+#include "editors/entered_number.h"
+#include "editors/number_field_text.h"
+#include "screen/field_editor.h"
 #include "shell/app.h"
 #include "shell/header.h"
-#include "shell/quit_and_save.h"
 
 namespace varnethil {
+namespace {
+
+constexpr int kFirstRow = 5;
+constexpr int kValueColumn = 10;
+
+// A decimal field: shown right-aligned in its width, edited left-aligned.
+struct NumberField {
+  const char* label;
+  int width;
+  std::int64_t highest;  // the accepted range is 0 to highest
+  int cells;             // the widest the stored value can show
+  std::uint32_t (*get)(const PartyImage&);
+  void (*set)(PartyImage&, std::uint32_t);
+};
+
+template <U16 PartyImage::*Field>
+constexpr NumberField count_field(const char* label) {
+  return {label, 2, 99, kWidestCount, [](const PartyImage& p) -> std::uint32_t { return (p.*Field).get(); },
+          [](PartyImage& p, std::uint32_t v) { (p.*Field).set(static_cast<std::uint16_t>(v)); }};
+}
+
+constexpr NumberField kNumberFields[] = {
+    {"Food    :", 10, 4294967295, 10, [](const PartyImage& p) { return p.food.get(); },
+     [](PartyImage& p, std::uint32_t v) { p.food.set(v); }},
+    {"Gold    :", 5, 9999, kWidestCount, [](const PartyImage& p) -> std::uint32_t { return p.gold.get(); },
+     [](PartyImage& p, std::uint32_t v) { p.gold.set(static_cast<std::uint16_t>(v)); }},
+    count_field<&PartyImage::torches>("Torches :"),
+    count_field<&PartyImage::gems>("Gems    :"),
+    count_field<&PartyImage::keys>("Keys    :"),
+    count_field<&PartyImage::sextants>("Sextants:"),
+};
+constexpr int kNumberFieldCount = static_cast<int>(std::size(kNumberFields));
+
+// The last field: location_x then location_y as four hexadecimal digits.
+constexpr const char* kLocationLabel = "Location:";
+constexpr int kLocationIndex = kNumberFieldCount;
+constexpr int kLocationWidth = 4;
+constexpr int kFieldCount = kNumberFieldCount + 1;
+
+int field_row(int index) { return kFirstRow + index; }
+
+void prepare_location_text(char* text, std::size_t size, const PartyImage& image) {
+  std::snprintf(text, size, "%02X%02X", unsigned(image.location_x), unsigned(image.location_y));
+}
+
+// The value of an upper-case hexadecimal digit, or -1.
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Stores what it can of a location entry: location_x from the first two
+// digits, then location_y from the last two. Gives whether all four were
+// hexadecimal digits; a bad first pair stores nothing, a bad second pair
+// keeps the new location_x.
+bool judge_location(App& app, const char* text) {
+  int digit[kLocationWidth];
+  for (int i = 0; i < kLocationWidth; ++i)
+    digit[i] = hex_digit(static_cast<char>(std::toupper(static_cast<unsigned char>(text[i]))));
+  PartyImage& image = app.party.image;
+  if (digit[0] < 0 || digit[1] < 0) {
+    app.screen.alert_tone();
+    return false;
+  }
+  app.party.changes_made = true;
+  image.location_x = static_cast<std::uint8_t>(16 * digit[0] + digit[1]);
+  if (digit[2] < 0 || digit[3] < 0) {
+    app.screen.alert_tone();
+    return false;
+  }
+  image.location_y = static_cast<std::uint8_t>(16 * digit[2] + digit[3]);
+  return true;
+}
+
+// Stores an accepted number; refuses one out of range with the tone.
+void judge_number(App& app, const NumberField& field, const char* text, bool edited) {
+  PartyImage& image = app.party.image;
+  const std::int64_t value = entered_number(text, edited, field.get(image));
+  if (value < 0 || value > field.highest) {
+    app.screen.alert_tone();
+    return;
+  }
+  app.party.changes_made = true;
+  field.set(image, static_cast<std::uint32_t>(value));
+}
+
+}  // namespace
+
+void draw_other_items_screen(App& app) {
+  Screen& s = app.screen;
+  for (int i = 0; i < kFieldCount; ++i) {
+    s.set_text_place(field_row(i), 1, kLabelColours);
+    s.screen_printf("%s", i == kLocationIndex ? kLocationLabel : kNumberFields[i].label);
+  }
+  const PartyImage& image = app.party.image;
+  for (int i = 0; i < kNumberFieldCount; ++i) {
+    const NumberField& field = kNumberFields[i];
+    show_stored_number(s, field_row(i), kValueColumn, field.width, field.get(image), field.cells);
+  }
+  char location[kNumberTextSize];
+  prepare_location_text(location, sizeof location, image);
+  s.set_text_place(field_row(kLocationIndex), kValueColumn, kValueColours);
+  s.screen_printf("%s", location);
+
+  s.set_text_place(20, 1, kLabelColours);
+  s.screen_printf("Food (0-4294967295) Gold (0-9999)");
+  s.set_text_place(21, 1, kLabelColours);
+  s.screen_printf("Torches, Gems, Keys, Sextants (0-99)");
+  s.set_text_place(22, 1, kLabelColours);
+  s.screen_printf("Location 0'0\" - F'F\"");
+  s.set_text_place(24, 1, kLabelColours);
+  s.screen_printf("Use ENTER key to move around.  ESCape when done");
+}
 
 void edit_other_items(App& app) {
   draw_header(app.screen);
-  while (app.screen.read_key() != 27) {
+  draw_other_items_screen(app);
+  int index = 0;
+  auto move_by = [&](int step) {
+    draw_other_items_screen(app);
+    index = (index + step + kFieldCount) % kFieldCount;
+  };
+  for (;;) {
+    const bool location = index == kLocationIndex;
+    const int width = location ? kLocationWidth : kNumberFields[index].width;
+    char text[kNumberTextSize];
+    if (location)
+      prepare_location_text(text, sizeof text, app.party.image);
+    else
+      prepare_number_text(text, sizeof text, width, kNumberFields[index].get(app.party.image));
+    bool edited = false;
+    const FieldExit exit = edit_field(app.screen, text, field_row(index), kValueColumn, kEditColours.foreground,
+                                      kEditColours.background, width, &edited);
+    switch (exit) {
+      case FIELD_ENTER:
+        if (location) {
+          // A refused location opens the same field again at once.
+          if (judge_location(app, text)) move_by(+1);
+        } else {
+          judge_number(app, kNumberFields[index], text, edited);
+          move_by(+1);
+        }
+        break;
+      case FIELD_PAGE_DOWN:
+      case FIELD_TAB:
+      case FIELD_DOWN:
+        move_by(+1);
+        break;
+      case FIELD_PAGE_UP:
+      case FIELD_BACK_TAB:
+      case FIELD_UP:
+        move_by(-1);
+        break;
+      case FIELD_ESCAPE:
+        return;
+      case FIELD_F11:
+      case FIELD_F12:
+        break;  // what was typed is dropped; the same field opens again
+    }
   }
 }
 

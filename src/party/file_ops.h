@@ -1,11 +1,14 @@
 #pragma once
 // The file layer party.sav is read and written through: thin POSIX calls,
-// behind an interface so a test can make any step fail.
+// behind an interface so a test can make any step fail. Each call answers as
+// its POSIX namesake does (-1 with errno set on failure).
 
 #include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 namespace varnethil {
 
@@ -15,10 +18,20 @@ class FileOps {
   virtual int open(const char* path, int flags, mode_t mode) = 0;
   virtual ssize_t read(int fd, void* buffer, std::size_t size) = 0;
   virtual ssize_t write(int fd, const void* buffer, std::size_t size) = 0;
+  virtual int fstat(int fd, struct stat* info) = 0;
+  // Follows links.
+  virtual int stat(const char* path, struct stat* info) = 0;
+  virtual int fchmod(int fd, mode_t mode) = 0;
   virtual int fsync(int fd) = 0;
   virtual int close(int fd) = 0;
   virtual int rename(const char* from, const char* to) = 0;
   virtual int unlink(const char* path) = 0;
+  // Whether the calling user may write path (effective ids).
+  virtual int access_write(const char* path) = 0;
+  virtual ssize_t readlink(const char* path, char* buffer, std::size_t size) = 0;
+  // The names in a directory, "." and ".." left out; empty when it cannot be
+  // read.
+  virtual std::vector<std::string> list_directory(const char* path) = 0;
 };
 
 // The real calls.
@@ -27,10 +40,16 @@ class PosixFileOps : public FileOps {
   int open(const char* path, int flags, mode_t mode) override;
   ssize_t read(int fd, void* buffer, std::size_t size) override;
   ssize_t write(int fd, const void* buffer, std::size_t size) override;
+  int fstat(int fd, struct stat* info) override;
+  int stat(const char* path, struct stat* info) override;
+  int fchmod(int fd, mode_t mode) override;
   int fsync(int fd) override;
   int close(int fd) override;
   int rename(const char* from, const char* to) override;
   int unlink(const char* path) override;
+  int access_write(const char* path) override;
+  ssize_t readlink(const char* path, char* buffer, std::size_t size) override;
+  std::vector<std::string> list_directory(const char* path) override;
 };
 
 }  // namespace varnethil

@@ -2,39 +2,79 @@
 
 #include <fcntl.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
 #include "party/file_ops.h"
+#include "party/replace_file.h"
+#include "party/whole_io.h"
 #include "shell/app.h"
 
 namespace varnethil {
 
+namespace {
+
+[[noreturn]] void fail(App& app, const char* message) {
+  Backend& backend = app.screen.backend();
+  backend.release_terminal();
+  backend.write_stdout(message);
+  backend.exit_program(1);
+  std::abort();  // exit_program does not return
+}
+
+// Opens name for reading when it is a regular file. Opening never blocks,
+// so a FIFO or a device under that name is refused, not waited on.
+int open_regular_file(FileOps& files, const std::string& name) {
+  const int fd = files.open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  struct stat info {};
+  if (files.fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    files.close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  return fd;
+}
+
+// party.sav, or where it is missing a name that differs from it only in
+// case; the name opened goes to chosen.
+int open_party_file(FileOps& files, std::string& chosen) {
+  int fd = open_regular_file(files, kPartyFileName);
+  if (fd >= 0 || errno != ENOENT) {
+    chosen = kPartyFileName;
+    return fd;
+  }
+  for (const std::string& variant : party_file_case_variants(files)) {
+    fd = open_regular_file(files, variant);
+    if (fd >= 0) {
+      chosen = variant;
+      return fd;
+    }
+  }
+  return -1;
+}
+
+}  // namespace
+
 void load_party(App& app) {
   app.screen.alert_tone();
-  const int fd = app.files.open(kPartyFileName, O_RDONLY | O_NONBLOCK, 0);
-  if (fd < 0) {
-    app.screen.backend().release_terminal();
-    app.screen.backend().write_stdout("\nCannot open saved game file.\n");
-    app.screen.backend().exit_program(1);
-  }
-  std::size_t filled = 0;
-  while (filled < kPartyFileSize) {
-    const ssize_t got = app.files.read(fd, app.party.image.data() + filled, kPartyFileSize - filled);
-    if (got <= 0) break;
-    filled += static_cast<std::size_t>(got);
-  }
+  std::string chosen;
+  const int fd = open_party_file(app.files, chosen);
+  if (fd < 0) fail(app, "\nCannot open saved game file.\n");
+  // A file that cannot be read whole is treated as one that cannot be opened:
+  // a half-read image saved later would wipe the rest of the file.
+  const ssize_t got = read_up_to(app.files, fd, app.party.image.data(), kPartyFileSize);
   app.files.close(fd);
+  if (got < 0) fail(app, "\nCannot open saved game file.\n");
+  app.party_file_name = chosen;
   app.screen.done_tone();
 }
 
 void save_party(App& app) {
   app.screen.alert_tone();
-  const int fd = app.files.open(kPartyFileName, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0) {
-    app.screen.backend().release_terminal();
-    app.screen.backend().write_stdout("\nCannot create saved game file.\n");
-    app.screen.backend().exit_program(1);
-  }
-  app.files.write(fd, app.party.image.data(), kPartyFileSize);
-  app.files.close(fd);
+  if (!replace_file_contents(app.files, app.party_file_name, app.party.image.data(), kPartyFileSize))
+    fail(app, "\nCannot create saved game file.\n");
   app.screen.done_tone();
 }
 

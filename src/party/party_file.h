@@ -1,18 +1,22 @@
 #pragma once
 // Reading party.sav into the image at start and writing it back on a save.
 
+#include "party/party_file_name.h"
+
 namespace varnethil {
 
 struct App;
 
-constexpr const char* kPartyFileName = "party.sav";
-
-// Alert tone, read up to 502 bytes (a shorter file leaves the rest zero),
-// done tone. A file that cannot be opened ends the program: message, exit 1.
+// Alert tone, read up to 502 bytes (a shorter file leaves the rest zero, a
+// longer one has only its first 502 read), done tone. The name used is kept
+// in the App for the save. A file that cannot be opened or read, or that is
+// no regular file, ends the program: terminal given back, message, exit 1.
 void load_party(App& app);
 
-// Alert tone, write the 502 bytes, done tone. A file that cannot be written
-// ends the program with its message and exit status 1.
+// Alert tone, replace the file with the 502 bytes of the image, done tone.
+// The old file is replaced whole or not at all; when it cannot be, the
+// terminal is given back, the message printed and the program ends with
+// exit status 1, the old file intact.
 void save_party(App& app);
 
 }  // namespace varnethil

@@ -12,10 +12,11 @@ constexpr std::uint8_t kScanBackTab = 15, kScanHome = 71, kScanUp = 72, kScanPag
 
 class FieldEdit {
  public:
-  FieldEdit(Screen& screen, char* text, int row, int column, Colours colours, int width)
-      : screen_(screen), text_(text), row_(row), column_(column), colours_(colours), width_(width) {}
+  FieldEdit(Screen& screen, char* text, int row, int column, Colours colours, int width, bool* edited)
+      : screen_(screen), text_(text), row_(row), column_(column), colours_(colours), width_(width),
+        edited_(edited) {}
 
-  FieldExit run(bool* edited);
+  FieldExit run();
 
  private:
   void place(int position) { screen_.set_text_place(row_, column_ + position, colours_); }
@@ -30,12 +31,19 @@ class FieldEdit {
   }
   void type(char c);
   void delete_at_cursor();
+  // Kept up to date key by key, so the caller's flag is right however the
+  // edit ends.
+  void mark_changed() {
+    changed_ = true;
+    if (edited_) *edited_ = true;
+  }
 
   Screen& screen_;
   char* text_;
   int row_, column_;
   Colours colours_;
   int width_;
+  bool* edited_;
   int p_ = 0;
   bool typed_ = false;
   bool changed_ = false;
@@ -58,7 +66,7 @@ void FieldEdit::type(char c) {
   text_[p_] = c;
   show_char(p_, c);
   ++p_;
-  changed_ = true;
+  mark_changed();
 }
 
 void FieldEdit::delete_at_cursor() {
@@ -66,10 +74,11 @@ void FieldEdit::delete_at_cursor() {
   text_[width_ - 1] = ' ';
   text_[width_] = '\0';
   show_text();
-  changed_ = true;
+  mark_changed();
 }
 
-FieldExit FieldEdit::run(bool* edited) {
+FieldExit FieldEdit::run() {
+  if (edited_) *edited_ = false;
   // A text shorter than the field is padded with blanks, so nothing that lay
   // after its NUL can become part of the result and the field shows blanks
   // there. A longer text is shown whole, then cut to the width.
@@ -81,7 +90,7 @@ FieldExit FieldEdit::run(bool* edited) {
     for (int i = static_cast<int>(length); i < width_; ++i) text_[i] = ' ';
     text_[width_] = '\0';
     show_text();
-    // The padding is the caller's text again when nothing is typed.
+    // Left unchanged, the caller gets the text back as it was passed.
     pad_start_ = static_cast<int>(length);
   }
   text_[width_] = '\0';
@@ -90,7 +99,6 @@ FieldExit FieldEdit::run(bool* edited) {
 
   auto finish = [&](FieldExit code) {
     if (short_text && !changed_) text_[pad_start_] = '\0';
-    if (edited) *edited = changed_;
     return code;
   };
 
@@ -121,7 +129,7 @@ FieldExit FieldEdit::run(bool* edited) {
             --p_;
             show_char(p_, ' ');
             text_[p_] = ' ';
-            changed_ = true;
+            mark_changed();
           }
           break;
         default:
@@ -176,8 +184,8 @@ FieldExit FieldEdit::run(bool* edited) {
 
 FieldExit edit_field(Screen& screen, char* text, int row, int column, int foreground, int background, int width,
                      bool* edited) {
-  FieldEdit edit(screen, text, row, column, Colours{foreground, background}, width);
-  return edit.run(edited);
+  FieldEdit edit(screen, text, row, column, Colours{foreground, background}, width, edited);
+  return edit.run();
 }
 
 }  // namespace varnethil

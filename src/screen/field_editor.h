@@ -19,9 +19,10 @@ enum FieldExit {
   FIELD_F12 = 9,
 };
 
-// text: the caller's buffer of at least width + 1 bytes holding a
-// NUL-terminated text; on return it holds the edited text, never more than
-// width characters. edited, when given, tells whether any key changed the
+// text: the caller's buffer of at least width + 1 bytes (width 1 or more)
+// holding a NUL-terminated text; on return it holds the edited text, never
+// more than width characters. A text shorter than the field is edited as if
+// blanks followed it; returned unchanged, it comes back exactly as passed. edited, when given, tells whether any key changed the
 // buffer (typing, Backspace, Del), so a caller can tell an entry returned
 // exactly as prepared.
 FieldExit edit_field(Screen& screen, char* text, int row, int column, int foreground, int background,

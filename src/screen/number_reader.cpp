@@ -70,13 +70,15 @@ std::int64_t read_whole_number(const char* text) {
   bool negative = false;
   if (*p == '+' || *p == '-') negative = *p++ == '-';
   std::int64_t value = 0;
+  // The test comes before the multiplication: value * 10 must never pass
+  // the saturation, which is far below the type's limit.
   for (; is_digit(*p); ++p) {
-    value = value * 10 + (*p - '0');
-    if (value >= kNumberSaturation) {
+    const int digit = *p - '0';
+    if (value > (kNumberSaturation - digit) / 10) {
       value = kNumberSaturation;
-      while (is_digit(*p)) ++p;
       break;
     }
+    value = value * 10 + digit;
   }
   return negative ? -value : value;
 }

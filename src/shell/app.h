@@ -1,9 +1,12 @@
 #pragma once
 // The program-wide state every screen works on: the party image with its
 // change flag, the screen, the video configuration found at start, and the
-// file layer party.sav is read and written through. A test builds a fresh
-// one over the headless backend.
+// file layer party.sav is read and written through, with the name it was
+// found under. A test builds a fresh one over the headless backend.
 
+#include <string>
+
+#include "party/party_file_name.h"
 #include "party/party_image.h"
 #include "platform/backend.h"
 #include "screen/screen.h"
@@ -17,6 +20,9 @@ struct App {
   Party& party;
   FileOps& files;
   VideoConfig saved_video_config{};
+  // The name party.sav was loaded from (it may differ in case); saved back
+  // under the same name.
+  std::string party_file_name{kPartyFileName};
 };
 
 }  // namespace varnethil

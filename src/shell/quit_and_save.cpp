@@ -1,15 +1,45 @@
-// Placeholder until this screen is built: shows the header, returns on Esc.
-#include "editors/editors.h"
-#include "shell/app.h"
-#include "shell/header.h"
 #include "shell/quit_and_save.h"
 
+#include "party/party_file.h"
+#include "screen/field_editor.h"
+#include "shell/app.h"
+#include "shell/header.h"
+
 namespace varnethil {
+namespace {
+
+char upper_case(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Shows the question and edits the one-character answer, pre-filled "Y".
+// Gives the exit code; the answer comes back upper-cased.
+FieldExit ask_to_save(Screen& screen, char& answer) {
+  screen.set_text_place(10, 1, kLabelColours);
+  screen.screen_printf("Changes have been made!");
+  screen.set_text_place(11, 1, kLabelColours);
+  screen.screen_printf("Do you wish to save them? (Y/N):");
+  char text[2] = {'Y', '\0'};
+  const FieldExit exit =
+      edit_field(screen, text, 11, 33, kValueColours.foreground, kValueColours.background, 1);
+  answer = upper_case(text[0]);
+  return exit;
+}
+
+}  // namespace
 
 void quit_and_save(App& app) {
-  draw_header(app.screen);
-  while (app.screen.read_key() != 27) {
+  Screen& screen = app.screen;
+  draw_header(screen);
+  if (app.party.changes_made) {
+    char answer = 'Y';
+    // Esc is the only way back: nothing saved, the flag kept, so the next
+    // visit asks again. Every other exit takes the answer shown.
+    if (ask_to_save(screen, answer) == FIELD_ESCAPE) return;
+    if (answer == 'Y') save_party(app);
   }
+  // The mode found at start-up gives the terminal back as the user had it.
+  screen.set_video_mode(app.saved_video_config.video_mode, app.saved_video_config.text_rows);
+  screen.clear_screen();
+  screen.backend().exit_program(0);
 }
 
 }  // namespace varnethil

@@ -1,0 +1,91 @@
+#include "editors/count_screen.h"
+
+#include "editors/entered_number.h"
+#include "editors/number_field_text.h"
+#include "screen/field_editor.h"
+#include "shell/app.h"
+#include "shell/header.h"
+
+namespace varnethil {
+namespace {
+
+constexpr int kFirstItemRow = 5;
+constexpr int kFieldWidth = 2;
+constexpr std::int64_t kHighestCount = 99;
+
+void redraw_count(App& app, const CountScreen& screen, int item) {
+  const U16& count = screen.counts(app.party.image)[item];
+  show_stored_number(app.screen, count_row(screen, item), count_column(screen, item), kFieldWidth,
+                     count.get(), kWidestCount);
+}
+
+}  // namespace
+
+int count_row(const CountScreen& screen, int item) { return kFirstItemRow + item % screen.item_rows; }
+
+int count_column(const CountScreen& screen, int item) { return screen.count_columns[item / screen.item_rows]; }
+
+int next_count_item(const CountScreen& screen, int item) { return (item + 1) % screen.items; }
+
+int previous_count_item(const CountScreen& screen, int item) {
+  return (item + screen.items - 1) % screen.items;
+}
+
+void draw_count_screen(App& app, const CountScreen& screen) {
+  Screen& s = app.screen;
+  draw_header(s);
+  for (int item = 0; item < screen.items; ++item) {
+    const int column = item / screen.item_rows;
+    s.set_text_place(count_row(screen, item), screen.label_columns[column], kLabelColours);
+    s.screen_printf("%-*s:", screen.label_width, screen.names->name(static_cast<std::uint32_t>(item)));
+    redraw_count(app, screen, item);
+  }
+  s.set_text_place(screen.prompt_row, 1, kLabelColours);
+  s.screen_printf("Enter amount for each item (0-99)");
+  s.set_text_place(24, 1, kLabelColours);
+  s.screen_printf("Use ENTER key to move around.  ESCape when done");
+}
+
+void edit_counts(App& app, const CountScreen& screen) {
+  draw_count_screen(app, screen);
+  int item = 0;
+  for (;;) {
+    U16& count = screen.counts(app.party.image)[item];
+    char text[kNumberTextSize];
+    prepare_number_text(text, sizeof text, kFieldWidth, count.get());
+    bool edited = false;
+    const FieldExit exit = edit_field(app.screen, text, count_row(screen, item), count_column(screen, item),
+                                      kEditColours.foreground, kEditColours.background, kFieldWidth, &edited);
+    switch (exit) {
+      case FIELD_ENTER: {
+        const std::int64_t value = entered_number(text, edited, count.get());
+        // Out of range: refused silently, and the same field opens again.
+        if (value < 0 || value > kHighestCount) break;
+        app.party.changes_made = true;
+        count.set(static_cast<std::uint16_t>(value));
+        redraw_count(app, screen, item);
+        item = next_count_item(screen, item);
+        break;
+      }
+      case FIELD_PAGE_DOWN:
+      case FIELD_TAB:
+      case FIELD_DOWN:
+        redraw_count(app, screen, item);
+        item = next_count_item(screen, item);
+        break;
+      case FIELD_PAGE_UP:
+      case FIELD_BACK_TAB:
+      case FIELD_UP:
+        redraw_count(app, screen, item);
+        item = previous_count_item(screen, item);
+        break;
+      case FIELD_ESCAPE:
+        return;
+      case FIELD_F11:
+      case FIELD_F12:
+        break;  // what was typed is dropped; the same field opens again
+    }
+  }
+}
+
+}  // namespace varnethil

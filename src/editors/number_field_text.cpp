@@ -1,0 +1,23 @@
+#include "editors/number_field_text.h"
+
+#include <cstdio>
+
+namespace varnethil {
+
+void show_stored_number(Screen& screen, int row, int column, int width, unsigned long value, int cells) {
+  char shown[kNumberTextSize];
+  const int length = std::snprintf(shown, sizeof shown, "%*lu", width, value);
+  screen.set_text_place(row, column, kValueColours);
+  screen.screen_printf("%s", shown);
+  if (length < cells) {
+    screen.set_text_place(row, column + length, kLabelColours);
+    screen.screen_printf("%*s", cells - length, "");
+  }
+}
+
+void prepare_number_text(char* text, std::size_t size, int width, unsigned long value) {
+  std::snprintf(text, size, "%-*lu", width, value);
+  if (static_cast<std::size_t>(width) < size) text[width] = '\0';
+}
+
+}  // namespace varnethil

@@ -1,0 +1,25 @@
+#pragma once
+// The two faces of a stored number on the editor screens: shown right-aligned
+// in value colours, and prepared left-aligned as a field's edit text.
+
+#include <cstddef>
+
+#include "screen/screen.h"
+
+namespace varnethil {
+
+// The widest a 16-bit count can show ("65535").
+constexpr int kWidestCount = 5;
+
+// At (row, column) in value colours, value right-aligned in width ("%*lu").
+// A value only a file can bring may show wider than width; the cells after
+// the value, up to `cells`, are blanked in label colours, so a shorter value
+// shown later leaves nothing of a wider one behind.
+void show_stored_number(Screen& screen, int row, int column, int width, unsigned long value, int cells);
+
+// value left-aligned ("%-*lu") and cut to width characters: a stored 150 in
+// a two-wide field gives "15". text must hold at least 21 bytes.
+void prepare_number_text(char* text, std::size_t size, int width, unsigned long value);
+constexpr std::size_t kNumberTextSize = 24;
+
+}  // namespace varnethil

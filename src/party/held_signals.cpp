@@ -1,0 +1,24 @@
+#include "party/held_signals.h"
+
+namespace varnethil {
+
+HeldSignals::HeldSignals() {
+  sigset_t held;
+  sigemptyset(&held);
+  sigaddset(&held, SIGINT);
+  sigaddset(&held, SIGTERM);
+  sigaddset(&held, SIGHUP);
+  sigprocmask(SIG_BLOCK, &held, &previous_mask_);
+
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGXFSZ, &ignore, &previous_xfsz_);
+}
+
+HeldSignals::~HeldSignals() {
+  sigaction(SIGXFSZ, &previous_xfsz_, nullptr);
+  sigprocmask(SIG_SETMASK, &previous_mask_, nullptr);
+}
+
+}  // namespace varnethil

@@ -1,0 +1,30 @@
+#include "party/party_file_name.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "party/file_ops.h"
+
+namespace varnethil {
+
+namespace {
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+}  // namespace
+
+bool is_party_file_name(const std::string& name) {
+  const std::size_t length = std::strlen(kPartyFileName);
+  if (name.size() != length) return false;
+  for (std::size_t i = 0; i < length; ++i)
+    if (ascii_lower(name[i]) != kPartyFileName[i]) return false;
+  return true;
+}
+
+std::vector<std::string> party_file_case_variants(FileOps& files) {
+  std::vector<std::string> variants;
+  for (std::string& name : files.list_directory("."))
+    if (name != kPartyFileName && is_party_file_name(name)) variants.push_back(std::move(name));
+  std::sort(variants.begin(), variants.end());
+  return variants;
+}
+
+}  // namespace varnethil

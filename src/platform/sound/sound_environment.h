@@ -1,0 +1,28 @@
+#pragma once
+// What the tone output is chosen from: a few environment variables and
+// whether the program runs on a local virtual console. Plain data, so a test
+// can make up any situation.
+
+#include <string>
+
+namespace varnethil {
+
+struct SoundEnvironment {
+  std::string term;             // TERM
+  std::string pulse_server;     // PULSE_SERVER
+  std::string xdg_runtime_dir;  // XDG_RUNTIME_DIR
+  std::string ssh_connection;   // SSH_CONNECTION
+  std::string ssh_tty;          // SSH_TTY
+  std::string sound_choice;     // VARNETHIL_SOUND: "bell", "none", or anything else for the automatic choice
+  bool on_virtual_console = false;
+
+  // The process's own environment; `tty_fd` is the terminal the program
+  // draws on.
+  static SoundEnvironment from_process(int tty_fd);
+};
+
+// True when `tty_fd` is a Linux virtual console (not a pseudo-terminal or a
+// serial line).
+bool is_virtual_console(int tty_fd);
+
+}  // namespace varnethil

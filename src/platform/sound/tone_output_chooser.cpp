@@ -1,0 +1,52 @@
+#include "platform/sound/tone_output_chooser.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/sound/bell_tone_output.h"
+#include "platform/sound/console_bell_tone_output.h"
+#include "platform/sound/pulse_tone_output.h"
+#include "platform/sound/sound_server_probe.h"
+
+namespace varnethil {
+
+namespace {
+
+std::string lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+// TERM=linux or one of its variants (linux-16color...): the console's codes.
+bool linux_console_term(const std::string& term) { return term == "linux" || term.rfind("linux-", 0) == 0; }
+
+bool in_ssh_session(const SoundEnvironment& env) { return !env.ssh_connection.empty() || !env.ssh_tty.empty(); }
+
+}  // namespace
+
+std::unique_ptr<SoundOutput> connect_pulse_output(const std::string& server, TerminalBellWriter& bell,
+                                                  std::chrono::steady_clock::time_point deadline) {
+  return PulseToneOutput::connect(server, bell, deadline);
+}
+
+std::unique_ptr<SoundOutput> choose_tone_output(const SoundEnvironment& env, TerminalBellWriter& bell,
+                                                const SoundServerConnector& connect) {
+  const std::string choice = lower(env.sound_choice);
+  if (choice == "none") return std::make_unique<SilentToneOutput>();
+  if (choice == "bell") return std::make_unique<BellToneOutput>(bell);
+
+  if (linux_console_term(env.term) && env.on_virtual_console) return std::make_unique<ConsoleBellToneOutput>(bell);
+
+  // A server reached over SSH would sound on the far machine, not here.
+  if (!in_ssh_session(env)) {
+    const auto deadline = std::chrono::steady_clock::now() + kSoundServerConnectBudget;
+    for (const SoundServerAddress& address : sound_server_addresses(env)) {
+      if (!sound_server_answers(address, deadline)) continue;
+      if (auto output = connect(address.server_string(), bell, deadline)) return output;
+    }
+  }
+  return std::make_unique<BellToneOutput>(bell);
+}
+
+}  // namespace varnethil

@@ -1,0 +1,38 @@
+#pragma once
+// Picks the best tone output the user has, once, at start:
+//   VARNETHIL_SOUND=bell or none   -> the terminal bell, or silence;
+//   TERM=linux (or linux-*) on a local console -> the console's own bell, pitched;
+//   a sound server answering and no SSH session -> a square wave through it;
+//   otherwise                      -> the terminal bell.
+// Never fails and never holds the program longer than kSoundServerBudget.
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/sound/sound_environment.h"
+#include "platform/sound/sound_output.h"
+#include "platform/sound/terminal_bell_writer.h"
+
+namespace varnethil {
+
+// The longest the search for a sound server may hold the program,
+// connection included; the connection itself must be ready a little sooner,
+// leaving time to give up cleanly.
+constexpr std::chrono::milliseconds kSoundServerBudget{50};
+constexpr std::chrono::milliseconds kSoundServerConnectBudget{45};
+
+// Opens a tone output on the server at `server` (a client library server
+// string) before `deadline`, or gives nullptr.
+using SoundServerConnector = std::function<std::unique_ptr<SoundOutput>(
+    const std::string& server, TerminalBellWriter& bell, std::chrono::steady_clock::time_point deadline)>;
+
+// The real connector: the pulse output.
+std::unique_ptr<SoundOutput> connect_pulse_output(const std::string& server, TerminalBellWriter& bell,
+                                                  std::chrono::steady_clock::time_point deadline);
+
+std::unique_ptr<SoundOutput> choose_tone_output(const SoundEnvironment& env, TerminalBellWriter& bell,
+                                                const SoundServerConnector& connect = connect_pulse_output);
+
+}  // namespace varnethil

@@ -1,0 +1,35 @@
+#!/bin/sh
+# Builds the libFuzzer targets with clang in their own build directory and
+# runs each for a fixed number of inputs. Usage: tests/fuzz/run.sh [runs]
+set -eu
+
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build="$root/build-fuzz"
+runs="${1:-200000}"
+
+# libFuzzer's runtime ships with clang's compiler-rt.
+runtime_present() {
+  echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' |
+    clang++ -fsanitize=fuzzer -x c++ - -o /dev/null 2>/dev/null
+}
+if ! command -v clang++ >/dev/null 2>&1 || ! runtime_present; then
+  if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then
+    apt-get install -y --no-install-recommends clang libclang-rt-dev >/dev/null ||
+      apt-get install -y --no-install-recommends clang libclang-rt-14-dev >/dev/null
+  fi
+  runtime_present || { echo "fuzz: clang++ with libFuzzer is not available" >&2; exit 1; }
+fi
+
+generator=""
+command -v ninja >/dev/null 2>&1 && generator="-G Ninja"
+# shellcheck disable=SC2086
+cmake -S "$root" -B "$build" $generator -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVARNETHIL_FUZZ=ON >/dev/null
+cmake --build "$build" --target fuzz_number_reader fuzz_edit_field
+
+for target in fuzz_number_reader fuzz_edit_field; do
+  corpus="$build/corpus/$target"
+  rm -rf "$corpus" && mkdir -p "$corpus"
+  echo "fuzz: $target, $runs runs"
+  (cd "$build" && "./tests/fuzz/$target" -runs="$runs" -seed=1 -max_len=512 -print_final_stats=1 "$corpus")
+done

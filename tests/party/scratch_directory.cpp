@@ -1,0 +1,95 @@
+#include "party/scratch_directory.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace varnethil::testing {
+
+void ScratchDirectoryTest::SetUp() {
+  char previous[PATH_MAX];
+  ASSERT_NE(::getcwd(previous, sizeof previous), nullptr);
+  previous_ = previous;
+  char pattern[] = "/tmp/varnethil-party-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  path_ = pattern;
+  ASSERT_EQ(::chdir(path_.c_str()), 0);
+}
+
+void ScratchDirectoryTest::TearDown() {
+  if (!previous_.empty()) {
+    EXPECT_EQ(::chdir(previous_.c_str()), 0);
+  }
+  if (!path_.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+}
+
+void ScratchDirectoryTest::write_file(const std::string& name, const Bytes& bytes) {
+  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  ASSERT_TRUE(out.good()) << name;
+}
+
+Bytes ScratchDirectoryTest::read_file(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::set<std::string> ScratchDirectoryTest::names_in(const std::string& directory) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory))
+    names.insert(entry.path().filename().string());
+  return names;
+}
+
+bool FaultyFileOps::interrupt_next() {
+  if (!trickle) return false;
+  interrupted_ = !interrupted_;
+  if (interrupted_) errno = EINTR;
+  return interrupted_;
+}
+
+int FaultyFileOps::fail() {
+  errno = error;
+  return -1;
+}
+
+int FaultyFileOps::open(const char* path, int flags, mode_t mode) {
+  if (fail_at == Step::kCreate && (flags & O_CREAT)) return fail();
+  if (fail_at == Step::kOpenForRead && (flags & O_ACCMODE) == O_RDONLY && !(flags & O_DIRECTORY)) return fail();
+  return PosixFileOps::open(path, flags, mode);
+}
+
+ssize_t FaultyFileOps::read(int fd, void* buffer, std::size_t size) {
+  if (fail_at == Step::kRead) return fail();
+  if (interrupt_next()) return -1;
+  return PosixFileOps::read(fd, buffer, trickle && size > 0 ? 1 : size);
+}
+
+ssize_t FaultyFileOps::write(int fd, const void* buffer, std::size_t size) {
+  if (fail_at == Step::kWrite) return fail();
+  if (interrupt_next()) return -1;
+  return PosixFileOps::write(fd, buffer, trickle && size > 0 ? 1 : size);
+}
+
+int FaultyFileOps::fsync(int fd) { return fail_at == Step::kFsync ? fail() : PosixFileOps::fsync(fd); }
+
+int FaultyFileOps::close(int fd) {
+  // The descriptor is gone even when close reports an error.
+  const int result = PosixFileOps::close(fd);
+  return fail_at == Step::kClose ? fail() : result;
+}
+
+int FaultyFileOps::rename(const char* from, const char* to) {
+  return fail_at == Step::kRename ? fail() : PosixFileOps::rename(from, to);
+}
+
+}  // namespace varnethil::testing

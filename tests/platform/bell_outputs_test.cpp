@@ -1,0 +1,82 @@
+// The terminal bell and the Linux console's pitched bell, seen through the
+// bytes they write to the terminal.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/sound/bell_tone_output.h"
+#include "platform/sound/console_bell_tone_output.h"
+#include "platform/speaker_ports.h"
+
+namespace varnethil {
+namespace {
+
+class RecordingWriter : public TerminalBellWriter {
+ public:
+  void write_raw(std::string_view bytes) override { written.append(bytes); }
+  std::string written;
+};
+
+// One tone as Screen::tone sends it through the ports.
+void sound_through_ports(ToneOutput& output, std::uint16_t divisor, int ms) {
+  SpeakerPortDecoder ports(output);
+  ports.out(kTimerCommandPort, 0xB6);
+  ports.out(kTimerChannel2Port, static_cast<std::uint8_t>(divisor & 0xFF));
+  ports.out(kTimerChannel2Port, static_cast<std::uint8_t>(divisor >> 8));
+  ports.expect_tone_length(ms);
+  ports.out(kSpeakerControlPort, 0x03);
+  ports.out(kSpeakerControlPort, 0x00);
+}
+
+TEST(ConsoleBellToneOutput, SetsPitchAndLengthBeforeEachBell) {
+  RecordingWriter writer;
+  ConsoleBellToneOutput output(writer);
+  sound_through_ports(output, 238, 200);
+  EXPECT_EQ(writer.written, "\x1b[10;5013]\x1b[11;200]\a");
+  writer.written.clear();
+  sound_through_ports(output, 477, 300);
+  EXPECT_EQ(writer.written, "\x1b[10;2501]\x1b[11;300]\a");
+}
+
+TEST(ConsoleBellToneOutput, RestoreGivesTheConsoleItsDefaultBell) {
+  RecordingWriter writer;
+  ConsoleBellToneOutput output(writer);
+  sound_through_ports(output, 238, 200);
+  writer.written.clear();
+  output.restore();
+  EXPECT_EQ(writer.written, "\x1b[10;750]\x1b[11;125]");
+  // The same bytes a signal handler writes.
+  EXPECT_EQ(output.terminal_restore_bytes(), writer.written);
+}
+
+TEST(ConsoleBellBytes, KeepsPitchAndLengthWithinWhatTheConsoleTakes) {
+  struct Case {
+    double hz;
+    int ms;
+    const char* bytes;
+  };
+  const Case cases[] = {
+      {2501.42, 300, "\x1b[10;2501]\x1b[11;300]\a"},
+      {5013.6, 200, "\x1b[10;5014]\x1b[11;200]\a"},  // nearest hertz
+      {1000, 0, "\x1b[10;1000]\x1b[11;125]\a"},       // no length announced: the console's usual
+      {1000, -5, "\x1b[10;1000]\x1b[11;125]\a"},
+      {1000, 2000, "\x1b[10;1000]\x1b[11;1999]\a"},   // 2000 or more would mean no bell at all
+      {18.2, 100, "\x1b[10;21]\x1b[11;100]\a"},       // below what the speaker driver sounds
+  };
+  for (const Case& c : cases) EXPECT_EQ(console_bell_bytes(c.hz, c.ms), c.bytes) << c.hz << " Hz " << c.ms << " ms";
+}
+
+TEST(BellToneOutput, RingsOncePerToneAndChangesNothingToRestore) {
+  RecordingWriter writer;
+  BellToneOutput output(writer);
+  sound_through_ports(output, 238, 200);
+  sound_through_ports(output, 477, 300);
+  EXPECT_EQ(writer.written, "\a\a");
+  output.restore();
+  EXPECT_EQ(writer.written, "\a\a");
+  EXPECT_TRUE(output.terminal_restore_bytes().empty());
+}
+
+}  // namespace
+}  // namespace varnethil

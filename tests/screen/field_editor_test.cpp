@@ -1,0 +1,255 @@
+#include "screen/field_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/test_app.h"
+
+namespace varnethil {
+namespace {
+
+using testing::TestApp;
+
+constexpr int kRow = 12, kColumn = 20;
+
+// One scripted edit: the text passed in, the keys, and what must come back.
+struct FieldCase {
+  const char* what;
+  const char* text;
+  int width;
+  std::vector<Key> keys;
+  // nullopt: the script ends with the editor waiting for another key.
+  std::optional<FieldExit> exit;
+  const char* result;  // the buffer up to its NUL
+  const char* shown;   // the screen from the field's first column
+  bool edited;
+  int alert_tones;
+  int cursor = -1;  // the position awaited at when the script ends (-1: unchecked)
+};
+
+struct Outcome {
+  std::optional<FieldExit> exit;
+  std::string result;
+  bool edited = false;
+  bool nul_at_width = false;
+};
+
+// Runs the edit with the buffer filled with 'Z' after the text's NUL, so any
+// byte of the caller's beyond the text that leaks into the result shows.
+Outcome run_edit(TestApp& t, const char* text, int width, const std::vector<Key>& keys) {
+  for (const Key& key : keys) t.backend.press(key);
+  std::vector<char> buffer(std::max<std::size_t>(std::strlen(text), static_cast<std::size_t>(width)) + 8, 'Z');
+  std::memcpy(buffer.data(), text, std::strlen(text) + 1);
+  Outcome out;
+  t.run_until_script_ends([&] {
+    out.exit = edit_field(t.screen, buffer.data(), kRow, kColumn, 15, 14, width, &out.edited);
+  });
+  out.result = buffer.data();
+  out.nul_at_width = buffer[static_cast<std::size_t>(width)] == '\0';
+  return out;
+}
+
+int alert_tones(const TestApp& t) {
+  int n = 0;
+  for (const RecordedTone& tone : t.backend.tones()) {
+    EXPECT_NEAR(tone.frequency_hz, 5013.0, 1.0);  // 1193180 / 238
+    EXPECT_EQ(tone.duration_ms, 200);
+    ++n;
+  }
+  return n;
+}
+
+Key ch(char c) { return Key::ch(c); }
+
+const FieldCase kCases[] = {
+    {"Enter at once returns the text", "12", 2, {keys::enter}, FIELD_ENTER, "12", "12", false, 0},
+    {"typing blanks the field first", "12", 2, {ch('7'), keys::enter}, FIELD_ENTER, "7 ", "7 ", true, 0},
+    {"typing after Right still starts at the first position", "12", 2, {keys::right, ch('7'), keys::enter},
+     FIELD_ENTER, "7 ", "7 ", true, 0},
+    {"typing after End-Left starts at the first position", "345", 3, {keys::end, keys::left, ch('9')},
+     std::nullopt, "9  ", "9  ", true, 0, 1},
+    {"a full field refuses one more character", "12", 2, {ch('3'), ch('4'), ch('5'), keys::enter}, FIELD_ENTER,
+     "34", "34", true, 1},
+    {"End and a character refuses without blanking", "12", 2, {keys::end, ch('9'), keys::enter}, FIELD_ENTER,
+     "12", "12", false, 1},
+    {"End then Backspace blanks the last position", "12", 2, {keys::end, keys::backspace}, std::nullopt, "1 ",
+     "1 ", true, 0, 1},
+    {"Right up to one past the end, then refused", "12", 2, {keys::right, keys::right, keys::right},
+     std::nullopt, "12", "12", false, 1, 2},
+    {"Left at the first position is refused", "12", 2, {keys::left}, std::nullopt, "12", "12", false, 1, 0},
+    {"Backspace at the first position is refused", "12", 2, {keys::backspace}, std::nullopt, "12", "12", false,
+     1, 0},
+    {"Left moves back", "123", 3, {keys::end, keys::left, keys::left}, std::nullopt, "123", "123", false, 0, 1},
+    {"Home goes to the first position", "123", 3, {keys::right, keys::right, keys::home, keys::left},
+     std::nullopt, "123", "123", false, 1, 0},
+    {"Del at the first position pulls the rest left", "12345", 5, {keys::del}, std::nullopt, "2345 ", "2345 ",
+     true, 0, 0},
+    {"Del in the middle", "12345", 5, {keys::right, keys::right, keys::del}, std::nullopt, "1245 ", "1245 ",
+     true, 0, 2},
+    {"Del one past the end blanks only the last position", "12345", 5, {keys::end, keys::del}, std::nullopt,
+     "1234 ", "1234 ", true, 0, 5},
+    {"Backspace in the middle, then typing blanks the field", "abcde", 5,
+     {keys::right, keys::right, keys::backspace}, std::nullopt, "a cde", "a cde", true, 0, 1},
+    {"typing after Backspace blanks the whole field", "abcde", 5,
+     {keys::right, keys::right, keys::backspace, ch('x')}, std::nullopt, "x    ", "x    ", true, 0, 1},
+    {"typing after Del blanks the whole field", "12345", 5, {keys::del, ch('x'), keys::enter}, FIELD_ENTER,
+     "x    ", "x    ", true, 0},
+    {"Enter keeps an edit made with Del alone", "12345", 5, {keys::del, keys::del, keys::enter}, FIELD_ENTER,
+     "345  ", "345  ", true, 0},
+    {"typing then Backspace and more typing continue in place", "1234", 4,
+     {ch('5'), ch('6'), keys::backspace, ch('7'), keys::enter}, FIELD_ENTER, "57  ", "57  ", true, 0},
+    {"Esc keeps what was typed", "123", 3, {ch('9'), keys::esc}, FIELD_ESCAPE, "9  ", "9  ", true, 0},
+    {"\"[\" is never typed", "12", 2, {ch('[')}, FIELD_F11, "12", "12", false, 0},
+    {"\"]\" is never typed, also after typing", "12", 2, {ch('4'), ch(']')}, FIELD_F12, "4 ", "4 ", true, 0},
+    {"ignored keys: no change, no tone", "12", 2,
+     {keys::insert, keys::f1, Key::ext(68), Key::ext(16), Key::ext(119), Key::ext(200), Key::ext(0), ch(1),
+      ch(7), ch(10), ch(31), ch(127), ch(static_cast<char>(128)), ch(static_cast<char>(255))},
+     std::nullopt, "12", "12", false, 0, 0},
+    {"a printable key one past the end of a blanked field", "12", 2, {ch('1'), ch('2'), ch('3')},
+     std::nullopt, "12", "12", true, 1, 2},
+    // A text shorter than the field (a player name).
+    {"short text: Enter returns it unchanged", "Bob", 8, {keys::enter}, FIELD_ENTER, "Bob", "Bob     ", false,
+     0},
+    {"short text: Esc after cursor moves returns it unchanged", "Bob", 8,
+     {keys::end, keys::left, keys::home, keys::right, keys::esc}, FIELD_ESCAPE, "Bob", "Bob     ", false, 0},
+    {"short text: empty", "", 5, {keys::tab}, FIELD_TAB, "", "     ", false, 0},
+    {"short text: typing fills the whole width", "Bob", 8, {ch('A'), ch('l'), keys::enter}, FIELD_ENTER,
+     "Al      ", "Al      ", true, 0},
+    {"short text: Del pulls blanks in", "Bob", 6, {keys::del, keys::enter}, FIELD_ENTER, "ob    ", "ob    ",
+     true, 0},
+    {"short text: Backspace past its end works on blanks", "Bob", 6, {keys::end, keys::backspace, keys::enter},
+     FIELD_ENTER, "Bob   ", "Bob   ", true, 0},
+    {"short text: Right runs to the field's end", "Bob", 4,
+     {keys::right, keys::right, keys::right, keys::right, keys::right, keys::enter}, FIELD_ENTER, "Bob", "Bob ",
+     false, 1},
+    // A text longer than the field.
+    {"long text: shown whole, cut to width", "150", 2, {keys::enter}, FIELD_ENTER, "15", "150", false, 0},
+    {"long text: typing overwrites the field only", "12345", 2, {ch('7'), keys::enter}, FIELD_ENTER, "7 ",
+     "7 345", true, 0},
+    {"long text: Del rewrites the cut text", "12345", 3, {keys::del, keys::enter}, FIELD_ENTER, "23 ", "23 45",
+     true, 0},
+};
+
+TEST(EditField, ScriptedCases) {
+  for (const FieldCase& c : kCases) {
+    SCOPED_TRACE(c.what);
+    TestApp t;
+    const Outcome out = run_edit(t, c.text, c.width, c.keys);
+    EXPECT_EQ(out.exit, c.exit);
+    EXPECT_EQ(out.result, c.result);
+    EXPECT_TRUE(out.nul_at_width);
+    EXPECT_EQ(out.edited, c.edited);
+    EXPECT_EQ(alert_tones(t), c.alert_tones);
+    const int shown_length = static_cast<int>(std::strlen(c.shown));
+    EXPECT_EQ(t.text(kRow, kColumn, shown_length), c.shown);
+    EXPECT_TRUE(t.colours(kRow, kColumn, shown_length, 15, 6)) << "field colours";
+    EXPECT_EQ(t.text(kRow, kColumn + shown_length, 4), "    ") << "nothing written after the field";
+    EXPECT_TRUE(t.colours(kRow, kColumn + shown_length, 4, 7, 0));
+    if (c.cursor >= 0) {
+      EXPECT_EQ(t.screen.model().row(), kRow);
+      EXPECT_EQ(t.screen.model().column(), kColumn + c.cursor) << "cursor position";
+    }
+    EXPECT_EQ(t.backend.keys_left(), 0u);
+  }
+}
+
+TEST(EditField, EveryEndingKeyGivesItsCode) {
+  const std::pair<Key, FieldExit> endings[] = {
+      {keys::enter, FIELD_ENTER},         {keys::page_up, FIELD_PAGE_UP}, {keys::page_down, FIELD_PAGE_DOWN},
+      {keys::esc, FIELD_ESCAPE},          {keys::tab, FIELD_TAB},         {keys::shift_tab, FIELD_BACK_TAB},
+      {keys::up, FIELD_UP},               {keys::down, FIELD_DOWN},       {keys::f11, FIELD_F11},
+      {keys::f12, FIELD_F12},             {Key::ch('['), FIELD_F11},      {Key::ch(']'), FIELD_F12},
+  };
+  for (const auto& [key, code] : endings) {
+    SCOPED_TRACE(static_cast<int>(code));
+    TestApp t;
+    const Outcome out = run_edit(t, "42", 2, {key});
+    EXPECT_EQ(out.exit, code);
+    EXPECT_EQ(out.result, "42");
+    EXPECT_FALSE(out.edited);
+    EXPECT_EQ(t.text(kRow, kColumn, 2), "42");
+    EXPECT_TRUE(t.backend.tones().empty());
+  }
+}
+
+TEST(EditField, KeysTypedAheadAreDiscarded) {
+  TestApp t;
+  // Three characters faster than they are read count as the first; an Enter
+  // typed ahead of a key is lost as well.
+  t.backend.press(Key::ch('7')).press_ahead(Key::ch('8')).press_ahead(Key::ch('9'));
+  t.backend.press(keys::right).press_ahead(keys::enter);
+  char text[4] = "123";
+  bool edited = false;
+  EXPECT_THROW(edit_field(t.screen, text, kRow, kColumn, 15, 14, 3, &edited), ScriptEnded);
+  EXPECT_STREQ(text, "7  ");
+  EXPECT_EQ(t.screen.model().column(), kColumn + 2);
+}
+
+TEST(EditField, ExtendedKeyTypedAheadIsDiscardedWhole) {
+  TestApp t;
+  // The scan code of a discarded key must not be read as a character: Home's
+  // scan code 71 is "G".
+  t.backend.press(keys::right).press_ahead(keys::home).press(keys::enter);
+  char text[4] = "123";
+  EXPECT_EQ(edit_field(t.screen, text, kRow, kColumn, 15, 14, 3), FIELD_ENTER);
+  EXPECT_STREQ(text, "123");
+}
+
+TEST(EditField, KeyTypedAheadOfARefusedKeyIsLost) {
+  TestApp t;
+  t.backend.press(keys::left).press_ahead(Key::ch('5')).press(keys::enter);
+  char text[3] = "12";
+  EXPECT_EQ(edit_field(t.screen, text, kRow, kColumn, 15, 14, 2), FIELD_ENTER);
+  EXPECT_STREQ(text, "12");
+  EXPECT_EQ(t.backend.tones().size(), 1u);
+}
+
+TEST(EditField, ShowsTheCursorAndWritesOnlyInFieldColours) {
+  TestApp t;
+  t.screen.set_cursor_visible(false);
+  t.screen.set_text_place(kRow, 1, kLabelColours);
+  t.screen.screen_printf("%79s", "");
+  t.backend.press(Key::ch('x')).press(keys::del).press(keys::backspace).press(keys::enter);
+  char text[6] = "abcde";
+  EXPECT_EQ(edit_field(t.screen, text, kRow, kColumn, 14, 14, 5), FIELD_ENTER);
+  EXPECT_TRUE(t.screen.model().cursor_visible());
+  EXPECT_STREQ(text, "     ");
+  EXPECT_TRUE(t.colours(kRow, kColumn, 5, 14, 6));
+  EXPECT_TRUE(t.colours(kRow, 1, kColumn - 1, 14, 1));
+  EXPECT_TRUE(t.colours(kRow, kColumn + 5, 79 - (kColumn + 4), 14, 1));
+  for (int row = 1; row <= kScreenRows; ++row) {
+    if (row == kRow) continue;
+    EXPECT_TRUE(t.colours(row, 1, kScreenColumns, 7, 0)) << row;
+  }
+}
+
+TEST(EditField, EachCallStartsAfresh) {
+  TestApp t;
+  char text[3] = "12";
+  t.backend.press(Key::ch('5')).press(keys::end).press(keys::tab);
+  EXPECT_EQ(edit_field(t.screen, text, kRow, kColumn, 15, 14, 2), FIELD_TAB);
+  // The next call starts at the first position with the mark clear.
+  t.backend.press(Key::ch('8')).press(keys::enter);
+  bool edited = false;
+  EXPECT_EQ(edit_field(t.screen, text, kRow, kColumn, 15, 14, 2, &edited), FIELD_ENTER);
+  EXPECT_STREQ(text, "8 ");
+  EXPECT_TRUE(edited);
+}
+
+TEST(EditField, ShortTextNeverTakesBytesAfterItsNul) {
+  // A name buffer as the file gives it: old bytes after the NUL.
+  TestApp t;
+  char name[16];
+  std::memcpy(name, "Ann\0QQQQQQQQQQQ", 16);
+  t.backend.press(keys::end).press(keys::backspace).press(keys::enter);
+  EXPECT_EQ(edit_field(t.screen, name, kRow, kColumn, 14, 14, 15), FIELD_ENTER);
+  EXPECT_EQ(std::string(name), "Ann            ");
+  EXPECT_EQ(t.text(kRow, kColumn, 16), "Ann             ");
+}
+
+}  // namespace
+}  // namespace varnethil

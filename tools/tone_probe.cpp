@@ -1,0 +1,120 @@
+// Sounds tones through the tone output the program would choose here, so a
+// script can record and measure them. Prints the chosen output on stderr;
+// bells go to stdout.
+//
+//   tone_probe [STEP]...   (default: alert done)
+//
+// Steps: alert, done, tone:HZ:MS (as the program sounds a tone), sleep:MS,
+// and unannounced:HZ:MS, a tone whose length the output is not told, so
+// only the gate turning off ends it.
+
+#include <time.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/sound/pulse_tone_output.h"
+#include "platform/sound/tone_output_chooser.h"
+#include "screen/screen.h"
+
+namespace varnethil {
+namespace {
+
+class StdoutBellWriter : public TerminalBellWriter {
+ public:
+  void write_raw(std::string_view bytes) override {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+      if (n <= 0) return;
+      done += static_cast<std::size_t>(n);
+    }
+  }
+};
+
+// Just enough of a platform for tones: a real clock, real sleeps and the
+// speaker ports decoded into the chosen output.
+class ProbeBackend : public Backend {
+ public:
+  explicit ProbeBackend(ToneOutput& output) : ports_(output) {}
+
+  void present(const ScreenModel&) override {}
+  std::uint8_t read_key_byte() override { return 27; }
+  bool key_byte_waiting() override { return false; }
+  VideoConfig read_video_config() override { return {}; }
+  void set_video_mode(const VideoConfig&) override {}
+  std::int32_t clock_ms() override {
+    return static_cast<std::int32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_).count());
+  }
+  void sleep_until_ms(std::int32_t deadline_ms) override {
+    const std::int32_t left = deadline_ms - clock_ms();
+    if (left <= 0) return;
+    timespec pause{left / 1000, static_cast<long>(left % 1000) * 1'000'000L};
+    nanosleep(&pause, nullptr);
+  }
+  CalendarDate today() override { return {}; }
+  SpeakerPorts& speaker() override { return ports_; }
+  void release_terminal() override {}
+  void write_stdout(std::string_view) override {}
+  [[noreturn]] void exit_program(int status) override { std::exit(status); }
+
+ private:
+  std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+  SpeakerPortDecoder ports_;
+};
+
+int run(int argc, char** argv) {
+  std::vector<std::string> steps(argv + 1, argv + argc);
+  if (steps.empty()) steps = {"alert", "done"};
+
+  StdoutBellWriter writer;
+  const int tty = isatty(STDIN_FILENO) ? STDIN_FILENO : STDOUT_FILENO;
+  const auto chosen_at = std::chrono::steady_clock::now();
+  std::unique_ptr<SoundOutput> output = choose_tone_output(SoundEnvironment::from_process(tty), writer);
+  const auto choice_us =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - chosen_at).count();
+  std::fprintf(stderr, "tone_probe: output %.*s (chosen in %lld us)\n", static_cast<int>(output->name().size()),
+               output->name().data(), static_cast<long long>(choice_us));
+
+  ProbeBackend backend(*output);
+  Screen screen(backend);
+  for (const std::string& step : steps) {
+    int hz = 0, ms = 0;
+    if (step == "alert") {
+      screen.alert_tone();
+    } else if (step == "done") {
+      screen.done_tone();
+    } else if (std::sscanf(step.c_str(), "tone:%d:%d", &hz, &ms) == 2) {
+      screen.tone(hz, ms);
+    } else if (std::sscanf(step.c_str(), "unannounced:%d:%d", &hz, &ms) == 2 && hz > 0) {
+      SpeakerPorts& ports = backend.speaker();
+      const auto divisor = static_cast<std::uint16_t>(kTimerInputHz / static_cast<std::uint32_t>(hz));
+      ports.out(kTimerCommandPort, 0xB6);
+      ports.out(kTimerChannel2Port, static_cast<std::uint8_t>(divisor & 0xFF));
+      ports.out(kTimerChannel2Port, static_cast<std::uint8_t>(divisor >> 8));
+      ports.out(kSpeakerControlPort, 0x03);
+      screen.wait_ms(ms);
+      ports.out(kSpeakerControlPort, 0x00);
+    } else if (std::sscanf(step.c_str(), "sleep:%d", &ms) == 1) {
+      screen.wait_ms(ms);
+    } else {
+      std::fprintf(stderr, "tone_probe: unknown step %s\n", step.c_str());
+      return 2;
+    }
+  }
+  const auto* pulse = dynamic_cast<const PulseToneOutput*>(output.get());
+  if (pulse != nullptr && pulse->fell_back()) std::fprintf(stderr, "tone_probe: fell back to bell\n");
+  output->restore();
+  return 0;
+}
+
+}  // namespace
+}  // namespace varnethil
+
+int main(int argc, char** argv) { return varnethil::run(argc, argv); }
