@@ -20,7 +20,7 @@
 #include "minimal_diff.h"
 #include "process_stats.h"
 #include "pty_session.h"
-#include "sample_party.h"
+#include "tools/party_generator.h"
 
 namespace fs = std::filesystem;
 using namespace bench;
@@ -272,7 +272,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string directory = directory_template;
-  if (!varnethil::write_party_file(varnethil::sample_party(), (directory + "/party.sav").c_str())) {
+  if (!varnethil::write_party_file(directory + "/party.sav", varnethil::PartyOptions{})) {
     std::fprintf(stderr, "cannot write party.sav\n");
     return 1;
   }

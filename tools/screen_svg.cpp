@@ -1,6 +1,6 @@
 // Draws every screen of the program as an SVG picture for the README: each
 // entry of the table below starts the real program on the headless backend
-// (fixed date, the sample party), types its keys, and renders the screen
+// (fixed date, the generated party), types its keys, and renders the screen
 // the program shows when it waits for the next key.
 //
 //   screen_svg OUT_DIR                  write OUT_DIR/<name>.svg
@@ -25,10 +25,10 @@
 #include "party/file_ops.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/screen_svg.h"
-#include "sample_party.h"
 #include "screen/screen.h"
 #include "shell/app.h"
 #include "shell/main_menu.h"
+#include "tools/party_generator.h"
 
 namespace fs = std::filesystem;
 using namespace varnethil;
@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
   char work_template[] = "/tmp/screen_svg.XXXXXX";
   if (!mkdtemp(work_template)) fail("cannot make a working directory");
   const fs::path work_dir = work_template;
-  if (!write_party_file(sample_party(), (work_dir / "party.sav").c_str())) fail("cannot write party.sav");
+  if (!write_party_file((work_dir / "party.sav").string(), PartyOptions{})) fail("cannot write party.sav");
   if (chdir(work_dir.c_str()) != 0) fail("cannot enter the working directory");
 
   std::set<std::string> produced;
