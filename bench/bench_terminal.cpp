@@ -266,12 +266,11 @@ int main(int argc, char** argv) {
     }
   }
 
-  char directory_template[] = "/tmp/bench_terminal.XXXXXX";
-  if (!mkdtemp(directory_template)) {
+  std::string directory = (fs::temp_directory_path() / "bench_terminal.XXXXXX").string();
+  if (!mkdtemp(directory.data())) {
     std::perror("mkdtemp");
     return 1;
   }
-  const std::string directory = directory_template;
   if (!varnethil::write_party_file(directory + "/party.sav", varnethil::PartyOptions{})) {
     std::fprintf(stderr, "cannot write party.sav\n");
     return 1;

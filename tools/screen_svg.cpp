@@ -128,8 +128,8 @@ int main(int argc, char** argv) {
   fs::create_directories(out_dir);
 
   // The program reads party.sav from the current directory.
-  char work_template[] = "/tmp/screen_svg.XXXXXX";
-  if (!mkdtemp(work_template)) fail("cannot make a working directory");
+  std::string work_template = (fs::temp_directory_path() / "screen_svg.XXXXXX").string();
+  if (!mkdtemp(work_template.data())) fail("cannot make a working directory");
   const fs::path work_dir = work_template;
   if (!write_party_file((work_dir / "party.sav").string(), PartyOptions{})) fail("cannot write party.sav");
   if (chdir(work_dir.c_str()) != 0) fail("cannot enter the working directory");
