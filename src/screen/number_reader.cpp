@@ -71,12 +71,14 @@ std::int64_t read_whole_number(const char* text) {
   if (*p == '+' || *p == '-') negative = *p++ == '-';
   std::int64_t value = 0;
   for (; is_digit(*p); ++p) {
-    value = value * 10 + (*p - '0');
-    if (value >= kNumberSaturation) {
+    const int digit = *p - '0';
+    // Saturate before the next digit could overflow.
+    if (value > (kNumberSaturation - digit) / 10) {
       value = kNumberSaturation;
       while (is_digit(*p)) ++p;
       break;
     }
+    value = value * 10 + digit;
   }
   return negative ? -value : value;
 }
