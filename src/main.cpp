@@ -1,6 +1,23 @@
+// The editor on a real terminal.
 #include <cstdio>
 
+#include "party/file_ops.h"
+#include "party/party_image.h"
+#include "platform/terminal/terminal_backend.h"
+#include "screen/screen.h"
+#include "shell/app.h"
+#include "shell/main_menu.h"
+
 int main() {
-  std::fputs("varnethil: the terminal backend is not built yet\n", stderr);
-  return 1;
+  std::string problem;
+  const auto backend = varnethil::TerminalBackend::open(problem);
+  if (!backend) {
+    std::fprintf(stderr, "varnethil: %s\n", problem.c_str());
+    return 1;
+  }
+  varnethil::Screen screen(*backend);
+  varnethil::Party party;
+  varnethil::PosixFileOps files;
+  varnethil::App app{screen, party, files};
+  varnethil::run_program(app);
 }

@@ -1,1 +1,328 @@
-// Placeholder until the terminal backend is built.
+#include "platform/terminal/terminal_backend.h"
+
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+#include "platform/terminal/bell_tone_output.h"
+#include "platform/terminal/colour_mapping.h"
+#include "platform/terminal/curses_painter.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/terminal_signals.h"
+#include "platform/terminal/terminfo_probe.h"
+#include "screen/screen_model.h"
+
+namespace varnethil {
+namespace {
+
+constexpr int kInputFd = STDIN_FILENO;
+constexpr int kOutputFd = STDOUT_FILENO;
+
+void write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+enum class Hold { kNotYetTaken, kHeld, kGivenBack };
+
+}  // namespace
+
+struct TerminalBackend::Impl {
+  Impl(TerminalFacts facts, bool unicode)
+      : facts(std::move(facts)),
+        unicode(unicode),
+        decoder(escape_delay_from(std::getenv("ESCDELAY"))),
+        tone_output(make_tone_output()),
+        speaker(*tone_output) {
+    for (const auto& [sequence, key] : this->facts.keys) decoder.define(sequence, key);
+    ::clock_gettime(CLOCK_MONOTONIC, &started);
+  }
+
+  // The one place the tone output is chosen.
+  std::unique_ptr<ToneOutput> make_tone_output() {
+    return std::make_unique<BellToneOutput>([this] { ring_bell(); });
+  }
+
+  void ring_bell() {
+    // Before the terminal is taken (the load tones) and while held; output
+    // is up to date then, since the screen is presented before every tone.
+    if (hold == Hold::kGivenBack) return;
+    write_all(kOutputFd, facts.bell_bytes);
+  }
+
+  std::int32_t now_ms() const {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    const long long ms =
+        (static_cast<long long>(now.tv_sec) - started.tv_sec) * 1000 + (now.tv_nsec - started.tv_nsec) / 1000000;
+    return static_cast<std::int32_t>(ms);
+  }
+
+  void take();
+  void give_back();
+  void service();
+  void suspend();
+  void check_size();
+  void redraw();
+  void pump();
+  void wait_for_input();
+  [[noreturn]] void input_lost();
+
+  TerminalFacts facts;
+  bool unicode;
+  KeyDecoder decoder;
+  std::unique_ptr<ToneOutput> tone_output;
+  SpeakerPortDecoder speaker;
+  CursesPainter painter;
+  timespec started{};
+  Hold hold = Hold::kNotYetTaken;
+  SCREEN* screen = nullptr;
+  termios shell_modes{};
+  std::string restore_bytes;
+  ScreenModel latest;  // the frame to show, kept for redraws
+  bool too_small = false;
+};
+
+void TerminalBackend::Impl::take() {
+  if (hold == Hold::kHeld) return;
+  ::tcgetattr(kOutputFd, &shell_modes);
+  // Our handlers first: the library then installs none of its own.
+  terminal_signals::install();
+  if (screen == nullptr) {
+    screen = newterm(nullptr, stdout, stdin);
+    if (screen == nullptr) {
+      std::fputs("varnethil: cannot start the terminal\n", stderr);
+      std::exit(1);
+    }
+    set_term(screen);
+    cbreak();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    // Keys are read from the tty directly; never hold output back for them.
+    typeahead(-1);
+    const bool no_color = [] {
+      const char* value = std::getenv("NO_COLOR");
+      return value != nullptr && *value != '\0';
+    }();
+    ColourDepth depth = ColourDepth::kNone;
+    if (!no_color && has_colors()) {
+      start_color();
+      use_default_colors();
+      depth = colour_depth_for(COLORS, false);
+    }
+    painter.start(unicode, depth);
+    // Unbuffered keys without echo; Ctrl-C and Ctrl-Z still signal, but
+    // Ctrl-S and Ctrl-Q no longer freeze output and CR stays CR.
+    termios modes{};
+    ::tcgetattr(kOutputFd, &modes);
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR);
+    modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+    modes.c_lflag |= ISIG;
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+    ::tcsetattr(kOutputFd, TCSANOW, &modes);
+    def_prog_mode();
+    restore_bytes = terminfo_string("sgr0") + terminfo_string("op") + terminfo_string("cnorm") + terminfo_string("rmcup");
+  } else {
+    painter.forget_frame();
+  }
+  hold = Hold::kHeld;
+  terminal_signals::arm(kOutputFd, shell_modes, restore_bytes);
+  check_size();
+}
+
+void TerminalBackend::Impl::give_back() {
+  if (hold != Hold::kHeld) return;
+  terminal_signals::disarm();
+  // Leaves the alternate screen, shows the cursor, resets colours and puts
+  // back the modes found when the library started.
+  endwin();
+  hold = Hold::kGivenBack;
+}
+
+void TerminalBackend::Impl::service() {
+  if (hold != Hold::kHeld) return;
+  if (terminal_signals::take_suspend()) suspend();
+  if (terminal_signals::take_resize()) check_size();
+}
+
+void TerminalBackend::Impl::suspend() {
+  terminal_signals::disarm();
+  endwin();
+  terminal_signals::stop_process();
+  // Continued (fg): take the terminal again and draw the same screen. The
+  // size may have changed meanwhile.
+  terminal_signals::arm(kOutputFd, shell_modes, restore_bytes);
+  (void)terminal_signals::take_resize();
+  check_size();
+}
+
+void TerminalBackend::Impl::check_size() {
+  winsize size{};
+  int rows = LINES, columns = COLS;
+  if (::ioctl(kOutputFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    rows = size.ws_row;
+    columns = size.ws_col;
+  }
+  if (rows != LINES || columns != COLS) resizeterm(rows, columns);
+  too_small = rows < kScreenRows || columns < kScreenColumns;
+  if (too_small) {
+    decoder.clear();
+    painter.show_size_notice(rows, columns);
+  } else {
+    redraw();
+  }
+}
+
+void TerminalBackend::Impl::redraw() {
+  werase(stdscr);
+  clearok(curscr, TRUE);
+  painter.forget_frame();
+  painter.paint(latest);
+}
+
+void TerminalBackend::Impl::pump() {
+  for (;;) {
+    pollfd input{kInputFd, POLLIN, 0};
+    const int ready = ::poll(&input, 1, 0);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) break;
+    std::uint8_t bytes[256];
+    const ssize_t got = ::read(kInputFd, bytes, sizeof bytes);
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (got <= 0) input_lost();
+    decoder.feed(std::span<const std::uint8_t>(bytes, static_cast<std::size_t>(got)), now_ms());
+  }
+  decoder.advance(now_ms());
+  if (too_small) decoder.clear();
+}
+
+void TerminalBackend::Impl::wait_for_input() {
+  int timeout = -1;
+  if (const auto deadline = decoder.deadline_ms()) {
+    const std::int32_t left = *deadline - now_ms();
+    timeout = left > 0 ? left : 0;
+  }
+  pollfd input{kInputFd, POLLIN, 0};
+  (void)::poll(&input, 1, timeout);  // a signal (resize, suspend) ends the wait early
+}
+
+void TerminalBackend::Impl::input_lost() {
+  // The terminal has gone (hung up): end as a hangup does.
+  give_back();
+  terminal_signals::disarm();
+  ::raise(SIGHUP);
+  std::_Exit(129);
+}
+
+// --- TerminalBackend ---
+
+std::unique_ptr<TerminalBackend> TerminalBackend::open(std::string& problem) {
+  std::setlocale(LC_ALL, "");
+  // Numbers are read and shown the same way in every locale.
+  std::setlocale(LC_NUMERIC, "C");
+  if (!::isatty(kInputFd)) {
+    problem = "standard input is not a terminal";
+    return nullptr;
+  }
+  if (!::isatty(kOutputFd)) {
+    problem = "standard output is not a terminal";
+    return nullptr;
+  }
+  TerminalFacts facts;
+  if (!probe_terminal(kOutputFd, facts, problem)) return nullptr;
+  const bool unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  return std::unique_ptr<TerminalBackend>(new TerminalBackend(std::make_unique<Impl>(std::move(facts), unicode)));
+}
+
+TerminalBackend::TerminalBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+TerminalBackend::~TerminalBackend() { impl_->give_back(); }
+
+void TerminalBackend::present(const ScreenModel& model) {
+  impl_->latest = model;
+  if (impl_->hold != Hold::kHeld) return;
+  impl_->service();
+  if (!impl_->too_small) impl_->painter.paint(model);
+}
+
+std::uint8_t TerminalBackend::read_key_byte() {
+  for (;;) {
+    impl_->service();
+    impl_->pump();
+    if (impl_->decoder.has_byte()) return impl_->decoder.take_byte();
+    impl_->wait_for_input();
+  }
+}
+
+bool TerminalBackend::key_byte_waiting() {
+  impl_->service();
+  impl_->pump();
+  return impl_->decoder.has_byte();
+}
+
+VideoConfig TerminalBackend::read_video_config() {
+  winsize size{};
+  const int rows = ::ioctl(kOutputFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 ? size.ws_row : kScreenRows;
+  return VideoConfig{kTerminalAsFoundMode, rows};
+}
+
+void TerminalBackend::set_video_mode(const VideoConfig& config) {
+  if (config.video_mode == kColourTextMode)
+    impl_->take();
+  else
+    impl_->give_back();
+}
+
+std::int32_t TerminalBackend::clock_ms() { return impl_->now_ms(); }
+
+void TerminalBackend::sleep_until_ms(std::int32_t deadline_ms) {
+  impl_->service();
+  timespec target = impl_->started;
+  target.tv_sec += deadline_ms / 1000;
+  target.tv_nsec += static_cast<long>(deadline_ms % 1000) * 1000000L;
+  if (target.tv_nsec >= 1000000000L) {
+    target.tv_sec += 1;
+    target.tv_nsec -= 1000000000L;
+  }
+  // A signal ends the sleep early; the caller checks the clock again.
+  (void)::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &target, nullptr);
+}
+
+CalendarDate TerminalBackend::today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  return CalendarDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+SpeakerPorts& TerminalBackend::speaker() { return impl_->speaker; }
+
+void TerminalBackend::release_terminal() { impl_->give_back(); }
+
+void TerminalBackend::write_stdout(std::string_view text) { write_all(kOutputFd, text); }
+
+void TerminalBackend::exit_program(int status) {
+  impl_->give_back();
+  std::exit(status);
+}
+
+}  // namespace varnethil

@@ -1,0 +1,35 @@
+#pragma once
+// Text-mode colours (foreground 0-15, background 0-7) turned into what a
+// terminal of a given colour depth can show. A pure function, so every depth
+// can be checked without a terminal.
+
+namespace varnethil {
+
+enum class ColourDepth {
+  kNone,     // monochrome, or NO_COLOR set: attributes only
+  kEight,    // ANSI 0-7; bright foregrounds through bold
+  kSixteen,  // ANSI 0-15
+  k256,      // the fixed colour cube and grey ramp (16-255)
+};
+
+// How many colours the terminal offers, and whether the user asked for none.
+ColourDepth colour_depth_for(int terminal_colours, bool no_color_requested);
+
+struct TerminalColours {
+  int foreground = -1;  // terminal colour index; -1 means none (kNone)
+  int background = -1;
+  bool bold = false;
+  bool reverse = false;
+  friend bool operator==(const TerminalColours&, const TerminalColours&) = default;
+};
+
+TerminalColours map_colours(int foreground, int background, ColourDepth depth);
+
+// ANSI index of a text-mode colour 0-15: red and blue swap places.
+int ansi_index(int text_mode_colour);
+
+// Index 16-255 of the fixed colour nearest to text-mode colour 0-15 (the
+// first 16 indices follow the user's theme and are avoided).
+int fixed_256_index(int text_mode_colour);
+
+}  // namespace varnethil

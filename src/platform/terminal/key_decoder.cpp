@@ -1,0 +1,216 @@
+#include "platform/terminal/key_decoder.h"
+
+#include <cstdlib>
+
+namespace varnethil {
+namespace {
+
+constexpr std::uint8_t kEsc = 0x1B;
+using namespace scan_codes;
+
+struct Definition {
+  const char* sequence;
+  DecodedKey key;
+};
+
+// The variants terminals send for the keys the screens use, in normal and
+// application cursor-key mode, plus the keypad in application mode.
+constexpr Definition kCommonSequences[] = {
+    {"\x1b[A", DecodedKey::scan(kUp)},      {"\x1bOA", DecodedKey::scan(kUp)},
+    {"\x1b[B", DecodedKey::scan(kDown)},    {"\x1bOB", DecodedKey::scan(kDown)},
+    {"\x1b[C", DecodedKey::scan(kRight)},   {"\x1bOC", DecodedKey::scan(kRight)},
+    {"\x1b[D", DecodedKey::scan(kLeft)},    {"\x1bOD", DecodedKey::scan(kLeft)},
+    {"\x1b[H", DecodedKey::scan(kHome)},    {"\x1b[1~", DecodedKey::scan(kHome)},
+    {"\x1bOH", DecodedKey::scan(kHome)},    {"\x1b[7~", DecodedKey::scan(kHome)},
+    {"\x1b[F", DecodedKey::scan(kEnd)},     {"\x1b[4~", DecodedKey::scan(kEnd)},
+    {"\x1bOF", DecodedKey::scan(kEnd)},     {"\x1b[8~", DecodedKey::scan(kEnd)},
+    {"\x1b[2~", DecodedKey::scan(kInsert)}, {"\x1b[3~", DecodedKey::scan(kDelete)},
+    {"\x1b[5~", DecodedKey::scan(kPageUp)}, {"\x1b[6~", DecodedKey::scan(kPageDown)},
+    {"\x1b[Z", DecodedKey::scan(kShiftTab)},
+    // F1-F12: SS3 and CSI forms, and the Linux console's ESC [ [ A-E.
+    {"\x1bOP", DecodedKey::scan(kF1)},      {"\x1bOQ", DecodedKey::scan(kF1 + 1)},
+    {"\x1bOR", DecodedKey::scan(kF1 + 2)},  {"\x1bOS", DecodedKey::scan(kF1 + 3)},
+    {"\x1b[11~", DecodedKey::scan(kF1)},    {"\x1b[12~", DecodedKey::scan(kF1 + 1)},
+    {"\x1b[13~", DecodedKey::scan(kF1 + 2)}, {"\x1b[14~", DecodedKey::scan(kF1 + 3)},
+    {"\x1b[15~", DecodedKey::scan(kF1 + 4)}, {"\x1b[17~", DecodedKey::scan(kF1 + 5)},
+    {"\x1b[18~", DecodedKey::scan(kF1 + 6)}, {"\x1b[19~", DecodedKey::scan(kF1 + 7)},
+    {"\x1b[20~", DecodedKey::scan(kF1 + 8)}, {"\x1b[21~", DecodedKey::scan(kF10)},
+    {"\x1b[23~", DecodedKey::scan(kF11)},   {"\x1b[24~", DecodedKey::scan(kF12)},
+    {"\x1b[[A", DecodedKey::scan(kF1)},     {"\x1b[[B", DecodedKey::scan(kF1 + 1)},
+    {"\x1b[[C", DecodedKey::scan(kF1 + 2)}, {"\x1b[[D", DecodedKey::scan(kF1 + 3)},
+    {"\x1b[[E", DecodedKey::scan(kF1 + 4)},
+    // Keypad in application mode: Enter, digits and operators.
+    {"\x1bOM", DecodedKey::ordinary(13)},   {"\x1bOj", DecodedKey::ordinary('*')},
+    {"\x1bOk", DecodedKey::ordinary('+')},  {"\x1bOl", DecodedKey::ordinary(',')},
+    {"\x1bOm", DecodedKey::ordinary('-')},  {"\x1bOn", DecodedKey::ordinary('.')},
+    {"\x1bOo", DecodedKey::ordinary('/')},  {"\x1bOp", DecodedKey::ordinary('0')},
+    {"\x1bOq", DecodedKey::ordinary('1')},  {"\x1bOr", DecodedKey::ordinary('2')},
+    {"\x1bOs", DecodedKey::ordinary('3')},  {"\x1bOt", DecodedKey::ordinary('4')},
+    {"\x1bOu", DecodedKey::ordinary('5')},  {"\x1bOv", DecodedKey::ordinary('6')},
+    {"\x1bOw", DecodedKey::ordinary('7')},  {"\x1bOx", DecodedKey::ordinary('8')},
+    {"\x1bOy", DecodedKey::ordinary('9')},
+};
+
+// A single byte outside any sequence.
+DecodedKey single_byte(std::uint8_t byte) {
+  switch (byte) {
+    case 127:
+      return DecodedKey::ordinary(8);  // Backspace, whatever the terminal sends
+    case 10:
+      return DecodedKey::ordinary(13);  // Enter where the terminal sends LF
+    case 0:
+      // Ctrl+Space: a 0 passed on would read as the start of an extended key.
+      return DecodedKey::scan(kUnknown);
+    default:
+      return DecodedKey::ordinary(byte);
+  }
+}
+
+bool starts_with(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
+}
+
+}  // namespace
+
+int escape_delay_from(const char* escdelay_value) {
+  if (escdelay_value == nullptr || *escdelay_value == '\0') return kDefaultEscapeDelayMs;
+  char* end = nullptr;
+  const long value = std::strtol(escdelay_value, &end, 10);
+  if (*end != '\0' || value < 0) return kDefaultEscapeDelayMs;
+  return value > 10000 ? 10000 : static_cast<int>(value);
+}
+
+KeyDecoder::KeyDecoder(int escape_delay_ms) : escape_delay_ms_(escape_delay_ms) {
+  for (const Definition& definition : kCommonSequences) define(definition.sequence, definition.key);
+}
+
+void KeyDecoder::define(std::string_view sequence, DecodedKey key) {
+  if (sequence.size() < 2 || static_cast<std::uint8_t>(sequence[0]) != kEsc) return;
+  sequences_.insert_or_assign(std::string(sequence), key);
+}
+
+void KeyDecoder::feed(std::string_view bytes, std::int32_t now_ms) {
+  feed(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), now_ms);
+}
+
+void KeyDecoder::feed(std::span<const std::uint8_t> bytes, std::int32_t now_ms) {
+  // What was pending before these bytes came may have timed out already.
+  advance(now_ms);
+  if (bytes.empty()) return;
+  pending_.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  last_arrival_ms_ = now_ms;
+  decode(now_ms, false);
+}
+
+void KeyDecoder::advance(std::int32_t now_ms) {
+  if (pending_.empty()) return;
+  decode(now_ms, now_ms - last_arrival_ms_ >= escape_delay_ms_);
+}
+
+std::optional<std::int32_t> KeyDecoder::deadline_ms() const {
+  if (pending_.empty()) return std::nullopt;
+  return last_arrival_ms_ + escape_delay_ms_;
+}
+
+std::uint8_t KeyDecoder::take_byte() {
+  const std::uint8_t byte = output_.front();
+  output_.pop_front();
+  return byte;
+}
+
+void KeyDecoder::clear() {
+  output_.clear();
+  pending_.clear();
+}
+
+void KeyDecoder::emit(DecodedKey key) {
+  if (key.extended) output_.push_back(0);
+  output_.push_back(key.code);
+}
+
+void KeyDecoder::decode(std::int32_t now_ms, bool timed_out) {
+  (void)now_ms;
+  while (!pending_.empty()) {
+    const auto first = static_cast<std::uint8_t>(pending_[0]);
+    if (first != kEsc) {
+      emit(single_byte(first));
+      pending_.erase(0, 1);
+      continue;
+    }
+    const Result result = match_escape(pending_);
+    if (result.match == Match::kComplete) {
+      emit(result.key);
+      pending_.erase(0, result.length);
+      continue;
+    }
+    if (!timed_out) return;
+    if (pending_.size() == 1) {
+      emit(DecodedKey::ordinary(kEsc));  // a lone Esc
+      pending_.clear();
+      continue;
+    }
+    // A sequence that stopped short: the longest known key it starts with,
+    // else one unknown key for all of it.
+    std::size_t best = 0;
+    DecodedKey best_key = DecodedKey::scan(kUnknown);
+    for (const auto& [sequence, key] : sequences_) {
+      if (sequence.size() > best && starts_with(pending_, sequence)) {
+        best = sequence.size();
+        best_key = key;
+      }
+    }
+    emit(best_key);
+    pending_.erase(0, best == 0 ? pending_.size() : best);
+  }
+}
+
+KeyDecoder::Result KeyDecoder::match_escape(std::string_view s) const {
+  const Result partial{Match::kPartial};
+  auto complete = [](std::size_t length, DecodedKey key) { return Result{Match::kComplete, length, key}; };
+  const DecodedKey unknown = DecodedKey::scan(kUnknown);
+
+  // Known sequences first: wait while one could still grow out of s.
+  std::size_t best = 0;
+  DecodedKey best_key = unknown;
+  for (auto it = sequences_.lower_bound(s.substr(0, 2)); it != sequences_.end(); ++it) {
+    const std::string& sequence = it->first;
+    if (!starts_with(sequence, s.substr(0, 2))) break;
+    if (sequence.size() > s.size() && starts_with(sequence, s)) return partial;
+    if (sequence.size() > best && starts_with(s, sequence)) {
+      best = sequence.size();
+      best_key = it->second;
+    }
+  }
+  if (best > 0) return complete(best, best_key);
+  if (s.size() < 2) return partial;
+
+  const auto at = [&](std::size_t i) { return static_cast<std::uint8_t>(s[i]); };
+  const std::uint8_t second = at(1);
+  if (second == kEsc) return complete(1, DecodedKey::ordinary(kEsc));  // Esc pressed twice
+
+  if (second == '[' || second == 'O') {
+    std::size_t i = 2;
+    if (second == '[' && i < s.size() && at(i) == '[') {
+      // The Linux console's function-key form: one more byte.
+      return s.size() < 4 ? partial : complete(4, unknown);
+    }
+    // Control sequence: parameter bytes, intermediate bytes, a final byte.
+    while (i < s.size() && at(i) >= 0x30 && at(i) <= 0x3F) ++i;
+    while (i < s.size() && at(i) >= 0x20 && at(i) <= 0x2F) ++i;
+    if (i == s.size()) return partial;
+    if (at(i) >= 0x40 && at(i) <= 0x7E) return complete(i + 1, unknown);
+    return complete(i, unknown);  // broken off: the stray byte decodes afresh
+  }
+
+  if (second >= 0xC0 && second <= 0xF7) {
+    // Alt with a multi-byte character: take the whole character.
+    const std::size_t expected = second >= 0xF0 ? 3 : second >= 0xE0 ? 2 : 1;
+    std::size_t i = 2;
+    while (i < s.size() && i < 2 + expected && (at(i) & 0xC0) == 0x80) ++i;
+    if (i == s.size() && i < 2 + expected) return partial;
+    return complete(i, unknown);
+  }
+  return complete(2, unknown);  // Alt with a single byte
+}
+
+}  // namespace varnethil

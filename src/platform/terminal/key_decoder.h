@@ -1,0 +1,87 @@
+#pragma once
+// Turns the bytes a terminal sends for keys into the screen layer's key
+// bytes: ordinary characters as themselves, extended keys as 0 and a scan
+// code. A pure parser over bytes with a virtual clock: each prefix of the
+// pending bytes is a complete key, a partial one that may still grow, or no
+// known sequence at all. A lone Esc is told from the start of a sequence by
+// time alone: when no further byte comes within the escape delay.
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace varnethil {
+
+namespace scan_codes {
+constexpr std::uint8_t kShiftTab = 15, kF1 = 59, kF10 = 68, kHome = 71, kUp = 72, kPageUp = 73, kLeft = 75,
+                       kRight = 77, kEnd = 79, kDown = 80, kPageDown = 81, kInsert = 82, kDelete = 83,
+                       kF11 = 133, kF12 = 134;
+// Alt+key, Ctrl+arrow and any other sequence nothing is defined for: one
+// extended key that no screen acts on.
+constexpr std::uint8_t kUnknown = 0xFF;
+}  // namespace scan_codes
+
+// What a sequence stands for.
+struct DecodedKey {
+  bool extended;
+  std::uint8_t code;  // the character, or the scan code when extended
+
+  static constexpr DecodedKey ordinary(std::uint8_t c) { return {false, c}; }
+  static constexpr DecodedKey scan(std::uint8_t s) { return {true, s}; }
+  friend bool operator==(const DecodedKey&, const DecodedKey&) = default;
+};
+
+constexpr int kDefaultEscapeDelayMs = 50;
+
+class KeyDecoder {
+ public:
+  // The common variants of the keys the screens use are known from the
+  // start; define() adds a terminal's own.
+  explicit KeyDecoder(int escape_delay_ms = kDefaultEscapeDelayMs);
+
+  // Adds (or replaces) an escape sequence. Sequences that do not start with
+  // ESC, or are ESC alone, are ignored: single bytes decode by fixed rules.
+  void define(std::string_view sequence, DecodedKey key);
+
+  // Bytes that arrived at now_ms. Decodes all that can be decided.
+  void feed(std::span<const std::uint8_t> bytes, std::int32_t now_ms);
+  void feed(std::string_view bytes, std::int32_t now_ms);
+  // Time passing: resolves a pending sequence whose delay is over.
+  void advance(std::int32_t now_ms);
+
+  // When advance() will next decide something (a pending Esc or sequence).
+  std::optional<std::int32_t> deadline_ms() const;
+
+  bool has_byte() const { return !output_.empty(); }
+  std::uint8_t take_byte();
+  // Drops every decoded byte and every pending one.
+  void clear();
+
+ private:
+  enum class Match { kComplete, kPartial };
+  struct Result {
+    Match match;
+    std::size_t length = 0;  // bytes consumed when complete
+    DecodedKey key{true, 0};
+  };
+  void decode(std::int32_t now_ms, bool timed_out);
+  Result match_escape(std::string_view pending) const;
+  void emit(DecodedKey key);
+
+  int escape_delay_ms_;
+  std::map<std::string, DecodedKey, std::less<>> sequences_;
+  std::string pending_;
+  std::int32_t last_arrival_ms_ = 0;
+  std::deque<std::uint8_t> output_;
+};
+
+// The escape delay: ESCDELAY from the environment (milliseconds) when set to
+// a number, else the default.
+int escape_delay_from(const char* escdelay_value);
+
+}  // namespace varnethil

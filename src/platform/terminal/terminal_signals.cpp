@@ -1,0 +1,116 @@
+#include "platform/terminal/terminal_signals.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace varnethil::terminal_signals {
+namespace {
+
+volatile sig_atomic_t g_armed = 0;
+volatile sig_atomic_t g_resize = 0;
+volatile sig_atomic_t g_suspend = 0;
+int g_fd = -1;
+termios g_modes{};
+char g_restore[256];
+std::size_t g_restore_length = 0;
+
+constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+
+void restore_terminal() {
+  if (!g_armed) return;
+  g_armed = 0;
+  std::size_t written = 0;
+  while (written < g_restore_length) {
+    const ssize_t n = ::write(g_fd, g_restore + written, g_restore_length - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    written += static_cast<std::size_t>(n);
+  }
+  ::tcsetattr(g_fd, TCSANOW, &g_modes);
+}
+
+void on_fatal(int signal_number) {
+  restore_terminal();
+  // SA_RESETHAND has put the default action back and SA_NODEFER lets the
+  // signal through at once: the program ends by it, as a shell reports.
+  ::raise(signal_number);
+}
+
+void on_resize(int) { g_resize = 1; }
+
+void set_handler(int signal_number, void (*handler)(int), int flags) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags;
+  ::sigaction(signal_number, &action, nullptr);
+}
+
+void on_suspend(int);
+
+void stop_now() {
+  const int saved_errno = errno;
+  set_handler(SIGTSTP, SIG_DFL, 0);
+  sigset_t only_stop;
+  sigemptyset(&only_stop);
+  sigaddset(&only_stop, SIGTSTP);
+  ::sigprocmask(SIG_UNBLOCK, &only_stop, nullptr);
+  ::raise(SIGTSTP);
+  set_handler(SIGTSTP, on_suspend, SA_RESTART);
+  errno = saved_errno;
+}
+
+void on_suspend(int) {
+  // Held: the main loop gives the terminal back first. Not held: stop at
+  // once, as without a handler.
+  if (g_armed)
+    g_suspend = 1;
+  else
+    stop_now();
+}
+
+}  // namespace
+
+void install() {
+  for (int signal_number : kFatalSignals) {
+    struct sigaction current {};
+    ::sigaction(signal_number, nullptr, &current);
+    // A signal the caller chose to ignore (nohup) stays ignored.
+    if (current.sa_handler == SIG_IGN && signal_number != SIGSEGV && signal_number != SIGABRT &&
+        signal_number != SIGBUS && signal_number != SIGFPE && signal_number != SIGILL)
+      continue;
+    set_handler(signal_number, on_fatal, SA_RESETHAND | SA_NODEFER);
+  }
+  set_handler(SIGWINCH, on_resize, SA_RESTART);
+  set_handler(SIGTSTP, on_suspend, SA_RESTART);
+}
+
+void arm(int fd, const termios& modes, std::string_view restore_bytes) {
+  g_armed = 0;
+  g_fd = fd;
+  g_modes = modes;
+  g_restore_length = restore_bytes.size() < sizeof g_restore ? restore_bytes.size() : sizeof g_restore - 1;
+  std::memcpy(g_restore, restore_bytes.data(), g_restore_length);
+  g_armed = 1;
+}
+
+void disarm() { g_armed = 0; }
+
+bool take_resize() {
+  if (!g_resize) return false;
+  g_resize = 0;
+  return true;
+}
+
+bool take_suspend() {
+  if (!g_suspend) return false;
+  g_suspend = 0;
+  return true;
+}
+
+void stop_process() { stop_now(); }
+
+}  // namespace varnethil::terminal_signals

@@ -1,0 +1,32 @@
+#pragma once
+// Signals while the program holds the terminal. Fatal ones (interrupt, quit,
+// terminate, hangup and the crash signals) put the terminal back with
+// async-signal-safe calls only (tcsetattr with the saved modes, one write of
+// precomputed bytes) and then end the program by the same signal with its
+// default action. Suspend and resize only set flags for the main loop.
+
+#include <termios.h>
+
+#include <string_view>
+
+namespace varnethil::terminal_signals {
+
+// Installs every handler. Done before the screen library starts, so that it
+// installs none of its own.
+void install();
+
+// The terminal on fd is held: a fatal signal first restores `modes` and
+// writes `restore_bytes` (cut at 255 bytes).
+void arm(int fd, const termios& modes, std::string_view restore_bytes);
+// Given back: fatal signals restore nothing.
+void disarm();
+
+// True once per resize / suspend request since the last call.
+bool take_resize();
+bool take_suspend();
+
+// Stops the process as the default action of SIGTSTP does; returns when it
+// is continued.
+void stop_process();
+
+}  // namespace varnethil::terminal_signals

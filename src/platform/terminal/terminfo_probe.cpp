@@ -1,0 +1,66 @@
+#include "platform/terminal/terminfo_probe.h"
+
+#include <curses.h>
+#include <term.h>
+
+#include <cstdlib>
+
+namespace varnethil {
+namespace {
+
+struct KeyCapability {
+  const char* name;
+  DecodedKey key;
+};
+
+// The entry's definitions of the keys the screens use.
+constexpr KeyCapability kKeyCapabilities[] = {
+    {"kcuu1", DecodedKey::scan(scan_codes::kUp)},     {"kcud1", DecodedKey::scan(scan_codes::kDown)},
+    {"kcub1", DecodedKey::scan(scan_codes::kLeft)},   {"kcuf1", DecodedKey::scan(scan_codes::kRight)},
+    {"khome", DecodedKey::scan(scan_codes::kHome)},   {"kend", DecodedKey::scan(scan_codes::kEnd)},
+    {"kpp", DecodedKey::scan(scan_codes::kPageUp)},   {"knp", DecodedKey::scan(scan_codes::kPageDown)},
+    {"kich1", DecodedKey::scan(scan_codes::kInsert)}, {"kdch1", DecodedKey::scan(scan_codes::kDelete)},
+    {"kcbt", DecodedKey::scan(scan_codes::kShiftTab)}, {"kent", DecodedKey::ordinary(13)},
+    {"kf1", DecodedKey::scan(59)},  {"kf2", DecodedKey::scan(60)},  {"kf3", DecodedKey::scan(61)},
+    {"kf4", DecodedKey::scan(62)},  {"kf5", DecodedKey::scan(63)},  {"kf6", DecodedKey::scan(64)},
+    {"kf7", DecodedKey::scan(65)},  {"kf8", DecodedKey::scan(66)},  {"kf9", DecodedKey::scan(67)},
+    {"kf10", DecodedKey::scan(68)}, {"kf11", DecodedKey::scan(scan_codes::kF11)},
+    {"kf12", DecodedKey::scan(scan_codes::kF12)},
+};
+
+}  // namespace
+
+std::string terminfo_string(const char* name) {
+  char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+  return value;
+}
+
+bool probe_terminal(int fd, TerminalFacts& facts, std::string& problem) {
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') {
+    problem = "TERM is not set";
+    return false;
+  }
+  int error = 0;
+  // With an error slot, setupterm reports instead of printing.
+  if (setupterm(nullptr, fd, &error) != OK) {
+    problem = std::string("terminal type \"") + term + "\" is not known";
+    return false;
+  }
+  const bool can_place_cursor = !terminfo_string("cup").empty();
+  facts.bell_bytes = terminfo_string("bel");
+  if (facts.bell_bytes.empty()) facts.bell_bytes = "\a";
+  for (const KeyCapability& key : kKeyCapabilities) {
+    const std::string sequence = terminfo_string(key.name);
+    if (!sequence.empty()) facts.keys.emplace_back(sequence, key.key);
+  }
+  del_curterm(cur_term);
+  if (!can_place_cursor) {
+    problem = std::string("terminal type \"") + term + "\" cannot place the cursor";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace varnethil

@@ -1,0 +1,25 @@
+#pragma once
+// What the program needs to know from the terminal's terminfo entry before
+// it takes the terminal, learnt without writing anything.
+
+#include <string>
+#include <vector>
+
+#include "platform/terminal/key_decoder.h"
+
+namespace varnethil {
+
+struct TerminalFacts {
+  std::string bell_bytes;  // what rings the bell
+  std::vector<std::pair<std::string, DecodedKey>> keys;  // the entry's key definitions
+};
+
+// Loads the entry TERM names for the terminal on fd. Gives false and the
+// reason in `problem` when TERM is unset, unknown, or names a terminal that
+// cannot place the cursor.
+bool probe_terminal(int fd, TerminalFacts& facts, std::string& problem);
+
+// A string capability of the current terminal, empty when it has none.
+std::string terminfo_string(const char* name);
+
+}  // namespace varnethil

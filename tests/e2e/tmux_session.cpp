@@ -1,0 +1,280 @@
+#include "e2e/tmux_session.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <stdexcept>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace varnethil::e2e {
+namespace {
+
+// Runs argv with the output captured; tmux is told the terminal speaks UTF-8.
+std::string run(const std::vector<std::string>& argv, int* status = nullptr) {
+  int pipe_fds[2];
+  if (::pipe(pipe_fds) != 0) return {};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(pipe_fds[1], STDOUT_FILENO);
+    const int null_fd = ::open("/dev/null", O_RDWR);
+    ::dup2(null_fd, STDIN_FILENO);
+    ::dup2(null_fd, STDERR_FILENO);
+    ::close(pipe_fds[0]);
+    ::close(pipe_fds[1]);
+    ::setenv("LC_ALL", "C.UTF-8", 1);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    ::execvp(args[0], args.data());
+    ::_exit(127);
+  }
+  ::close(pipe_fds[1]);
+  std::string output;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = ::read(pipe_fds[0], buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    output.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(pipe_fds[0]);
+  int wait_status = 0;
+  ::waitpid(child, &wait_status, 0);
+  if (status) *status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+  return output;
+}
+
+std::string shell_quote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) {
+    if (c == '\'')
+      quoted += "'\\''";
+    else
+      quoted += c;
+  }
+  return quoted + "'";
+}
+
+std::size_t utf8_length(unsigned char lead) {
+  if (lead >= 0xF0) return 4;
+  if (lead >= 0xE0) return 3;
+  if (lead >= 0xC0) return 2;
+  return 1;
+}
+
+void apply_sgr(const std::vector<int>& params, StyledCell& style) {
+  if (params.empty()) {
+    style = StyledCell{};
+    return;
+  }
+  for (std::size_t i = 0; i < params.size(); ++i) {
+    const int p = params[i];
+    if (p == 0) {
+      style = StyledCell{};
+    } else if (p == 1) {
+      style.bold = true;
+    } else if (p == 22) {
+      style.bold = false;
+    } else if (p == 7) {
+      style.reverse = true;
+    } else if (p == 27) {
+      style.reverse = false;
+    } else if (p >= 30 && p <= 37) {
+      style.foreground = p - 30;
+    } else if (p >= 90 && p <= 97) {
+      style.foreground = p - 90 + 8;
+    } else if (p == 39) {
+      style.foreground = -1;
+    } else if (p >= 40 && p <= 47) {
+      style.background = p - 40;
+    } else if (p >= 100 && p <= 107) {
+      style.background = p - 100 + 8;
+    } else if (p == 49) {
+      style.background = -1;
+    } else if ((p == 38 || p == 48) && i + 2 < params.size() && params[i + 1] == 5) {
+      (p == 38 ? style.foreground : style.background) = params[i + 2];
+      i += 2;
+    } else if ((p == 38 || p == 48) && i + 4 < params.size() && params[i + 1] == 2) {
+      (p == 38 ? style.foreground : style.background) = -2;  // direct colour: not expected here
+      i += 4;
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<StyledRow> parse_styled_capture(std::string_view captured) {
+  std::vector<StyledRow> rows(1);
+  StyledCell style;
+  std::size_t i = 0;
+  while (i < captured.size()) {
+    const unsigned char c = static_cast<unsigned char>(captured[i]);
+    if (c == 0x1B && i + 1 < captured.size() && captured[i + 1] == '[') {
+      std::size_t j = i + 2;
+      std::vector<int> params;
+      int value = 0;
+      bool have = false;
+      while (j < captured.size() && (std::isdigit(static_cast<unsigned char>(captured[j])) || captured[j] == ';' ||
+                                     captured[j] == ':')) {
+        if (captured[j] == ';' || captured[j] == ':') {
+          params.push_back(have ? value : 0);
+          value = 0;
+          have = false;
+        } else {
+          value = value * 10 + (captured[j] - '0');
+          have = true;
+        }
+        ++j;
+      }
+      if (have) params.push_back(value);
+      if (j < captured.size() && captured[j] == 'm') apply_sgr(params, style);
+      i = j + 1;
+      continue;
+    }
+    if (c == '\n') {
+      rows.emplace_back();
+      ++i;
+      continue;
+    }
+    const std::size_t length = utf8_length(c);
+    StyledCell cell = style;
+    cell.text = std::string(captured.substr(i, length));
+    rows.back().push_back(cell);
+    i += length;
+  }
+  if (rows.back().empty()) rows.pop_back();
+  return rows;
+}
+
+bool TmuxSession::tmux_available() {
+  int status = -1;
+  run({"tmux", "-V"}, &status);
+  return status == 0;
+}
+
+TmuxSession::TmuxSession() {
+  static std::atomic<int> counter{0};
+  std::string pattern = (std::filesystem::temp_directory_path() / "varnethil-e2e-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  dir_ = pattern;
+  server_ = "varnethil-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+}
+
+TmuxSession::~TmuxSession() {
+  if (started_) run({"tmux", "-L", server_, "kill-server"});
+  std::error_code ignored;
+  std::filesystem::remove_all(dir_, ignored);
+}
+
+std::string TmuxSession::tmux(const std::vector<std::string>& arguments) {
+  std::vector<std::string> argv = {"tmux", "-u", "-L", server_};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  return run(argv);
+}
+
+void TmuxSession::start_program(const std::vector<std::string>& environment) {
+  std::string env;
+  for (const std::string& setting : environment) env += " " + shell_quote(setting);
+  // The outer shell survives the signals a key sends to the whole
+  // foreground group, to record the status; the program gets default
+  // actions back at exec.
+  std::ofstream script(dir_ / "run.sh");
+  script << "trap : INT QUIT TERM HUP\n"
+         << "stty -g > stty_before\n"
+         << "sh -c 'echo $$ > pid.tmp; mv pid.tmp pid; exec env" << env << " \"$0\"' "
+         << shell_quote(VARNETHIL_PROGRAM) << "\n"
+         << "echo $? > status.tmp; mv status.tmp exit_status\n"
+         << "stty -g > stty_after\n";
+  script.close();
+  tmux({"-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25", "-s", "main", "-c", dir_.string(),
+        "sh run.sh", ";", "set", "-g", "remain-on-exit", "on", ";", "set", "-s", "escape-time", "0"});
+  started_ = true;
+}
+
+void TmuxSession::send_keys(const std::vector<std::string>& keys) {
+  std::vector<std::string> arguments = {"send-keys", "-t", "main:0"};
+  arguments.insert(arguments.end(), keys.begin(), keys.end());
+  tmux(arguments);
+}
+
+void TmuxSession::send_literal(std::string_view text) { tmux({"send-keys", "-t", "main:0", "-l", std::string(text)}); }
+
+void TmuxSession::send_bytes(std::string_view bytes) {
+  std::vector<std::string> arguments = {"send-keys", "-t", "main:0", "-H"};
+  for (unsigned char c : bytes) {
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02x", c);
+    arguments.emplace_back(hex);
+  }
+  tmux(arguments);
+}
+
+void TmuxSession::resize(int columns, int rows) {
+  tmux({"resize-window", "-t", "main:0", "-x", std::to_string(columns), "-y", std::to_string(rows)});
+}
+
+void TmuxSession::clear_bell() {
+  // tmux clears a window's alert flags when the window is selected again.
+  if (!spare_window_) {
+    tmux({"new-window", "-d", "-t", "main:9", "sleep 86400"});
+    spare_window_ = true;
+  }
+  tmux({"select-window", "-t", "main:9"});
+  tmux({"select-window", "-t", "main:0"});
+}
+
+bool TmuxSession::bell_rang() { return tmux({"display-message", "-p", "-t", "main:0", "#{window_bell_flag}"}) == "1\n"; }
+
+std::string TmuxSession::capture_text() { return tmux({"capture-pane", "-p", "-t", "main:0"}); }
+
+std::vector<StyledRow> TmuxSession::capture_styled() {
+  return parse_styled_capture(tmux({"capture-pane", "-p", "-e", "-N", "-t", "main:0"}));
+}
+
+std::string TmuxSession::row_text(int row) {
+  std::istringstream lines(capture_text());
+  std::string line;
+  for (int i = 1; std::getline(lines, line); ++i)
+    if (i == row) return line.substr(0, line.find_last_not_of(' ') + 1);
+  return {};
+}
+
+bool TmuxSession::wait_until(const std::function<bool()>& condition, std::chrono::seconds deadline) {
+  const auto until = std::chrono::steady_clock::now() + deadline;
+  for (;;) {
+    if (condition()) return true;
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(20ms);
+  }
+}
+
+bool TmuxSession::wait_for_text(std::string_view text, std::chrono::seconds deadline) {
+  return wait_until([&] { return capture_text().find(text) != std::string::npos; }, deadline);
+}
+
+std::optional<int> TmuxSession::wait_for_exit(std::chrono::seconds deadline) {
+  if (!wait_until([&] { return std::filesystem::exists(dir_ / "exit_status"); }, deadline)) return std::nullopt;
+  return std::atoi(file_text("exit_status").c_str());
+}
+
+std::optional<pid_t> TmuxSession::program_pid(std::chrono::seconds deadline) {
+  if (!wait_until([&] { return std::filesystem::exists(dir_ / "pid"); }, deadline)) return std::nullopt;
+  return static_cast<pid_t>(std::atoi(file_text("pid").c_str()));
+}
+
+std::string TmuxSession::file_text(const std::string& name) const {
+  std::ifstream file(dir_ / name, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+}  // namespace varnethil::e2e

@@ -1,0 +1,172 @@
+#include "platform/terminal/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace varnethil {
+namespace {
+
+using Bytes = std::vector<int>;
+
+// Everything decoded so far.
+Bytes drain(KeyDecoder& decoder) {
+  Bytes out;
+  while (decoder.has_byte()) out.push_back(decoder.take_byte());
+  return out;
+}
+
+// Feeds each piece at its own time and lets the escape delay pass after the
+// last one, as a terminal delivering them would.
+Bytes decode(const std::vector<std::string>& pieces, int gap_ms = 0, int delay_ms = 50) {
+  KeyDecoder decoder(delay_ms);
+  std::int32_t now = 1000;
+  for (const std::string& piece : pieces) {
+    decoder.feed(piece, now);
+    now += gap_ms;
+  }
+  decoder.advance(now + delay_ms);
+  return drain(decoder);
+}
+
+constexpr int kUnknown = scan_codes::kUnknown;
+
+struct SequenceCase {
+  const char* name;
+  std::string bytes;
+  Bytes expected;
+};
+
+class KnownSequences : public ::testing::TestWithParam<SequenceCase> {};
+
+TEST_P(KnownSequences, DecodeWhole) { EXPECT_EQ(decode({GetParam().bytes}), GetParam().expected); }
+
+TEST_P(KnownSequences, DecodeWhenSplitIntoSingleBytes) {
+  std::vector<std::string> pieces;
+  for (char c : GetParam().bytes) pieces.emplace_back(1, c);
+  // Within the delay of each other: still one key.
+  EXPECT_EQ(decode(pieces, 10), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KnownSequences,
+    ::testing::Values(
+        SequenceCase{"Letter", "a", {'a'}}, SequenceCase{"Enter", "\r", {13}},
+        SequenceCase{"EnterAsLineFeed", "\n", {13}}, SequenceCase{"KeypadEnter", "\x1bOM", {13}},
+        SequenceCase{"BackspaceDel", "\x7f", {8}}, SequenceCase{"BackspaceCtrlH", "\x08", {8}},
+        SequenceCase{"Tab", "\t", {9}}, SequenceCase{"CtrlSpaceIsNoExtendedPrefix", std::string(1, '\0'), {0, kUnknown}},
+        SequenceCase{"ShiftTab", "\x1b[Z", {0, 15}},
+        SequenceCase{"UpNormal", "\x1b[A", {0, 72}}, SequenceCase{"UpApplication", "\x1bOA", {0, 72}},
+        SequenceCase{"DownNormal", "\x1b[B", {0, 80}}, SequenceCase{"DownApplication", "\x1bOB", {0, 80}},
+        SequenceCase{"RightNormal", "\x1b[C", {0, 77}}, SequenceCase{"RightApplication", "\x1bOC", {0, 77}},
+        SequenceCase{"LeftNormal", "\x1b[D", {0, 75}}, SequenceCase{"LeftApplication", "\x1bOD", {0, 75}},
+        SequenceCase{"HomeCsiH", "\x1b[H", {0, 71}}, SequenceCase{"HomeTilde1", "\x1b[1~", {0, 71}},
+        SequenceCase{"HomeSs3", "\x1bOH", {0, 71}}, SequenceCase{"HomeTilde7", "\x1b[7~", {0, 71}},
+        SequenceCase{"EndCsiF", "\x1b[F", {0, 79}}, SequenceCase{"EndTilde4", "\x1b[4~", {0, 79}},
+        SequenceCase{"EndSs3", "\x1bOF", {0, 79}}, SequenceCase{"EndTilde8", "\x1b[8~", {0, 79}},
+        SequenceCase{"PageUp", "\x1b[5~", {0, 73}}, SequenceCase{"PageDown", "\x1b[6~", {0, 81}},
+        SequenceCase{"Insert", "\x1b[2~", {0, 82}}, SequenceCase{"Delete", "\x1b[3~", {0, 83}},
+        SequenceCase{"F1Ss3", "\x1bOP", {0, 59}}, SequenceCase{"F4Ss3", "\x1bOS", {0, 62}},
+        SequenceCase{"F1Csi", "\x1b[11~", {0, 59}}, SequenceCase{"F4Csi", "\x1b[14~", {0, 62}},
+        SequenceCase{"F5", "\x1b[15~", {0, 63}}, SequenceCase{"F6", "\x1b[17~", {0, 64}},
+        SequenceCase{"F10", "\x1b[21~", {0, 68}}, SequenceCase{"F11", "\x1b[23~", {0, 133}},
+        SequenceCase{"F12", "\x1b[24~", {0, 134}}, SequenceCase{"LinuxF1", "\x1b[[A", {0, 59}},
+        SequenceCase{"LinuxF5", "\x1b[[E", {0, 63}}, SequenceCase{"KeypadDigitApplication", "\x1bOq", {'1'}},
+        // Not in any table: one extended key, never Esc and typed text.
+        SequenceCase{"CtrlUp", "\x1b[1;5A", {0, kUnknown}}, SequenceCase{"ShiftF5", "\x1b[15;2~", {0, kUnknown}},
+        SequenceCase{"Ss3WithModifier", "\x1bO5P", {0, kUnknown}}, SequenceCase{"AltX", "\x1bx", {0, kUnknown}},
+        SequenceCase{"AltBracket", "\x1b[", {0, kUnknown}}, SequenceCase{"AltO", "\x1bO", {0, kUnknown}},
+        SequenceCase{"AltMultiByteLetter", "\x1b\xc3\xa9", {0, kUnknown}},
+        SequenceCase{"LinuxUnknownFunctionKey", "\x1b[[Z", {0, kUnknown}}, SequenceCase{"LoneEsc", "\x1b", {27}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KeyDecoder, ABurstOfKeysDecodesInOrder) {
+  EXPECT_EQ(decode({"\x1b[B\x1b[B\x1b[Bq\r"}), (Bytes{0, 80, 0, 80, 0, 80, 'q', 13}));
+  EXPECT_EQ(decode({"\x1b[1;5Aab"}), (Bytes{0, kUnknown, 'a', 'b'}));
+}
+
+TEST(KeyDecoder, LoneEscWaitsForTheDelayOnly) {
+  KeyDecoder decoder(50);
+  decoder.feed("\x1b", 100);
+  EXPECT_FALSE(decoder.has_byte());
+  ASSERT_TRUE(decoder.deadline_ms().has_value());
+  EXPECT_EQ(*decoder.deadline_ms(), 150);
+  decoder.advance(149);
+  EXPECT_FALSE(decoder.has_byte());
+  decoder.advance(150);
+  EXPECT_EQ(drain(decoder), Bytes{27});
+  EXPECT_FALSE(decoder.deadline_ms().has_value());
+}
+
+TEST(KeyDecoder, SequenceStillArrivingWithinDelayIsOneKey) {
+  KeyDecoder decoder(50);
+  decoder.feed("\x1b", 0);
+  decoder.feed("[", 40);
+  decoder.advance(85);  // 45 ms after the last byte: still waiting
+  EXPECT_FALSE(decoder.has_byte());
+  decoder.feed("B", 85);
+  EXPECT_EQ(drain(decoder), (Bytes{0, 80}));
+}
+
+TEST(KeyDecoder, EscFollowedLateByTextIsEscThenText) {
+  // The delay passed between the Esc and the next key, even though nobody
+  // asked in between.
+  EXPECT_EQ(decode({"\x1b", "[B"}, 60), (Bytes{27, '[', 'B'}));
+}
+
+TEST(KeyDecoder, PartialSequenceTimingOutIsOneUnknownKey) {
+  KeyDecoder decoder(50);
+  decoder.feed("\x1b[1;5", 0);
+  decoder.advance(49);
+  EXPECT_FALSE(decoder.has_byte());
+  decoder.advance(50);
+  EXPECT_EQ(drain(decoder), (Bytes{0, kUnknown}));
+}
+
+TEST(KeyDecoder, EscPressedTwiceGivesTwoEscs) {
+  EXPECT_EQ(decode({"\x1b\x1b"}), (Bytes{27, 27}));
+  EXPECT_EQ(decode({"\x1b\x1b[A"}), (Bytes{27, 0, 72}));
+}
+
+TEST(KeyDecoder, BrokenSequenceLeavesTheStrayByteToDecodeAfresh) {
+  EXPECT_EQ(decode({"\x1b[1\r"}), (Bytes{0, kUnknown, 13}));
+}
+
+TEST(KeyDecoder, TerminalDefinitionsAddAndOverride) {
+  KeyDecoder decoder(50);
+  decoder.define("\x1b[192~", DecodedKey::scan(scan_codes::kF1));
+  decoder.define("\x1b[A", DecodedKey::scan(scan_codes::kDown));
+  decoder.define("\x7f", DecodedKey::scan(scan_codes::kDelete));  // single bytes keep fixed rules
+  decoder.feed("\x1b[192~\x1b[A\x7f", 0);
+  EXPECT_EQ(drain(decoder), (Bytes{0, 59, 0, 80, 8}));
+}
+
+TEST(KeyDecoder, ClearDropsDecodedAndPending) {
+  KeyDecoder decoder(50);
+  decoder.feed("ab\x1b[", 0);
+  decoder.clear();
+  EXPECT_FALSE(decoder.has_byte());
+  EXPECT_FALSE(decoder.deadline_ms().has_value());
+  decoder.feed("c", 1);
+  EXPECT_EQ(drain(decoder), Bytes{'c'});
+}
+
+TEST(EscapeDelay, FromEnvironmentValue) {
+  EXPECT_EQ(escape_delay_from(nullptr), 50);
+  EXPECT_EQ(escape_delay_from(""), 50);
+  EXPECT_EQ(escape_delay_from("25"), 25);
+  EXPECT_EQ(escape_delay_from("0"), 0);
+  EXPECT_EQ(escape_delay_from("abc"), 50);
+  EXPECT_EQ(escape_delay_from("-5"), 50);
+}
+
+TEST(EscapeDelay, ZeroDelayActsAtOnce) {
+  KeyDecoder decoder(0);
+  decoder.feed("\x1b", 10);
+  decoder.advance(10);
+  EXPECT_EQ(drain(decoder), Bytes{27});
+}
+
+}  // namespace
+}  // namespace varnethil
