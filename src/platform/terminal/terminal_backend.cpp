@@ -17,7 +17,9 @@
 #include <ctime>
 #include <vector>
 
-#include "platform/terminal/bell_tone_output.h"
+#include "platform/sound/sound_environment.h"
+#include "platform/sound/terminal_bell_writer.h"
+#include "platform/sound/tone_output_chooser.h"
 #include "platform/terminal/colour_mapping.h"
 #include "platform/terminal/curses_painter.h"
 #include "platform/terminal/key_decoder.h"
@@ -44,7 +46,7 @@ enum class Hold { kNotYetTaken, kHeld, kGivenBack };
 
 }  // namespace
 
-struct TerminalBackend::Impl {
+struct TerminalBackend::Impl : TerminalBellWriter {
   Impl(TerminalFacts facts, bool unicode)
       : facts(std::move(facts)),
         unicode(unicode),
@@ -55,16 +57,24 @@ struct TerminalBackend::Impl {
     ::clock_gettime(CLOCK_MONOTONIC, &started);
   }
 
-  // The one place the tone output is chosen.
-  std::unique_ptr<ToneOutput> make_tone_output() {
-    return std::make_unique<BellToneOutput>([this] { ring_bell(); });
+  // The one place the tone output is chosen: once, at start, the best the
+  // user has (a pitched console bell, a sound server, or the plain bell).
+  std::unique_ptr<SoundOutput> make_tone_output() {
+    return choose_tone_output(SoundEnvironment::from_process(kOutputFd), *this);
   }
 
-  void ring_bell() {
-    // Before the terminal is taken (the load tones) and while held; output
-    // is up to date then, since the screen is presented before every tone.
+  // Sound outputs reach the terminal here: before it is taken (the load
+  // tones) and while held; output is up to date then, since the screen is
+  // presented before every tone. Nothing is written once it is given back.
+  void write_raw(std::string_view bytes) override {
     if (hold == Hold::kGivenBack) return;
-    write_all(kOutputFd, facts.bell_bytes);
+    write_all(kOutputFd, bytes);
+  }
+
+  // Puts back what the sound output changed on the terminal (the console's
+  // bell pitch), while writing to it is still allowed.
+  void restore_sound() {
+    if (tone_output) tone_output->restore();
   }
 
   std::int32_t now_ms() const {
@@ -88,7 +98,7 @@ struct TerminalBackend::Impl {
   TerminalFacts facts;
   bool unicode;
   KeyDecoder decoder;
-  std::unique_ptr<ToneOutput> tone_output;
+  std::unique_ptr<SoundOutput> tone_output;
   SpeakerPortDecoder speaker;
   CursesPainter painter;
   timespec started{};
@@ -140,7 +150,8 @@ void TerminalBackend::Impl::take() {
     modes.c_cc[VTIME] = 0;
     ::tcsetattr(kOutputFd, TCSANOW, &modes);
     def_prog_mode();
-    restore_bytes = terminfo_string("sgr0") + terminfo_string("op") + terminfo_string("cnorm") + terminfo_string("rmcup");
+    restore_bytes = std::string(tone_output->terminal_restore_bytes()) + terminfo_string("sgr0") +
+                    terminfo_string("op") + terminfo_string("cnorm") + terminfo_string("rmcup");
   } else {
     painter.forget_frame();
   }
@@ -151,6 +162,7 @@ void TerminalBackend::Impl::take() {
 
 void TerminalBackend::Impl::give_back() {
   if (hold != Hold::kHeld) return;
+  restore_sound();
   terminal_signals::disarm();
   // Leaves the alternate screen, shows the cursor, resets colours and puts
   // back the modes found when the library started.
@@ -321,6 +333,9 @@ void TerminalBackend::release_terminal() { impl_->give_back(); }
 void TerminalBackend::write_stdout(std::string_view text) { write_all(kOutputFd, text); }
 
 void TerminalBackend::exit_program(int status) {
+  // Exit before the terminal was ever taken (a missing party file): the
+  // load tones may still have changed the console's bell.
+  if (impl_->hold == Hold::kNotYetTaken) impl_->restore_sound();
   impl_->give_back();
   std::exit(status);
 }

@@ -49,8 +49,6 @@ bool probe_terminal(int fd, TerminalFacts& facts, std::string& problem) {
     return false;
   }
   const bool can_place_cursor = !terminfo_string("cup").empty();
-  facts.bell_bytes = terminfo_string("bel");
-  if (facts.bell_bytes.empty()) facts.bell_bytes = "\a";
   for (const KeyCapability& key : kKeyCapabilities) {
     const std::string sequence = terminfo_string(key.name);
     if (!sequence.empty()) facts.keys.emplace_back(sequence, key.key);

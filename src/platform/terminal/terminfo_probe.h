@@ -10,7 +10,6 @@
 namespace varnethil {
 
 struct TerminalFacts {
-  std::string bell_bytes;  // what rings the bell
   std::vector<std::pair<std::string, DecodedKey>> keys;  // the entry's key definitions
 };
 
