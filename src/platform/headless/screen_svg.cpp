@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/headless/cp437_unicode.h"
+#include "platform/cp437.h"
 
 namespace varnethil {
 namespace {
@@ -50,7 +50,7 @@ std::string xml_text(std::uint8_t code) {
     case '<': return "&lt;";
     case '>': return "&gt;";
     case '&': return "&amp;";
-    default: return utf8_encode(cp437_to_unicode[code]);
+    default: return utf8_encode(cp437_glyph(code));
   }
 }
 

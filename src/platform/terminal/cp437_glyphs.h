@@ -6,11 +6,9 @@
 
 #include <cstdint>
 
-namespace varnethil {
+#include "platform/cp437.h"
 
-// The Unicode character that shows code-page-437 code `code`. Codes 0 and 32
-// are blanks.
-char32_t cp437_glyph(std::uint8_t code);
+namespace varnethil {
 
 // The stand-in for a code where the terminal cannot show Unicode. When
 // line_drawing is set, `character` names a VT100 line-drawing character (the

@@ -1,0 +1,16 @@
+#pragma once
+// Code page 437 as a text screen displays it: the Unicode character of every
+// code 0-255, control codes included (1 is the smiling face, 11 and 12 the
+// male and female signs, 127 the house); codes 0 and 32 are blanks.
+
+#include <cstdint>
+#include <string>
+
+namespace varnethil {
+
+char32_t cp437_glyph(std::uint8_t code);
+
+// A code point as UTF-8 bytes.
+std::string utf8_encode(char32_t code_point);
+
+}  // namespace varnethil
