@@ -1,3 +1,4 @@
+#include "editors/help_lines.h"
 #include "editors/count_screen.h"
 
 #include "editors/entered_number.h"
@@ -42,8 +43,8 @@ void draw_count_screen(App& app, const CountScreen& screen) {
   }
   s.set_text_place(screen.prompt_row, 1, kLabelColours);
   s.screen_printf("Enter amount for each item (0-99)");
-  s.set_text_place(24, 1, kLabelColours);
-  s.screen_printf("Use ENTER key to move around.  ESCape when done");
+  s.set_text_place(kMoveAroundHelpRow, 1, kLabelColours);
+  s.screen_printf("%s", kMoveAroundHelp);
 }
 
 void edit_counts(App& app, const CountScreen& screen) {

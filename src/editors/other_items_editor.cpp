@@ -1,3 +1,4 @@
+#include "editors/help_lines.h"
 #include "editors/other_items_editor.h"
 
 #include <cctype>
@@ -123,8 +124,8 @@ void draw_other_items_screen(App& app) {
   s.screen_printf("Torches, Gems, Keys, Sextants (0-99)");
   s.set_text_place(22, 1, kLabelColours);
   s.screen_printf("Location 0'0\" - F'F\"");
-  s.set_text_place(24, 1, kLabelColours);
-  s.screen_printf("Use ENTER key to move around.  ESCape when done");
+  s.set_text_place(kMoveAroundHelpRow, 1, kLabelColours);
+  s.screen_printf("%s", kMoveAroundHelp);
 }
 
 void edit_other_items(App& app) {

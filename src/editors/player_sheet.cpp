@@ -1,3 +1,4 @@
+#include "editors/help_lines.h"
 #include "editors/player_sheet.h"
 
 #include "editors/player_fields.h"
@@ -33,8 +34,8 @@ void draw_player_sheet(App& app, int player) {
   for (const PlayerField& field : player_fields) draw_sheet_line(screen, record, field);
   screen.set_text_place(23, 1, kLabelColours);
   screen.screen_printf("Hit TAB for options on weapons, armour, and type");
-  screen.set_text_place(24, 1, kLabelColours);
-  screen.screen_printf("Use ENTER key to move around.  ESCape when done");
+  screen.set_text_place(kMoveAroundHelpRow, 1, kLabelColours);
+  screen.screen_printf("%s", kMoveAroundHelp);
 }
 
 }  // namespace varnethil
