@@ -1,7 +1,7 @@
-#include "editors/help_lines.h"
 #include "editors/count_screen.h"
 
 #include "editors/entered_number.h"
+#include "editors/help_lines.h"
 #include "editors/number_field_text.h"
 #include "screen/field_editor.h"
 #include "shell/app.h"

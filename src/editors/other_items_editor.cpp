@@ -1,4 +1,3 @@
-#include "editors/help_lines.h"
 #include "editors/other_items_editor.h"
 
 #include <cctype>
@@ -7,6 +6,7 @@
 
 #include "editors/editors.h"
 #include "editors/entered_number.h"
+#include "editors/help_lines.h"
 #include "editors/number_field_text.h"
 #include "screen/field_editor.h"
 #include "shell/app.h"

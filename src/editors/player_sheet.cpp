@@ -1,6 +1,6 @@
-#include "editors/help_lines.h"
 #include "editors/player_sheet.h"
 
+#include "editors/help_lines.h"
 #include "editors/player_fields.h"
 #include "editors/player_name.h"
 #include "shell/app.h"
