@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 
 #include "e2e/party_fixture.h"
 #include "tools/party_generator.h"
@@ -24,7 +25,12 @@ void EditingCase::SetUp() {
 }
 
 void EditingCase::start(const std::string& program_setup) {
-  write_party_file(session.dir() / "party.sav", fixture);
+  if (fixture_file.empty()) {
+    write_party_file(session.dir() / "party.sav", fixture);
+  } else {
+    std::ofstream file(session.dir() / "party.sav", std::ios::binary);
+    file.write(reinterpret_cast<const char*>(fixture_file.data()), static_cast<std::streamsize>(fixture_file.size()));
+  }
   if (!program_setup.empty()) session.set_program_setup(program_setup);
   session.start_program();
   ASSERT_TRUE(session.wait_until([&] { return menu_shown() && menu_highlight_on(kPlayerStatsEntry); }))

@@ -34,7 +34,7 @@ class EditingCase : public ::testing::Test {
  protected:
   void SetUp() override;
 
-  // Writes `fixture` as party.sav, runs the program (after `program_setup`
+  // Writes `fixture_file` as party.sav, or `fixture` when that is empty, runs the program (after `program_setup`
   // in its shell) and waits for the menu.
   void start(const std::string& program_setup = {});
 
@@ -75,6 +75,7 @@ class EditingCase : public ::testing::Test {
   std::vector<std::uint8_t> party_file_bytes() const;
 
   PartyImage fixture;  // the generated party, as written at start
+  std::vector<std::uint8_t> fixture_file;  // other file bytes to start with
   TmuxSession session;
 };
 

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <ostream>
 
 #include "e2e/editing_case.h"
+#include "tools/party_generator.h"
 
 namespace varnethil::e2e {
 namespace {
@@ -105,6 +108,35 @@ TEST_F(QuitAndSave, EscapeAtTheQuestionGoesBackToTheMenuAndAsksAgain) {
   expect_terminal_given_back();
   EXPECT_TRUE(same_bytes(party_file_bytes(), bytes_of(expected)));
 }
+
+struct LengthCase {
+  const char* name;
+  std::size_t file_length;
+};
+
+void PrintTo(const LengthCase& length, std::ostream* out) { *out << length.name; }
+
+class FileLength : public QuitAndSave, public ::testing::WithParamInterface<LengthCase> {};
+
+// A short file loads as far as it goes, the rest zero; a long one loads its
+// first 502 bytes. Either way a save writes exactly the 502-byte image.
+TEST_P(FileLength, SaveWritesTheWholeImageAndNoMore) {
+  PartyOptions options;
+  options.file_length = GetParam().file_length;
+  fixture_file = make_party_file(options);
+  std::memset(fixture.data(), 0, kPartyFileSize);
+  std::memcpy(fixture.data(), fixture_file.data(), std::min(fixture_file.size(), kPartyFileSize));
+  ASSERT_NO_FATAL_FAILURE(start());
+  ASSERT_TRUE(change_food());
+  ASSERT_TRUE(quit_and_save_with_enter());
+  ASSERT_TRUE(exited_with(0));
+  EXPECT_TRUE(same_bytes(party_file_bytes(), bytes_of(expected)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, FileLength,
+                         ::testing::Values(LengthCase{"Short", kShortPartyLength},
+                                           LengthCase{"Long", kLongPartyLength}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // No file can grow under a file-size limit of zero (the program ignores
 // SIGXFSZ, so its write fails instead of killing it); running as root, a
