@@ -189,7 +189,8 @@ void TmuxSession::start_program(const std::vector<std::string>& environment) {
   std::ofstream script(dir_ / "run.sh");
   script << "trap : INT QUIT TERM HUP\n"
          << "stty -g > stty_before\n"
-         << "sh -c 'echo $$ > pid.tmp; mv pid.tmp pid; exec env" << env << " \"$0\"' "
+         << "sh -c 'echo $$ > pid.tmp; mv pid.tmp pid; " << (program_setup_.empty() ? "" : program_setup_ + "; ")
+         << "exec env" << env << " \"$0\"' "
          << shell_quote(VARNETHIL_PROGRAM) << "\n"
          << "echo $? > status.tmp; mv status.tmp exit_status\n"
          << "stty -g > stty_after\n";
@@ -275,6 +276,21 @@ std::string TmuxSession::file_text(const std::string& name) const {
   std::ostringstream text;
   text << file.rdbuf();
   return text.str();
+}
+
+std::pair<int, int> TmuxSession::cursor_place() {
+  const std::string place = tmux({"display-message", "-p", "-t", "main:0", "#{cursor_y} #{cursor_x}"});
+  int row = -1, column = -1;
+  if (std::sscanf(place.c_str(), "%d %d", &row, &column) != 2) return {-1, -1};
+  return {row + 1, column + 1};
+}
+
+bool TmuxSession::wait_for_wrapper_end(std::chrono::seconds deadline) {
+  return wait_until([&] { return tmux({"display-message", "-p", "-t", "main:0", "#{pane_dead}"}) == "1\n"; }, deadline);
+}
+
+bool TmuxSession::alternate_screen_on() {
+  return tmux({"display-message", "-p", "-t", "main:0", "#{alternate_on}"}) == "1\n";
 }
 
 }  // namespace varnethil::e2e

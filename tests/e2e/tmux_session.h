@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace varnethil::e2e {
@@ -78,6 +79,20 @@ class TmuxSession {
   // The text of a file in dir(), empty when missing.
   std::string file_text(const std::string& name) const;
 
+  // Shell commands the wrapper runs just before the program, in the shell
+  // that becomes the program (so a `ulimit` binds the program alone, not the
+  // wrapper's own record files). Set before start_program; no single quotes.
+  void set_program_setup(std::string shell_commands) { program_setup_ = std::move(shell_commands); }
+
+  // The pane's cursor as (row, column), both from 1.
+  std::pair<int, int> cursor_place();
+  // Waits until the wrapper has ended too (its record of the terminal modes
+  // after the program is complete then) and tmux has marked the pane dead,
+  // which scrolls the pane's text up by a line.
+  bool wait_for_wrapper_end(std::chrono::seconds deadline = kDefaultDeadline);
+  // Whether the pane shows the alternate screen (also after the program ended).
+  bool alternate_screen_on();
+
  private:
   std::string tmux(const std::vector<std::string>& arguments);
 
@@ -85,6 +100,7 @@ class TmuxSession {
   std::string server_;
   bool started_ = false;
   bool spare_window_ = false;
+  std::string program_setup_;
 };
 
 }  // namespace varnethil::e2e

@@ -1,0 +1,148 @@
+#include "e2e/editing_case.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+#include "e2e/party_fixture.h"
+#include "tools/party_generator.h"
+
+namespace varnethil::e2e {
+namespace {
+
+// The fixed 256-colour indices the menu highlight shows with.
+constexpr int kYellow = 227, kBrown = 130;
+
+const char* const kMenuTexts[] = {"Edit Player Stats", "Edit Armour",   "Edit Weapons",
+                                  "Edit Spells",       "Edit Reagents", "Edit Avatar Quest Items",
+                                  "Edit Other Items",  "Quit & Save"};
+
+}  // namespace
+
+void EditingCase::SetUp() {
+  if (!TmuxSession::tmux_available()) GTEST_SKIP() << "tmux is not installed";
+  fixture = make_party_image(PartyOptions{});
+}
+
+void EditingCase::start(const std::string& program_setup) {
+  if (fixture_file.empty()) {
+    write_party_file(session.dir() / "party.sav", fixture);
+  } else {
+    std::ofstream file(session.dir() / "party.sav", std::ios::binary);
+    file.write(reinterpret_cast<const char*>(fixture_file.data()), static_cast<std::streamsize>(fixture_file.size()));
+  }
+  if (!program_setup.empty()) session.set_program_setup(program_setup);
+  session.start_program();
+  ASSERT_TRUE(session.wait_until([&] { return menu_shown() && menu_highlight_on(kPlayerStatsEntry); }))
+      << session.capture_text();
+}
+
+bool EditingCase::press(const std::vector<std::string>& keys, const std::function<bool()>& settled,
+                        const std::string& what) {
+  session.send_keys(keys);
+  if (session.wait_until(settled)) return true;
+  const auto [row, column] = session.cursor_place();
+  ADD_FAILURE() << "never came: " << what << "\ncursor at " << row << "," << column << "\n"
+                << session.capture_text();
+  return false;
+}
+
+bool EditingCase::type_into_field(std::string_view text, int row, int column) {
+  for (std::size_t n = 1; n <= text.size(); ++n) {
+    session.send_literal(text.substr(n - 1, 1));
+    const std::string shown(text.substr(0, n));
+    const int after = column + static_cast<int>(n);
+    if (!session.wait_until([&] { return cursor_at(row, after) && cells(row, column, static_cast<int>(n)) == shown; })) {
+      ADD_FAILURE() << "typing \"" << text << "\" at " << row << "," << column << ": \"" << shown
+                    << "\" never showed\n"
+                    << session.capture_text();
+      return false;
+    }
+  }
+  return true;
+}
+
+bool EditingCase::open_menu_entry(MenuEntry entry, const std::function<bool()>& opened) {
+  for (int e = kPlayerStatsEntry + 1; e <= entry; ++e)
+    if (!press({"Down"}, [&] { return menu_highlight_on(static_cast<MenuEntry>(e)); }, kMenuTexts[e]))
+      return false;
+  return press({"Enter"}, opened, std::string("the screen of ") + kMenuTexts[entry]);
+}
+
+bool EditingCase::escape_to_menu() {
+  return press({"Escape"}, [&] { return menu_shown() && menu_highlight_on(kPlayerStatsEntry); }, "the menu");
+}
+
+bool EditingCase::quit_to_question() {
+  return press({"End"}, [&] { return menu_highlight_on(kQuitEntry); }, "the highlight on Quit & Save") &&
+         press({"Enter"}, [&] { return question_shown() && cursor_at(11, 33); }, "the save question");
+}
+
+bool EditingCase::quit_and_save_with_enter() {
+  return quit_to_question() && press({"Enter"}, [&] { return session.wait_for_exit(0s).has_value(); }, "the end");
+}
+
+bool EditingCase::cursor_at(int row, int column) { return session.cursor_place() == std::make_pair(row, column); }
+
+bool EditingCase::menu_highlight_on(MenuEntry entry) {
+  const std::string text = kMenuTexts[entry];
+  const int row = 7 + entry;
+  const int column = 40 - static_cast<int>(text.size()) / 2;
+  const auto rows = session.capture_styled();
+  if (row > static_cast<int>(rows.size()) || column > static_cast<int>(rows[row - 1].size())) return false;
+  const StyledCell& cell = rows[row - 1][column - 1];
+  return cell.foreground == kYellow && cell.background == kBrown;
+}
+
+bool EditingCase::menu_shown() { return session.capture_text().find("Hit ENTER to select") != std::string::npos; }
+
+bool EditingCase::question_shown() {
+  return session.row_text(10) == "Changes have been made!" && session.row_text(11) == "Do you wish to save them? (Y/N):Y";
+}
+
+std::string EditingCase::cells(int row, int column, int width) {
+  std::string line = session.row_text(row);
+  line.resize(std::max<std::size_t>(line.size(), static_cast<std::size_t>(column - 1 + width)), ' ');
+  return line.substr(static_cast<std::size_t>(column - 1), static_cast<std::size_t>(width));
+}
+
+bool EditingCase::exited_with(int status) {
+  const auto ended = session.wait_for_exit();
+  if (!ended) {
+    ADD_FAILURE() << "the program did not end\n" << session.capture_text();
+    return false;
+  }
+  EXPECT_EQ(*ended, status) << session.capture_text();
+  return *ended == status;
+}
+
+void EditingCase::expect_terminal_given_back() {
+  ASSERT_TRUE(session.wait_for_wrapper_end()) << session.capture_text();
+  EXPECT_FALSE(session.file_text("stty_before").empty());
+  EXPECT_EQ(session.file_text("stty_before"), session.file_text("stty_after"));
+  EXPECT_FALSE(session.alternate_screen_on());
+}
+
+std::vector<std::uint8_t> EditingCase::bytes_of(const PartyImage& image) {
+  return {image.data(), image.data() + kPartyFileSize};
+}
+
+::testing::AssertionResult EditingCase::same_bytes(const std::vector<std::uint8_t>& actual,
+                                                   const std::vector<std::uint8_t>& expected) {
+  if (actual == expected) return ::testing::AssertionSuccess();
+  auto failure = ::testing::AssertionFailure();
+  failure << actual.size() << " bytes, expected " << expected.size() << ";";
+  int shown = 0;
+  for (std::size_t i = 0; i < std::min(actual.size(), expected.size()) && shown < 16; ++i) {
+    if (actual[i] == expected[i]) continue;
+    char text[48];
+    std::snprintf(text, sizeof text, " at 0x%03zX %02X, expected %02X;", i, actual[i], expected[i]);
+    failure << text;
+    ++shown;
+  }
+  return failure;
+}
+
+std::vector<std::uint8_t> EditingCase::party_file_bytes() const { return read_file_bytes(session.dir() / "party.sav"); }
+
+}  // namespace varnethil::e2e

@@ -1,0 +1,82 @@
+#pragma once
+// A test case that edits a generated party.sav through the program under
+// tmux and then looks at what landed in the file. Every key is sent only
+// once the screen shows that the key before it was read: the program drops
+// keys already waiting after each key it reads, so keys sent in one burst
+// would count as one.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "e2e/tmux_session.h"
+#include "party/party_image.h"
+
+namespace varnethil::e2e {
+
+// Menu entries, top to bottom.
+enum MenuEntry {
+  kPlayerStatsEntry = 0,
+  kArmourEntry,
+  kWeaponsEntry,
+  kSpellsEntry,
+  kReagentsEntry,
+  kQuestEntry,
+  kOtherItemsEntry,
+  kQuitEntry,
+};
+
+class EditingCase : public ::testing::Test {
+ protected:
+  void SetUp() override;
+
+  // Writes `fixture_file` as party.sav, or `fixture` when that is empty, runs the program (after `program_setup`
+  // in its shell) and waits for the menu.
+  void start(const std::string& program_setup = {});
+
+  // Sends the keys (tmux names) and waits until `settled` holds; false,
+  // with a failure naming `what` and showing the screen, when it never does.
+  bool press(const std::vector<std::string>& keys, const std::function<bool()>& settled, const std::string& what);
+  // Types text into the field at (row, column) one character at a time,
+  // each seen on screen with the cursor after it before the next is sent.
+  bool type_into_field(std::string_view text, int row, int column);
+
+  // From the menu: moves the highlight down to the entry and opens it;
+  // `opened` tells the screen it opens is up.
+  bool open_menu_entry(MenuEntry entry, const std::function<bool()>& opened);
+  // Esc from an editor; the menu is back with the highlight on its first entry.
+  bool escape_to_menu();
+  // From the menu: "Quit & Save", up to the save question.
+  bool quit_to_question();
+  // From the menu: "Quit & Save", then Enter at the question (saving).
+  bool quit_and_save_with_enter();
+
+  bool cursor_at(int row, int column);
+  bool menu_highlight_on(MenuEntry entry);
+  bool menu_shown();
+  bool question_shown();
+  // The screen text of `width` cells from (row, column).
+  std::string cells(int row, int column, int width);
+
+  // The program ended with this status within the deadline.
+  bool exited_with(int status);
+  // The terminal modes after the program are those before it, and the
+  // alternate screen is left.
+  void expect_terminal_given_back();
+
+  static std::vector<std::uint8_t> bytes_of(const PartyImage& image);
+  // Equal bytes, else the offsets where they differ.
+  static ::testing::AssertionResult same_bytes(const std::vector<std::uint8_t>& actual,
+                                               const std::vector<std::uint8_t>& expected);
+  std::vector<std::uint8_t> party_file_bytes() const;
+
+  PartyImage fixture;  // the generated party, as written at start
+  std::vector<std::uint8_t> fixture_file;  // other file bytes to start with
+  TmuxSession session;
+};
+
+}  // namespace varnethil::e2e

@@ -1,0 +1,165 @@
+// "Quit & Save" under tmux: when the question is asked, what each answer
+// writes to party.sav, the terminal handed back, and a save that fails.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <ostream>
+
+#include "e2e/editing_case.h"
+#include "tools/party_generator.h"
+
+namespace varnethil::e2e {
+namespace {
+
+struct FileStamp {
+  ino_t inode = 0;
+  timespec modified{};
+};
+
+FileStamp stamp_of(const std::filesystem::path& path) {
+  struct stat info {};
+  EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+  return FileStamp{info.st_ino, info.st_mtim};
+}
+
+bool same_stamp(const FileStamp& a, const FileStamp& b) {
+  return a.inode == b.inode && a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec;
+}
+
+class QuitAndSave : public EditingCase {
+ protected:
+  // Food 42 typed on "Edit Other Items", then back to the menu; `expected`
+  // is the fixture with that change.
+  bool change_food() {
+    expected = fixture;
+    expected.food.set(42);
+    return open_menu_entry(kOtherItemsEntry, [&] { return cursor_at(5, 10) && session.row_text(5).starts_with("Food    :"); }) &&
+           type_into_field("42", 5, 10) &&
+           press({"Enter"}, [&] { return cursor_at(6, 10); }, "the gold field after the food") && escape_to_menu();
+  }
+
+  std::filesystem::path party_path() const { return session.dir() / "party.sav"; }
+
+  PartyImage expected{};
+};
+
+TEST_F(QuitAndSave, NothingChangedEndsAtOnceWithoutTouchingTheFile) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  const FileStamp before = stamp_of(party_path());
+  ASSERT_TRUE(press({"End"}, [&] { return menu_highlight_on(kQuitEntry); }, "the highlight on Quit & Save"));
+  session.send_keys({"Enter"});  // no question follows: the program ends on its own
+  ASSERT_TRUE(exited_with(0));
+  expect_terminal_given_back();
+  EXPECT_TRUE(same_stamp(stamp_of(party_path()), before));
+  EXPECT_TRUE(same_bytes(party_file_bytes(), bytes_of(fixture)));
+}
+
+struct AnswerCase {
+  const char* name;
+  std::string typed;       // typed into the answer field first
+  std::string ending_key;  // the key that ends the field
+  bool saves;
+};
+
+void PrintTo(const AnswerCase& answer, std::ostream* out) { *out << answer.name; }
+
+class QuitAnswer : public QuitAndSave, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(QuitAnswer, SavesOnlyOnYAndEndsWithStatusZero) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  const FileStamp before = stamp_of(party_path());
+  ASSERT_TRUE(change_food());
+  ASSERT_TRUE(quit_to_question());
+  EXPECT_EQ(session.file_text("exit_status"), "");  // still asking
+  ASSERT_TRUE(type_into_field(GetParam().typed, 11, 33));
+  session.send_keys({GetParam().ending_key});
+  ASSERT_TRUE(exited_with(0));
+  expect_terminal_given_back();
+  if (GetParam().saves) {
+    EXPECT_TRUE(same_bytes(party_file_bytes(), bytes_of(expected)));
+  } else {
+    EXPECT_TRUE(same_stamp(stamp_of(party_path()), before));
+    EXPECT_TRUE(same_bytes(party_file_bytes(), bytes_of(fixture)));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, QuitAnswer,
+                         ::testing::Values(AnswerCase{"EnterKeepsTheY", "", "Enter", true},
+                                           AnswerCase{"LowerYThenEnter", "y", "Enter", true},
+                                           AnswerCase{"TabTakesTheShownY", "", "Tab", true},
+                                           AnswerCase{"LowerNThenEnter", "n", "Enter", false},
+                                           AnswerCase{"UpperNThenDown", "N", "Down", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(QuitAndSave, EscapeAtTheQuestionGoesBackToTheMenuAndAsksAgain) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  const FileStamp before = stamp_of(party_path());
+  ASSERT_TRUE(change_food());
+  ASSERT_TRUE(quit_to_question());
+  ASSERT_TRUE(escape_to_menu());  // the highlight is back on "Edit Player Stats"
+  EXPECT_EQ(session.file_text("exit_status"), "");
+  EXPECT_TRUE(same_stamp(stamp_of(party_path()), before));
+  EXPECT_TRUE(session.alternate_screen_on());
+  ASSERT_TRUE(quit_and_save_with_enter());
+  ASSERT_TRUE(exited_with(0));
+  expect_terminal_given_back();
+  EXPECT_TRUE(same_bytes(party_file_bytes(), bytes_of(expected)));
+}
+
+struct LengthCase {
+  const char* name;
+  std::size_t file_length;
+};
+
+void PrintTo(const LengthCase& length, std::ostream* out) { *out << length.name; }
+
+class FileLength : public QuitAndSave, public ::testing::WithParamInterface<LengthCase> {};
+
+// A short file loads as far as it goes, the rest zero; a long one loads its
+// first 502 bytes. Either way a save writes exactly the 502-byte image.
+TEST_P(FileLength, SaveWritesTheWholeImageAndNoMore) {
+  PartyOptions options;
+  options.file_length = GetParam().file_length;
+  fixture_file = make_party_file(options);
+  std::memset(fixture.data(), 0, kPartyFileSize);
+  std::memcpy(fixture.data(), fixture_file.data(), std::min(fixture_file.size(), kPartyFileSize));
+  ASSERT_NO_FATAL_FAILURE(start());
+  ASSERT_TRUE(change_food());
+  ASSERT_TRUE(quit_and_save_with_enter());
+  ASSERT_TRUE(exited_with(0));
+  EXPECT_TRUE(same_bytes(party_file_bytes(), bytes_of(expected)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, FileLength,
+                         ::testing::Values(LengthCase{"Short", kShortPartyLength},
+                                           LengthCase{"Long", kLongPartyLength}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// No file can grow under a file-size limit of zero (the program ignores
+// SIGXFSZ, so its write fails instead of killing it); running as root, a
+// read-only directory would not stop the save.
+TEST_F(QuitAndSave, FailedSaveSaysSoAfterGivingTheTerminalBackAndKeepsTheOldFile) {
+  ASSERT_NO_FATAL_FAILURE(start("ulimit -f 0"));
+  ASSERT_TRUE(change_food());
+  ASSERT_TRUE(quit_and_save_with_enter());
+  ASSERT_TRUE(exited_with(1));
+  expect_terminal_given_back();
+  // Seen on the shell's own screen: printed while the program's screen was
+  // up, the message would have gone with it.
+  bool on_its_own_line = false;
+  for (int row = 1; row <= 25; ++row) on_its_own_line |= session.row_text(row) == "Cannot create saved game file.";
+  EXPECT_TRUE(on_its_own_line) << session.capture_text();
+  EXPECT_TRUE(same_bytes(party_file_bytes(), bytes_of(fixture)));
+  for (const auto& entry : std::filesystem::directory_iterator(session.dir())) {
+    const std::string name = entry.path().filename().string();
+    if (name == "party.sav") continue;
+    EXPECT_EQ(name.find("party"), std::string::npos) << "left behind: " << name;
+    EXPECT_FALSE(name.ends_with(".tmp")) << "left behind: " << name;
+  }
+}
+
+}  // namespace
+}  // namespace varnethil::e2e
