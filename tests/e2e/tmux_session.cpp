@@ -194,8 +194,15 @@ void TmuxSession::start_program(const std::vector<std::string>& environment) {
          << "echo $? > status.tmp; mv status.tmp exit_status\n"
          << "stty -g > stty_after\n";
   script.close();
-  tmux({"-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25", "-s", "main", "-c", dir_.string(),
-        "sh run.sh", ";", "set", "-g", "remain-on-exit", "on", ";", "set", "-s", "escape-time", "0"});
+  std::vector<std::string> arguments = {"-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25", "-s", "main",
+                                        "-c", dir_.string(), "sh run.sh", ";", "set", "-g", "remain-on-exit", "on",
+                                        ";", "set", "-s", "escape-time", "0"};
+  // In the same command list as the new session: tmux runs it before it
+  // reads anything the pane writes, so not a byte is missed.
+  if (record_output_)
+    arguments.insert(arguments.end(),
+                     {";", "pipe-pane", "-O", "-t", "main:0", "cat > " + shell_quote((dir_ / "output").string())});
+  tmux(arguments);
   started_ = true;
 }
 
