@@ -191,8 +191,11 @@ void TmuxSession::start_program(const std::vector<std::string>& environment) {
          << "stty -g > stty_before\n"
          << "sh -c 'echo $$ > pid.tmp; mv pid.tmp pid; exec env" << env << " \"$0\"' "
          << shell_quote(VARNETHIL_PROGRAM) << "\n"
-         << "echo $? > status.tmp; mv status.tmp exit_status\n"
-         << "stty -g > stty_after\n";
+         // The modes are recorded before the status appears, since a case
+         // reads both as soon as it sees the status.
+         << "status=$?\n"
+         << "stty -g > stty_after\n"
+         << "echo $status > status.tmp; mv status.tmp exit_status\n";
   script.close();
   std::vector<std::string> arguments = {"-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25", "-s", "main",
                                         "-c", dir_.string(), "sh run.sh", ";", "set", "-g", "remain-on-exit", "on",
