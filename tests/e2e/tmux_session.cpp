@@ -192,11 +192,21 @@ void TmuxSession::start_program(const std::vector<std::string>& environment) {
          << "sh -c 'echo $$ > pid.tmp; mv pid.tmp pid; " << (program_setup_.empty() ? "" : program_setup_ + "; ")
          << "exec env" << env << " \"$0\"' "
          << shell_quote(VARNETHIL_PROGRAM) << "\n"
-         << "echo $? > status.tmp; mv status.tmp exit_status\n"
-         << "stty -g > stty_after\n";
+         // The modes are recorded before the status appears, since a case
+         // reads both as soon as it sees the status.
+         << "status=$?\n"
+         << "stty -g > stty_after\n"
+         << "echo $status > status.tmp; mv status.tmp exit_status\n";
   script.close();
-  tmux({"-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25", "-s", "main", "-c", dir_.string(),
-        "sh run.sh", ";", "set", "-g", "remain-on-exit", "on", ";", "set", "-s", "escape-time", "0"});
+  std::vector<std::string> arguments = {"-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25", "-s", "main",
+                                        "-c", dir_.string(), "sh run.sh", ";", "set", "-g", "remain-on-exit", "on",
+                                        ";", "set", "-s", "escape-time", "0"};
+  // In the same command list as the new session: tmux runs it before it
+  // reads anything the pane writes, so not a byte is missed.
+  if (record_output_)
+    arguments.insert(arguments.end(),
+                     {";", "pipe-pane", "-O", "-t", "main:0", "cat > " + shell_quote((dir_ / "output").string())});
+  tmux(arguments);
   started_ = true;
 }
 

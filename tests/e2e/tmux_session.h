@@ -60,6 +60,12 @@ class TmuxSession {
   void send_bytes(std::string_view bytes);
   void resize(int columns, int rows);
 
+  // Every byte the program writes to its terminal, from its first, kept in
+  // a file of dir(): call before start_program. recorded_output() gives
+  // what has come so far.
+  void record_output() { record_output_ = true; }
+  std::string recorded_output() const { return file_text("output"); }
+
   // The terminal bell: forget earlier rings, then ask whether one came
   // since (tmux's bell flag of the program's window).
   void clear_bell();
@@ -101,6 +107,7 @@ class TmuxSession {
   bool started_ = false;
   bool spare_window_ = false;
   std::string program_setup_;
+  bool record_output_ = false;
 };
 
 }  // namespace varnethil::e2e

@@ -7,7 +7,8 @@
 #   tests/sound/real_sound_test.sh [BUILD_DIR]     (default: build)
 #
 # Needs tone_probe and tone_measure built in BUILD_DIR. Installs pulseaudio
-# and pulseaudio-utils with apt-get when they are missing and we are root.
+# and pulseaudio-utils with apt-get when they are missing (as root, or
+# through sudo).
 set -euo pipefail
 
 BUILD=$(cd "${1:-build}" && pwd)
@@ -23,10 +24,14 @@ note() { echo "real_sound_test: $*"; }
 [[ -x $PROBE && -x $MEASURE ]] || fail "build tone_probe and tone_measure in $BUILD first"
 
 if ! command -v pulseaudio >/dev/null || ! command -v parec >/dev/null || ! command -v pactl >/dev/null; then
-  [[ $(id -u) == 0 ]] || fail "pulseaudio and pulseaudio-utils are missing (install them, or run as root)"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq >/dev/null
-  apt-get install -y -qq pulseaudio pulseaudio-utils >/dev/null
+  sudo=()
+  if [[ $(id -u) != 0 ]]; then
+    command -v sudo >/dev/null || fail "pulseaudio and pulseaudio-utils are missing (install them, or run as root)"
+    sudo=(sudo)
+  fi
+  "${sudo[@]}" apt-get update -qq >/dev/null
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+    pulseaudio pulseaudio-utils >/dev/null
 fi
 
 DIR=$(mktemp -d /tmp/varnethil-sound.XXXXXX)

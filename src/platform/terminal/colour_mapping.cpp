@@ -47,12 +47,24 @@ int ansi_index(int text_mode_colour) {
   return (c & 8) | ((c & 1) << 2) | (c & 2) | ((c & 4) >> 2);
 }
 
-int fixed_256_index(int text_mode_colour) {
-  const Rgb wanted = kTextPalette[text_mode_colour & 15];
+namespace {
+int nearest_256_index(Rgb wanted) {
   int best = 16;
   for (int index = 16; index < 256; ++index)
     if (distance(colour_of_256_index(index), wanted) < distance(colour_of_256_index(best), wanted)) best = index;
   return best;
+}
+}  // namespace
+
+int fixed_256_index(int text_mode_colour) {
+  // Searched once for all 16 colours: the painter asks twice for every cell
+  // it draws, and a full screen would otherwise cost a million distances.
+  static const std::array<int, 16> nearest = [] {
+    std::array<int, 16> table{};
+    for (std::size_t c = 0; c < table.size(); ++c) table[c] = nearest_256_index(kTextPalette[c]);
+    return table;
+  }();
+  return nearest[static_cast<std::size_t>(text_mode_colour & 15)];
 }
 
 TerminalColours map_colours(int foreground, int background, ColourDepth depth) {

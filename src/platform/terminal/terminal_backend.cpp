@@ -47,20 +47,26 @@ enum class Hold { kNotYetTaken, kHeld, kGivenBack };
 }  // namespace
 
 struct TerminalBackend::Impl : TerminalBellWriter {
-  Impl(TerminalFacts facts, bool unicode)
+  Impl(TerminalFacts facts, bool unicode, const SoundEnvironment& sound)
       : facts(std::move(facts)),
         unicode(unicode),
         decoder(escape_delay_from(std::getenv("ESCDELAY"))),
-        tone_output(make_tone_output()),
+        tone_output(make_tone_output(sound)),
         speaker(*tone_output) {
     for (const auto& [sequence, key] : this->facts.keys) decoder.define(sequence, key);
     ::clock_gettime(CLOCK_MONOTONIC, &started);
+    // The load tones sound before the terminal is taken: a fatal signal
+    // meanwhile must still put back what they change (the console's bell).
+    if (!tone_output->terminal_restore_bytes().empty()) {
+      terminal_signals::install();
+      terminal_signals::arm_bytes_only(kOutputFd, tone_output->terminal_restore_bytes());
+    }
   }
 
   // The one place the tone output is chosen: once, at start, the best the
   // user has (a pitched console bell, a sound server, or the plain bell).
-  std::unique_ptr<SoundOutput> make_tone_output() {
-    return choose_tone_output(SoundEnvironment::from_process(kOutputFd), *this);
+  std::unique_ptr<SoundOutput> make_tone_output(const SoundEnvironment& sound) {
+    return choose_tone_output(sound, *this);
   }
 
   // Sound outputs reach the terminal here: before it is taken (the load
@@ -118,6 +124,8 @@ void TerminalBackend::Impl::take() {
   if (screen == nullptr) {
     screen = newterm(nullptr, stdout, stdin);
     if (screen == nullptr) {
+      terminal_signals::disarm();
+      restore_sound();
       std::fputs("varnethil: cannot start the terminal\n", stderr);
       std::exit(1);
     }
@@ -247,7 +255,13 @@ void TerminalBackend::Impl::input_lost() {
 
 // --- TerminalBackend ---
 
-std::unique_ptr<TerminalBackend> TerminalBackend::open(std::string& problem) {
+std::unique_ptr<TerminalBackend> TerminalBackend::open(std::string& problem) { return open(problem, nullptr); }
+
+std::unique_ptr<TerminalBackend> TerminalBackend::open(std::string& problem, const SoundEnvironment& sound) {
+  return open(problem, &sound);
+}
+
+std::unique_ptr<TerminalBackend> TerminalBackend::open(std::string& problem, const SoundEnvironment* sound) {
   std::setlocale(LC_ALL, "");
   // Numbers are read and shown the same way in every locale.
   std::setlocale(LC_NUMERIC, "C");
@@ -262,7 +276,9 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(std::string& problem) {
   TerminalFacts facts;
   if (!probe_terminal(kOutputFd, facts, problem)) return nullptr;
   const bool unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  return std::unique_ptr<TerminalBackend>(new TerminalBackend(std::make_unique<Impl>(std::move(facts), unicode)));
+  const SoundEnvironment chosen_from = sound != nullptr ? *sound : SoundEnvironment::from_process(kOutputFd);
+  return std::unique_ptr<TerminalBackend>(
+      new TerminalBackend(std::make_unique<Impl>(std::move(facts), unicode, chosen_from)));
 }
 
 TerminalBackend::TerminalBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -335,7 +351,10 @@ void TerminalBackend::write_stdout(std::string_view text) { write_all(kOutputFd,
 void TerminalBackend::exit_program(int status) {
   // Exit before the terminal was ever taken (a missing party file): the
   // load tones may still have changed the console's bell.
-  if (impl_->hold == Hold::kNotYetTaken) impl_->restore_sound();
+  if (impl_->hold == Hold::kNotYetTaken) {
+    terminal_signals::disarm();
+    impl_->restore_sound();
+  }
   impl_->give_back();
   std::exit(status);
 }

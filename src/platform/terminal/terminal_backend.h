@@ -12,6 +12,8 @@
 
 namespace varnethil {
 
+struct SoundEnvironment;
+
 // The mode number read_video_config reports: the terminal as the user had
 // it. Selecting it gives the terminal back.
 constexpr int kTerminalAsFoundMode = -1;
@@ -22,6 +24,9 @@ class TerminalBackend : public Backend {
   // terminals and that TERM names a known terminal able to place the cursor.
   // Gives nullptr and the reason in `problem` when not.
   static std::unique_ptr<TerminalBackend> open(std::string& problem);
+  // The same, with the tone output chosen from `sound` rather than from the
+  // process's own environment and terminal.
+  static std::unique_ptr<TerminalBackend> open(std::string& problem, const SoundEnvironment& sound);
   ~TerminalBackend() override;
 
   void present(const ScreenModel& model) override;
@@ -41,6 +46,7 @@ class TerminalBackend : public Backend {
 
  private:
   explicit TerminalBackend(std::unique_ptr<Impl> impl);
+  static std::unique_ptr<TerminalBackend> open(std::string& problem, const SoundEnvironment* sound);
   std::unique_ptr<Impl> impl_;
 };
 

@@ -9,6 +9,8 @@
 namespace varnethil::terminal_signals {
 namespace {
 
+// 0: nothing to restore; kHeld: modes and bytes; kBytesOnly: bytes only.
+constexpr sig_atomic_t kHeld = 1, kBytesOnly = 2;
 volatile sig_atomic_t g_armed = 0;
 volatile sig_atomic_t g_resize = 0;
 volatile sig_atomic_t g_suspend = 0;
@@ -20,7 +22,8 @@ std::size_t g_restore_length = 0;
 constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 
 void restore_terminal() {
-  if (!g_armed) return;
+  const sig_atomic_t armed = g_armed;
+  if (!armed) return;
   g_armed = 0;
   std::size_t written = 0;
   while (written < g_restore_length) {
@@ -29,7 +32,7 @@ void restore_terminal() {
     if (n <= 0) break;
     written += static_cast<std::size_t>(n);
   }
-  ::tcsetattr(g_fd, TCSANOW, &g_modes);
+  if (armed == kHeld) ::tcsetattr(g_fd, TCSANOW, &g_modes);
 }
 
 void on_fatal(int signal_number) {
@@ -66,7 +69,7 @@ void stop_now() {
 void on_suspend(int) {
   // Held: the main loop gives the terminal back first. Not held: stop at
   // once, as without a handler.
-  if (g_armed)
+  if (g_armed == kHeld)
     g_suspend = 1;
   else
     stop_now();
@@ -88,13 +91,25 @@ void install() {
   set_handler(SIGTSTP, on_suspend, SA_RESTART);
 }
 
-void arm(int fd, const termios& modes, std::string_view restore_bytes) {
-  g_armed = 0;
+namespace {
+void keep_restore_bytes(int fd, std::string_view restore_bytes) {
   g_fd = fd;
-  g_modes = modes;
   g_restore_length = restore_bytes.size() < sizeof g_restore ? restore_bytes.size() : sizeof g_restore - 1;
   std::memcpy(g_restore, restore_bytes.data(), g_restore_length);
-  g_armed = 1;
+}
+}  // namespace
+
+void arm(int fd, const termios& modes, std::string_view restore_bytes) {
+  g_armed = 0;
+  keep_restore_bytes(fd, restore_bytes);
+  g_modes = modes;
+  g_armed = kHeld;
+}
+
+void arm_bytes_only(int fd, std::string_view restore_bytes) {
+  g_armed = 0;
+  keep_restore_bytes(fd, restore_bytes);
+  g_armed = kBytesOnly;
 }
 
 void disarm() { g_armed = 0; }

@@ -18,6 +18,11 @@ void install();
 // The terminal on fd is held: a fatal signal first restores `modes` and
 // writes `restore_bytes` (cut at 255 bytes).
 void arm(int fd, const termios& modes, std::string_view restore_bytes);
+// The terminal on fd is not held yet, but the tone output has changed
+// something on it (the console's bell): a fatal signal writes
+// `restore_bytes` (cut at 255 bytes) and leaves the modes alone; suspend
+// stops at once.
+void arm_bytes_only(int fd, std::string_view restore_bytes);
 // Given back: fatal signals restore nothing.
 void disarm();
 

@@ -1,0 +1,214 @@
+// The Linux console's pitched bell as the terminal backend gets it from the
+// chooser: each tone's pitch and length go out before its BEL, and the
+// console's default bell is put back on every way out of the program. The
+// backend runs in a child process on a pseudo-terminal, told it is on the
+// console; the bytes it writes are read from the other side.
+
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "platform/sound/console_bell_tone_output.h"
+#include "platform/sound/sound_environment.h"
+#include "platform/sound/tone_output_chooser.h"
+#include "platform/speaker_ports.h"
+#include "platform/terminal/terminal_backend.h"
+#include "screen/screen_model.h"
+
+namespace varnethil {
+namespace {
+
+class RecordingWriter : public TerminalBellWriter {
+ public:
+  void write_raw(std::string_view bytes) override { written.append(bytes); }
+  std::string written;
+};
+
+SoundEnvironment on_the_console() {
+  SoundEnvironment env;
+  env.term = "linux";
+  env.on_virtual_console = true;
+  return env;
+}
+
+// One tone as the screen layer sends it through the ports, without the wait.
+void sound_tone(SpeakerPorts& ports, std::uint16_t divisor, int ms) {
+  ports.out(kTimerCommandPort, 0xB6);
+  ports.out(kTimerChannel2Port, static_cast<std::uint8_t>(divisor & 0xFF));
+  ports.out(kTimerChannel2Port, static_cast<std::uint8_t>(divisor >> 8));
+  ports.expect_tone_length(ms);
+  ports.out(kSpeakerControlPort, 0x03);
+  ports.out(kSpeakerControlPort, 0x00);
+}
+
+constexpr std::string_view kAlertBytes = "\x1b[10;5013]\x1b[11;200]\a";
+constexpr std::string_view kDoneBytes = "\x1b[10;2501]\x1b[11;300]\a";
+
+TEST(ConsoleToneOutputFromTheChooser, PitchAndLengthComeBeforeEachBellAndRestoreGivesTheDefaults) {
+  RecordingWriter writer;
+  const auto output = choose_tone_output(on_the_console(), writer);
+  ASSERT_EQ(output->name(), "console");
+  SpeakerPortDecoder ports(*output);
+  sound_tone(ports, 238, 200);
+  sound_tone(ports, 477, 300);
+  EXPECT_EQ(writer.written, std::string(kAlertBytes) + std::string(kDoneBytes));
+
+  writer.written.clear();
+  output->restore();
+  EXPECT_EQ(writer.written, kConsoleBellRestoreBytes);
+  // What a signal handler writes is the same, ready before any signal.
+  EXPECT_EQ(output->terminal_restore_bytes(), kConsoleBellRestoreBytes);
+}
+
+struct ChildRun {
+  std::string output;  // every byte written to the terminal
+  int wait_status = 0;
+};
+
+// Runs `body` in a child whose standard input and output are an 80x25
+// pseudo-terminal, with a terminal backend opened there that believes it is
+// on the Linux console. `body` must end the process.
+ChildRun run_on_console(const std::function<void(TerminalBackend&)>& body) {
+  int master = -1, slave = -1;
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
+    ADD_FAILURE() << "openpty failed";
+    return {};
+  }
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(master);
+    ::setsid();
+    ::ioctl(slave, TIOCSCTTY, 0);
+    ::dup2(slave, STDIN_FILENO);
+    ::dup2(slave, STDOUT_FILENO);
+    ::close(slave);
+    ::setenv("TERM", "xterm", 1);
+    std::string problem;
+    auto backend = TerminalBackend::open(problem, on_the_console());
+    if (!backend) {
+      std::fprintf(stderr, "cannot open the terminal backend: %s\n", problem.c_str());
+      ::_exit(98);
+    }
+    body(*backend);
+    ::_exit(99);  // the body did not end the program
+  }
+  ::close(slave);
+  ChildRun run;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = ::read(master, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;  // EIO once the child's side is closed
+    run.output.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(master);
+  ::waitpid(child, &run.wait_status, 0);
+  return run;
+}
+
+void take_terminal(TerminalBackend& backend) {
+  backend.set_video_mode(VideoConfig{kColourTextMode, kScreenRows});
+  backend.present(ScreenModel{});
+}
+
+struct ExitCase {
+  const char* name;
+  std::function<void(TerminalBackend&)> body;
+  int exit_status;  // or, when signal is set, the signal that ends it
+  bool signal;
+};
+
+TEST(ConsoleBellRestore, EveryWayOutPutsTheDefaultBellBackAfterTheLastTone) {
+  const ExitCase cases[] = {
+      {"quit: terminal given back, then exit",
+       [](TerminalBackend& backend) {
+         sound_tone(backend.speaker(), 238, 200);  // load tones, before the terminal is taken
+         sound_tone(backend.speaker(), 477, 300);
+         take_terminal(backend);
+         sound_tone(backend.speaker(), 238, 200);  // a refusal
+         backend.set_video_mode(VideoConfig{kTerminalAsFoundMode, kScreenRows});
+         backend.exit_program(0);
+       },
+       0, false},
+      {"party file cannot be opened: exit before the terminal is taken",
+       [](TerminalBackend& backend) {
+         sound_tone(backend.speaker(), 238, 200);
+         backend.release_terminal();
+         backend.write_stdout("\nCannot open saved game file.\n");
+         backend.exit_program(1);
+       },
+       1, false},
+      {"party file cannot be saved: exit from the held terminal",
+       [](TerminalBackend& backend) {
+         sound_tone(backend.speaker(), 238, 200);
+         sound_tone(backend.speaker(), 477, 300);
+         take_terminal(backend);
+         sound_tone(backend.speaker(), 238, 200);
+         backend.release_terminal();
+         backend.write_stdout("\nCannot create saved game file.\n");
+         backend.exit_program(1);
+       },
+       1, false},
+      {"exit while the terminal is still held",
+       [](TerminalBackend& backend) {
+         take_terminal(backend);
+         sound_tone(backend.speaker(), 477, 300);
+         backend.exit_program(0);
+       },
+       0, false},
+      {"terminated while held",
+       [](TerminalBackend& backend) {
+         take_terminal(backend);
+         sound_tone(backend.speaker(), 238, 200);
+         ::raise(SIGTERM);
+       },
+       SIGTERM, true},
+      {"interrupted during the load tones, before the terminal is taken",
+       [](TerminalBackend& backend) {
+         sound_tone(backend.speaker(), 238, 200);
+         ::raise(SIGINT);
+       },
+       SIGINT, true},
+      {"hung up while held",
+       [](TerminalBackend& backend) {
+         take_terminal(backend);
+         sound_tone(backend.speaker(), 477, 300);
+         ::raise(SIGHUP);
+       },
+       SIGHUP, true},
+  };
+  for (const ExitCase& c : cases) {
+    const ChildRun run = run_on_console(c.body);
+    if (c.signal) {
+      ASSERT_TRUE(WIFSIGNALED(run.wait_status)) << c.name << ": status " << run.wait_status;
+      EXPECT_EQ(WTERMSIG(run.wait_status), c.exit_status) << c.name;
+    } else {
+      ASSERT_TRUE(WIFEXITED(run.wait_status)) << c.name;
+      EXPECT_EQ(WEXITSTATUS(run.wait_status), c.exit_status) << c.name;
+    }
+    const std::size_t last_bell = run.output.rfind('\a');
+    ASSERT_NE(last_bell, std::string::npos) << c.name;
+    // The bell's own pitch and length went out just before it.
+    const std::size_t last_pitch = run.output.rfind("\x1b[10;", last_bell);
+    ASSERT_NE(last_pitch, std::string::npos) << c.name;
+    const std::string last_tone = run.output.substr(last_pitch, last_bell + 1 - last_pitch);
+    EXPECT_TRUE(last_tone == kAlertBytes || last_tone == kDoneBytes) << c.name << ": " << last_tone;
+    EXPECT_NE(run.output.find(kConsoleBellRestoreBytes, last_bell), std::string::npos)
+        << c.name << ": no default bell after the last tone";
+  }
+}
+
+}  // namespace
+}  // namespace varnethil
