@@ -109,11 +109,34 @@ void apply_sgr(const std::vector<int>& params, StyledCell& style) {
   }
 }
 
+// What the VT100 line-drawing set shows for a letter.
+std::string line_drawing_glyph(char letter) {
+  switch (letter) {
+    case 'j': return "\u2518";
+    case 'k': return "\u2510";
+    case 'l': return "\u250c";
+    case 'm': return "\u2514";
+    case 'n': return "\u253c";
+    case 'q': return "\u2500";
+    case 't': return "\u251c";
+    case 'u': return "\u2524";
+    case 'v': return "\u2534";
+    case 'w': return "\u252c";
+    case 'x': return "\u2502";
+    case 'a': return "\u2592";
+    case '0': return "\u2588";
+    case '`': return "\u25c6";
+    case '~': return "\u00b7";
+    default: return std::string(1, letter);
+  }
+}
+
 }  // namespace
 
 std::vector<StyledRow> parse_styled_capture(std::string_view captured) {
   std::vector<StyledRow> rows(1);
   StyledCell style;
+  bool line_drawing = false;
   std::size_t i = 0;
   while (i < captured.size()) {
     const unsigned char c = static_cast<unsigned char>(captured[i]);
@@ -144,9 +167,15 @@ std::vector<StyledRow> parse_styled_capture(std::string_view captured) {
       ++i;
       continue;
     }
+    if (c == 0x0E || c == 0x0F) {
+      line_drawing = c == 0x0E;
+      ++i;
+      continue;
+    }
     const std::size_t length = utf8_length(c);
     StyledCell cell = style;
-    cell.text = std::string(captured.substr(i, length));
+    cell.line_drawing = line_drawing && length == 1;
+    cell.text = cell.line_drawing ? line_drawing_glyph(captured[i]) : std::string(captured.substr(i, length));
     rows.back().push_back(cell);
     i += length;
   }
@@ -180,23 +209,53 @@ std::string TmuxSession::tmux(const std::vector<std::string>& arguments) {
   return run(argv);
 }
 
-void TmuxSession::start_program(const std::vector<std::string>& environment) {
+// The program's start: its process id into a file, then exec with the
+// environment settings.
+static std::string program_line(const std::vector<std::string>& environment) {
   std::string env;
   for (const std::string& setting : environment) env += " " + shell_quote(setting);
+  return "sh -c 'echo $$ > pid.tmp; mv pid.tmp pid; exec env" + env + " \"$0\"' " + shell_quote(VARNETHIL_PROGRAM);
+}
+
+void TmuxSession::write_wrapper(const std::vector<std::string>& environment, bool gated) {
   // The outer shell survives the signals a key sends to the whole
   // foreground group, to record the status; the program gets default
-  // actions back at exec.
+  // actions back at exec. A gated start waits until the test says go.
   std::ofstream script(dir_ / "run.sh");
   script << "trap : INT QUIT TERM HUP\n"
+         << (gated ? "while [ ! -e go ]; do sleep 0.01; done\n" : "")
          << "stty -g > stty_before\n"
-         << "sh -c 'echo $$ > pid.tmp; mv pid.tmp pid; exec env" << env << " \"$0\"' "
-         << shell_quote(VARNETHIL_PROGRAM) << "\n"
-         << "echo $? > status.tmp; mv status.tmp exit_status\n"
-         << "stty -g > stty_after\n";
-  script.close();
-  tmux({"-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25", "-s", "main", "-c", dir_.string(),
-        "sh run.sh", ";", "set", "-g", "remain-on-exit", "on", ";", "set", "-s", "escape-time", "0"});
+         << program_line(environment) << "\n"
+         << "status=$?\n"
+         << "stty -g > stty_after\n"
+         << "echo $status > status.tmp; mv status.tmp exit_status\n";
+}
+
+void TmuxSession::new_session(const std::string& command) {
+  tmux({"-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25", "-s", "main", "-c", dir_.string(), command,
+        ";", "set", "-g", "remain-on-exit", "on", ";", "set", "-s", "escape-time", "0"});
   started_ = true;
+}
+
+void TmuxSession::start_program(const std::vector<std::string>& environment) {
+  write_wrapper(environment, false);
+  new_session("sh run.sh");
+}
+
+void TmuxSession::start_program_logged(const std::vector<std::string>& environment) {
+  write_wrapper(environment, true);
+  new_session("sh run.sh");
+  tmux({"pipe-pane", "-o", "-t", "main:0", "cat >> " + shell_quote((dir_ / "output.log").string())});
+  std::ofstream(dir_ / "go").close();
+}
+
+void TmuxSession::start_program_in_shell(const std::vector<std::string>& environment) {
+  new_session("env PS1='$ ' bash --norc --noprofile -i");
+  wait_for_text("$");
+  // Typed alone: a list would go on with its next command when the
+  // program is stopped. No exit status is recorded this way.
+  send_literal(program_line(environment));
+  send_keys({"Enter"});
 }
 
 void TmuxSession::send_keys(const std::vector<std::string>& keys) {
@@ -217,6 +276,10 @@ void TmuxSession::send_bytes(std::string_view bytes) {
   tmux(arguments);
 }
 
+void TmuxSession::send_bytes_one_by_one(std::string_view bytes) {
+  for (char byte : bytes) send_bytes(std::string_view(&byte, 1));
+}
+
 void TmuxSession::resize(int columns, int rows) {
   tmux({"resize-window", "-t", "main:0", "-x", std::to_string(columns), "-y", std::to_string(rows)});
 }
@@ -234,6 +297,32 @@ void TmuxSession::clear_bell() {
 bool TmuxSession::bell_rang() { return tmux({"display-message", "-p", "-t", "main:0", "#{window_bell_flag}"}) == "1\n"; }
 
 std::string TmuxSession::capture_text() { return tmux({"capture-pane", "-p", "-t", "main:0"}); }
+
+std::string TmuxSession::capture_rows() {
+  const std::vector<StyledRow> styled = capture_styled();
+  std::string rows;
+  for (std::size_t i = 0; i < 25; ++i) {
+    std::string line;
+    if (i < styled.size())
+      for (const StyledCell& cell : styled[i]) line += cell.text;
+    const std::size_t end = line.find_last_not_of(' ');
+    rows += (end == std::string::npos ? std::string() : line.substr(0, end + 1)) + "\n";
+  }
+  return rows;
+}
+
+std::string TmuxSession::pane_format(const std::string& variable) {
+  std::string value = tmux({"display-message", "-p", "-t", "main:0", "#{" + variable + "}"});
+  while (!value.empty() && value.back() == '\n') value.pop_back();
+  return value;
+}
+
+std::pair<int, int> TmuxSession::cursor() {
+  std::istringstream place(tmux({"display-message", "-p", "-t", "main:0", "#{cursor_y} #{cursor_x}"}));
+  int row = -1, column = -1;
+  place >> row >> column;
+  return {row + 1, column + 1};
+}
 
 std::vector<StyledRow> TmuxSession::capture_styled() {
   return parse_styled_capture(tmux({"capture-pane", "-p", "-e", "-N", "-t", "main:0"}));

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace varnethil::e2e {
@@ -27,10 +28,13 @@ struct StyledCell {
   int background = -1;
   bool bold = false;
   bool reverse = false;
+  bool line_drawing = false;  // shown from the terminal's line-drawing set
 };
 using StyledRow = std::vector<StyledCell>;
 
 // Parses `capture-pane -e` output (SGR sequences and UTF-8 text) into rows.
+// Cells between SO and SI come from the line-drawing set: their text is the
+// glyph that set shows (a box line for "q"), not the letter.
 std::vector<StyledRow> parse_styled_capture(std::string_view captured);
 
 class TmuxSession {
@@ -50,6 +54,13 @@ class TmuxSession {
   // terminal modes before and after (`stty -g`), the program's process id
   // and its exit status as a shell reports it (128 + signal for a signal).
   void start_program(const std::vector<std::string>& environment = {"TERM=tmux-256color", "LC_ALL=C.UTF-8"});
+  // The same, with everything the program writes to the terminal logged
+  // (tmux pipe-pane) from its first byte on; output_log() gives it.
+  void start_program_logged(const std::vector<std::string>& environment);
+  // The program typed into an interactive shell with job control, so that
+  // Ctrl-Z stops it and `fg` continues it. Records the process id only.
+  void start_program_in_shell(const std::vector<std::string>& environment);
+  std::string output_log() const { return file_text("output.log"); }
 
   // Keys by tmux name ("Down", "Enter", "C-c", "F1"), sent as the pane's
   // terminal sends them.
@@ -57,6 +68,8 @@ class TmuxSession {
   void send_literal(std::string_view text);
   // Raw bytes, all delivered at once.
   void send_bytes(std::string_view bytes);
+  // Raw bytes, one send-keys call per byte.
+  void send_bytes_one_by_one(std::string_view bytes);
   void resize(int columns, int rows);
 
   // The terminal bell: forget earlier rings, then ask whether one came
@@ -65,6 +78,13 @@ class TmuxSession {
   bool bell_rang();
 
   std::string capture_text();
+  // The 25 rows of the pane as shown, line-drawing cells as their glyphs,
+  // trailing blanks dropped, each row ending in LF.
+  std::string capture_rows();
+  // A pane format variable ("cursor_flag", "alternate_on", "cursor_x").
+  std::string pane_format(const std::string& variable);
+  // The text cursor as (row, column), both from 1.
+  std::pair<int, int> cursor();
   std::vector<StyledRow> capture_styled();
   // Row 1-25 of the plain capture, trailing blanks dropped.
   std::string row_text(int row);
@@ -80,6 +100,8 @@ class TmuxSession {
 
  private:
   std::string tmux(const std::vector<std::string>& arguments);
+  void write_wrapper(const std::vector<std::string>& environment, bool gated);
+  void new_session(const std::string& command);
 
   std::filesystem::path dir_;
   std::string server_;
