@@ -39,20 +39,6 @@ std::size_t token_length(std::string_view text) {
   return 2;
 }
 
-// Every run of digits stands for any number.
-std::string shape_of(std::string_view token) {
-  std::string shape;
-  for (std::size_t i = 0; i < token.size(); ++i) {
-    if (std::isdigit(static_cast<unsigned char>(token[i])) && token[0] == kEsc) {
-      while (i + 1 < token.size() && std::isdigit(static_cast<unsigned char>(token[i + 1]))) ++i;
-      shape += '#';
-    } else {
-      shape += token[i];
-    }
-  }
-  return shape;
-}
-
 std::string without_padding(std::string_view text) {
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -112,6 +98,8 @@ TerminfoShapes::TerminfoShapes(const std::string& term) {
     samples.push_back({value, 0, 0, 0, 0, 0, 0, 0, 0});
     samples.push_back({value, value, 1, 1, 1, 1, 1, 1, 1});
   }
+  for (long row = 0; row <= 40; ++row)
+    for (long column = 0; column <= 100; ++column) samples.push_back({row, column, 0, 0, 0, 0, 0, 0, 0});
   for (int i = 0; strnames[i] != nullptr; ++i) {
     char* value = tigetstr(strnames[i]);
     if (value == nullptr || value == reinterpret_cast<char*>(-1)) continue;
@@ -130,7 +118,10 @@ TerminfoShapes::TerminfoShapes(const std::string& term) {
       for (std::size_t at = 0; at < text.size();) {
         const std::size_t length = token_length(std::string_view(text).substr(at));
         const std::string_view token = std::string_view(text).substr(at, length);
-        if (token[0] == kEsc || is_control(static_cast<unsigned char>(token[0]))) shapes_.insert(shape_of(token));
+        // A character parameter (the repeated character) is text, whatever
+        // byte the sample made of it.
+        const bool character_parameter = capability.find("%c") != std::string::npos && token.size() == 1;
+        if (is_control(static_cast<unsigned char>(token[0])) && !character_parameter) shapes_.emplace(token);
         at += length;
       }
     }
@@ -157,7 +148,7 @@ std::string first_foreign_output(std::string_view output, const TerminfoShapes& 
     }
     const std::size_t length = token_length(rest);
     const std::string_view token = rest.substr(0, length);
-    if (!shapes.allows(shape_of(token)))
+    if (!shapes.allows(std::string(token)))
       return "offset " + std::to_string(at) + ": sequence \"" + escaped(token) + "\" not in the entry";
     at += length;
   }

@@ -1,9 +1,9 @@
 #pragma once
 // Judges what a program wrote to a terminal against that terminal's
-// terminfo entry: every escape sequence and control byte must have the
-// shape of one the entry's capabilities produce (digits count as any
-// number), and outside a UTF-8 locale every other byte must be printable
-// ASCII.
+// terminfo entry: every escape sequence and control byte must be one the
+// entry's capabilities produce (expanded with sample parameters: places on
+// the screen, colours and counts up to 255, every set of attribute flags),
+// and outside a UTF-8 locale every other byte must be printable ASCII.
 
 #include <set>
 #include <string>
@@ -13,11 +13,11 @@ namespace varnethil::e2e {
 
 class TerminfoShapes {
  public:
-  // The shapes of the string capabilities of `term`, expanded with sample
-  // parameters. Empty when the entry is not known.
+  // The sequences of the string capabilities of `term`. Empty when the
+  // entry is not known.
   explicit TerminfoShapes(const std::string& term);
   bool known() const { return !shapes_.empty(); }
-  bool allows(const std::string& shape) const { return shapes_.count(shape) != 0; }
+  bool allows(const std::string& sequence) const { return shapes_.count(sequence) != 0; }
 
  private:
   std::set<std::string> shapes_;
