@@ -228,7 +228,10 @@ void TmuxSession::write_wrapper(const std::vector<std::string>& environment, boo
          << program_line(environment) << "\n"
          << "status=$?\n"
          << "stty -g > stty_after\n"
-         << "echo $status > status.tmp; mv status.tmp exit_status\n";
+         << "echo $status > status.tmp; mv status.tmp exit_status\n"
+         // A live pane keeps showing the terminal's state (a dead one
+         // hides the cursor).
+         << "exec sleep 86400\n";
 }
 
 void TmuxSession::new_session(const std::string& command) {
