@@ -27,6 +27,8 @@ struct KeyCase {
   int row, column;        // the cursor after the key; 0 0: unchanged, then a Right moves it
   const char* field_text;  // the food field after the key, columns 10-19
 };
+// Test names and messages show the key's name, not the bytes of the case.
+void PrintTo(const KeyCase& key, std::ostream* out) { *out << key.name; }
 
 constexpr const char* kFood = "123456    ";
 

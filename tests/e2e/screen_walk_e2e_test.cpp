@@ -36,6 +36,7 @@ std::string case_name(const Terminal& t) {
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   return name;
 }
+void PrintTo(const Terminal& t, std::ostream* out) { *out << t.term << " " << t.locale; }
 
 // One step of the walk: keys, the text that shows they were handled, and
 // the golden the screen is then compared with.
@@ -105,8 +106,7 @@ class ScreenWalk : public ::testing::TestWithParam<Terminal> {
   }
 
   std::vector<std::string> environment() const {
-    return {std::string("TERM=") + GetParam().term, std::string("LC_ALL=") + GetParam().locale,
-            "VARNETHIL_SOUND=bell"};
+    return {std::string("TERM=") + GetParam().term, std::string("LC_ALL=") + GetParam().locale};
   }
 
   Style style_at(int row, int column) {

@@ -15,6 +15,7 @@ const std::vector<std::string> kEnvironment = {"TERM=xterm-256color", "LC_ALL=C.
 
 // Where the program is when it is interrupted.
 enum class Place { kMenu, kField };
+void PrintTo(Place place, std::ostream* out) { *out << (place == Place::kMenu ? "menu" : "field"); }
 
 class TerminalReturn : public ::testing::Test {
  protected:
@@ -86,6 +87,7 @@ struct EndingCase {
   const char* typed;  // sent as keys instead of kill(), when set
   Place place;
 };
+void PrintTo(const EndingCase& ending, std::ostream* out) { *out << ending.name; }
 
 class SignalEnding : public TerminalReturn, public ::testing::WithParamInterface<EndingCase> {};
 
@@ -152,6 +154,7 @@ struct ResizeCase {
   int columns, rows;
   Place place;
 };
+void PrintTo(const ResizeCase& resize, std::ostream* out) { *out << resize.name; }
 
 class Resized : public TerminalReturn, public ::testing::WithParamInterface<ResizeCase> {};
 

@@ -1,6 +1,7 @@
 #include "e2e/tmux_session.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -198,7 +199,14 @@ TmuxSession::TmuxSession() {
 }
 
 TmuxSession::~TmuxSession() {
-  if (started_) run({"tmux", "-L", server_, "kill-server"});
+  if (started_) {
+    run({"tmux", "-L", server_, "kill-server"});
+    // The hangup ends a program still running; its wrapper then records
+    // the status. Let both finish before the directory goes.
+    const pid_t pid = static_cast<pid_t>(std::atoi(file_text("pid").c_str()));
+    if (pid > 0) wait_until([&] { return ::kill(pid, 0) != 0; }, 3s);
+    if (wrapped_) wait_until([&] { return std::filesystem::exists(dir_ / "exit_status"); }, 1s);
+  }
   std::error_code ignored;
   std::filesystem::remove_all(dir_, ignored);
 }
@@ -229,9 +237,12 @@ void TmuxSession::write_wrapper(const std::vector<std::string>& environment, boo
          << "status=$?\n"
          << "stty -g > stty_after\n"
          << "echo $status > status.tmp; mv status.tmp exit_status\n"
-         // A live pane keeps showing the terminal's state (a dead one
-         // hides the cursor).
-         << "exec sleep 86400\n";
+         // The pane stays alive, since a dead one hides the cursor, until
+         // the test is gone; should the test die without cleaning up, the
+         // server and the directory go with it.
+         << "trap - INT QUIT TERM HUP\n"
+         << "while kill -0 " << ::getpid() << " 2>/dev/null; do sleep 1; done\n"
+         << "cd /; rm -rf " << shell_quote(dir_.string()) << "; tmux kill-server\n";
 }
 
 void TmuxSession::new_session(const std::string& command) {
@@ -241,11 +252,13 @@ void TmuxSession::new_session(const std::string& command) {
 }
 
 void TmuxSession::start_program(const std::vector<std::string>& environment) {
+  wrapped_ = true;
   write_wrapper(environment, false);
   new_session("sh run.sh");
 }
 
 void TmuxSession::start_program_logged(const std::vector<std::string>& environment) {
+  wrapped_ = true;
   write_wrapper(environment, true);
   new_session("sh run.sh");
   tmux({"pipe-pane", "-o", "-t", "main:0", "cat >> " + shell_quote((dir_ / "output.log").string())});

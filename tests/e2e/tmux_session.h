@@ -107,6 +107,7 @@ class TmuxSession {
   std::string server_;
   bool started_ = false;
   bool spare_window_ = false;
+  bool wrapped_ = false;  // started by the wrapper that records the status
 };
 
 }  // namespace varnethil::e2e
