@@ -75,6 +75,12 @@ const KeyCase kKeys[] = {
     {"KeypadEnter", "\x1bOM", InMenu::kOpensArmour, 0, Prepare::kRight, 6, 10, "4321 "},
     {"AltX", "\x1bx", InMenu::kTone, 0, Prepare::kRight, 0, 0, kFood},
     {"CtrlUp", "\x1b[1;5A", InMenu::kTone, 0, Prepare::kRight, 0, 0, kFood},
+    // Control keys the terminal driver could take for itself: none may
+    // freeze output, swallow the next key or be typed.
+    {"CtrlS", "\x13", InMenu::kNothing, 0, Prepare::kRight, 0, 0, kFood},
+    {"CtrlQ", "\x11", InMenu::kNothing, 0, Prepare::kRight, 0, 0, kFood},
+    {"CtrlV", "\x16", InMenu::kNothing, 0, Prepare::kRight, 0, 0, kFood},
+    {"CtrlO", "\x0f", InMenu::kNothing, 0, Prepare::kRight, 0, 0, kFood},
 };
 
 class KeyVariant : public ::testing::TestWithParam<KeyCase> {
