@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <tuple>
 #include <sstream>
 
 #include "e2e/party_fixture.h"
@@ -83,18 +84,21 @@ const KeyCase kKeys[] = {
     {"CtrlO", "\x0f", InMenu::kNothing, 0, Prepare::kRight, 0, 0, kFood},
 };
 
-class KeyVariant : public ::testing::TestWithParam<KeyCase> {
+// Terminal types whose entries define keys of their own.
+const char* const kTerms[] = {"xterm-256color", "screen", "linux", "vt100"};
+
+class KeySession : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void start(const std::string& term) {
     if (!TmuxSession::tmux_available()) GTEST_SKIP() << "tmux is not installed";
     write_party_file(session.dir() / "party.sav", sample_party());
-    session.start_program({"TERM=xterm-256color", "LC_ALL=C.UTF-8", "VARNETHIL_SOUND=bell"});
+    session.start_program({"TERM=" + term, "LC_ALL=C.UTF-8", "VARNETHIL_SOUND=bell"});
     ASSERT_TRUE(session.wait_for_text("Hit ENTER to select")) << session.capture_text();
     ASSERT_TRUE(session.wait_until([&] { return highlighted_row() == 7; }));
   }
 
-  // The menu row whose first letter is shown like the entry at row 7 was
-  // at start, by its colours; 0 when none or several.
+  // The menu row whose first letter stands out from the blank ground
+  // (another background, or reverse video); 0 when none or several.
   int highlighted_row() {
     const auto rows = session.capture_styled();
     if (rows.size() < 14) return 0;
@@ -103,7 +107,7 @@ class KeyVariant : public ::testing::TestWithParam<KeyCase> {
       const StyledRow& cells = rows[row - 1];
       for (const StyledCell& cell : cells) {
         if (cell.text == " ") continue;
-        if (cell.background != cells.front().background) {
+        if (cell.background != cells.front().background || cell.reverse != cells.front().reverse) {
           if (found) return 0;
           found = row;
         }
@@ -136,8 +140,13 @@ class KeyVariant : public ::testing::TestWithParam<KeyCase> {
   TmuxSession session;
 };
 
+class KeyVariant : public KeySession, public ::testing::WithParamInterface<std::tuple<KeyCase, const char*>> {
+ protected:
+  void SetUp() override { start(std::get<1>(GetParam())); }
+};
+
 TEST_P(KeyVariant, InTheMenu) {
-  const KeyCase& key = GetParam();
+  const KeyCase& key = std::get<0>(GetParam());
   session.send_keys({"Down"});
   ASSERT_TRUE(session.wait_until([&] { return highlighted_row() == 8; }));
   session.clear_bell();
@@ -161,7 +170,7 @@ TEST_P(KeyVariant, InTheMenu) {
 }
 
 TEST_P(KeyVariant, InAField) {
-  const KeyCase& key = GetParam();
+  const KeyCase& key = std::get<0>(GetParam());
   session.send_keys({"Up"});
   ASSERT_TRUE(session.wait_until([&] { return highlighted_row() == 14; }));
   session.send_keys({"Up"});
@@ -193,11 +202,19 @@ TEST_P(KeyVariant, InAField) {
   EXPECT_FALSE(session.bell_rang());
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, KeyVariant, ::testing::ValuesIn(kKeys),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, KeyVariant, ::testing::Combine(::testing::ValuesIn(kKeys), ::testing::ValuesIn(kTerms)),
+                         [](const auto& info) {
+                           std::string name = std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param);
+                           for (char& c : name)
+                             if (c == '-') c = '_';
+                           return name;
+                         });
 
 // Esc and sequences that arrive in pieces.
-class EscapeTiming : public KeyVariant {};
+class EscapeTiming : public KeySession {
+ protected:
+  void SetUp() override { start("xterm-256color"); }
+};
 
 TEST_F(EscapeTiming, LoneEscLeavesAnEditor) {
   session.send_keys({"Up"});
