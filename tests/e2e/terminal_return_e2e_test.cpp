@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstdlib>
+
 #include "e2e/party_fixture.h"
 #include "e2e/tmux_session.h"
 
@@ -77,6 +79,14 @@ class TerminalReturn : public ::testing::Test {
         << session.pane_format("cursor_flag");
   }
 
+  // The modes of the pane's terminal now, as `stty -g` gives them.
+  std::string terminal_modes() {
+    const std::string tty = session.pane_format("pane_tty");
+    const std::string file = (session.dir() / "modes_now").string();
+    if (std::system(("stty -g -F " + tty + " > " + file).c_str()) != 0) return {};
+    return session.file_text("modes_now");
+  }
+
   TmuxSession session;
   std::vector<std::uint8_t> party_before;
 };
@@ -131,6 +141,8 @@ TEST_P(Suspended, CtrlZThenFgRedrawsTheSameScreenAndEditingGoesOn) {
   ASSERT_NO_FATAL_FAILURE(go_to(GetParam()));
   const std::string before = session.capture_rows();
   const auto cursor_before = session.cursor();
+  const std::string modes_before = terminal_modes();
+  ASSERT_FALSE(modes_before.empty());
   session.send_keys({"C-z"});
   ASSERT_TRUE(session.wait_for_text("Stopped")) << session.capture_text();
   EXPECT_TRUE(session.wait_until([&] {
@@ -143,6 +155,8 @@ TEST_P(Suspended, CtrlZThenFgRedrawsTheSameScreenAndEditingGoesOn) {
   if (GetParam() == Place::kField) {
     EXPECT_EQ(session.cursor(), cursor_before);  // hidden in the menu
   }
+  // The program's own modes again (no flow control, no echo, CR kept).
+  EXPECT_EQ(terminal_modes(), modes_before);
   editing_goes_on(GetParam());
 }
 
