@@ -41,12 +41,11 @@ class BellsUnderTmux : public ::testing::TestWithParam<SoundCase> {
                                             "XDG_RUNTIME_DIR=" + session.dir().string(), "PULSE_SERVER="};
     if (GetParam().sound_choice != nullptr)
       environment.push_back(std::string("VARNETHIL_SOUND=") + GetParam().sound_choice);
-    session.record_output();
-    session.start_program(environment);
+    session.start_program_logged(environment);
   }
 
   int bells() {
-    const std::string output = session.recorded_output();
+    const std::string output = session.output_log();
     return static_cast<int>(std::count(output.begin(), output.end(), '\a'));
   }
 

@@ -41,7 +41,7 @@ bool EditingCase::press(const std::vector<std::string>& keys, const std::functio
                         const std::string& what) {
   session.send_keys(keys);
   if (session.wait_until(settled)) return true;
-  const auto [row, column] = session.cursor_place();
+  const auto [row, column] = session.cursor();
   ADD_FAILURE() << "never came: " << what << "\ncursor at " << row << "," << column << "\n"
                 << session.capture_text();
   return false;
@@ -82,7 +82,7 @@ bool EditingCase::quit_and_save_with_enter() {
   return quit_to_question() && press({"Enter"}, [&] { return session.wait_for_exit(0s).has_value(); }, "the end");
 }
 
-bool EditingCase::cursor_at(int row, int column) { return session.cursor_place() == std::make_pair(row, column); }
+bool EditingCase::cursor_at(int row, int column) { return session.cursor() == std::make_pair(row, column); }
 
 bool EditingCase::menu_highlight_on(MenuEntry entry) {
   const std::string text = kMenuTexts[entry];

@@ -81,6 +81,7 @@ struct KeyCase {
   std::string bytes;
   bool rings;  // an extended key: the menu sounds its alert
 };
+void PrintTo(const KeyCase& key, std::ostream* out) { *out << key.name; }
 
 class MenuKey : public ProgramUnderTmux, public ::testing::WithParamInterface<KeyCase> {};
 
@@ -125,6 +126,7 @@ struct EndingCase {
   int signal_number;  // sent to the program; 0: Ctrl-C typed instead
   int expected_status;
 };
+void PrintTo(const EndingCase& ending, std::ostream* out) { *out << ending.name; }
 
 class EndedBySignal : public ProgramUnderTmux, public ::testing::WithParamInterface<EndingCase> {};
 

@@ -1,6 +1,7 @@
 #include "e2e/tmux_session.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -109,11 +110,34 @@ void apply_sgr(const std::vector<int>& params, StyledCell& style) {
   }
 }
 
+// What the VT100 line-drawing set shows for a letter.
+std::string line_drawing_glyph(char letter) {
+  switch (letter) {
+    case 'j': return "\u2518";
+    case 'k': return "\u2510";
+    case 'l': return "\u250c";
+    case 'm': return "\u2514";
+    case 'n': return "\u253c";
+    case 'q': return "\u2500";
+    case 't': return "\u251c";
+    case 'u': return "\u2524";
+    case 'v': return "\u2534";
+    case 'w': return "\u252c";
+    case 'x': return "\u2502";
+    case 'a': return "\u2592";
+    case '0': return "\u2588";
+    case '`': return "\u25c6";
+    case '~': return "\u00b7";
+    default: return std::string(1, letter);
+  }
+}
+
 }  // namespace
 
 std::vector<StyledRow> parse_styled_capture(std::string_view captured) {
   std::vector<StyledRow> rows(1);
   StyledCell style;
+  bool line_drawing = false;
   std::size_t i = 0;
   while (i < captured.size()) {
     const unsigned char c = static_cast<unsigned char>(captured[i]);
@@ -144,9 +168,15 @@ std::vector<StyledRow> parse_styled_capture(std::string_view captured) {
       ++i;
       continue;
     }
+    if (c == 0x0E || c == 0x0F) {
+      line_drawing = c == 0x0E;
+      ++i;
+      continue;
+    }
     const std::size_t length = utf8_length(c);
     StyledCell cell = style;
-    cell.text = std::string(captured.substr(i, length));
+    cell.line_drawing = line_drawing && length == 1;
+    cell.text = cell.line_drawing ? line_drawing_glyph(captured[i]) : std::string(captured.substr(i, length));
     rows.back().push_back(cell);
     i += length;
   }
@@ -169,7 +199,14 @@ TmuxSession::TmuxSession() {
 }
 
 TmuxSession::~TmuxSession() {
-  if (started_) run({"tmux", "-L", server_, "kill-server"});
+  if (started_) {
+    run({"tmux", "-L", server_, "kill-server"});
+    // The hangup ends a program still running; its wrapper then records
+    // the status. Let both finish before the directory goes.
+    const pid_t pid = static_cast<pid_t>(std::atoi(file_text("pid").c_str()));
+    if (pid > 0) wait_until([&] { return ::kill(pid, 0) != 0; }, 3s);
+    if (wrapped_) wait_until([&] { return std::filesystem::exists(dir_ / "exit_status"); }, 1s);
+  }
   std::error_code ignored;
   std::filesystem::remove_all(dir_, ignored);
 }
@@ -180,34 +217,63 @@ std::string TmuxSession::tmux(const std::vector<std::string>& arguments) {
   return run(argv);
 }
 
-void TmuxSession::start_program(const std::vector<std::string>& environment) {
+// The program's start: its process id into a file, then exec with the
+// environment settings.
+std::string TmuxSession::program_line(const std::vector<std::string>& environment) const {
   std::string env;
   for (const std::string& setting : environment) env += " " + shell_quote(setting);
+  const std::string setup = program_setup_.empty() ? "" : program_setup_ + "; ";
+  return "sh -c 'echo $$ > pid.tmp; mv pid.tmp pid; " + setup + "exec env" + env + " \"$0\"' " +
+         shell_quote(VARNETHIL_PROGRAM);
+}
+
+void TmuxSession::write_wrapper(const std::vector<std::string>& environment, bool gated) {
   // The outer shell survives the signals a key sends to the whole
   // foreground group, to record the status; the program gets default
-  // actions back at exec.
+  // actions back at exec. A gated start waits until the test says go.
   std::ofstream script(dir_ / "run.sh");
   script << "trap : INT QUIT TERM HUP\n"
+         << (gated ? "while [ ! -e go ]; do sleep 0.01; done\n" : "")
          << "stty -g > stty_before\n"
-         << "sh -c 'echo $$ > pid.tmp; mv pid.tmp pid; " << (program_setup_.empty() ? "" : program_setup_ + "; ")
-         << "exec env" << env << " \"$0\"' "
-         << shell_quote(VARNETHIL_PROGRAM) << "\n"
-         // The modes are recorded before the status appears, since a case
-         // reads both as soon as it sees the status.
+         << program_line(environment) << "\n"
          << "status=$?\n"
          << "stty -g > stty_after\n"
-         << "echo $status > status.tmp; mv status.tmp exit_status\n";
-  script.close();
-  std::vector<std::string> arguments = {"-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25", "-s", "main",
-                                        "-c", dir_.string(), "sh run.sh", ";", "set", "-g", "remain-on-exit", "on",
-                                        ";", "set", "-s", "escape-time", "0"};
-  // In the same command list as the new session: tmux runs it before it
-  // reads anything the pane writes, so not a byte is missed.
-  if (record_output_)
-    arguments.insert(arguments.end(),
-                     {";", "pipe-pane", "-O", "-t", "main:0", "cat > " + shell_quote((dir_ / "output").string())});
-  tmux(arguments);
+         << "echo $status > status.tmp; mv status.tmp exit_status\n"
+         // The pane stays alive, since a dead one hides the cursor, until
+         // the test is gone; should the test die without cleaning up, the
+         // server and the directory go with it.
+         << "trap - INT QUIT TERM HUP\n"
+         << "while kill -0 " << ::getpid() << " 2>/dev/null; do sleep 1; done\n"
+         << "cd /; rm -rf " << shell_quote(dir_.string()) << "; tmux kill-server\n";
+}
+
+void TmuxSession::new_session(const std::string& command) {
+  tmux({"-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25", "-s", "main", "-c", dir_.string(), command,
+        ";", "set", "-g", "remain-on-exit", "on", ";", "set", "-s", "escape-time", "0"});
   started_ = true;
+}
+
+void TmuxSession::start_program(const std::vector<std::string>& environment) {
+  wrapped_ = true;
+  write_wrapper(environment, false);
+  new_session("sh run.sh");
+}
+
+void TmuxSession::start_program_logged(const std::vector<std::string>& environment) {
+  wrapped_ = true;
+  write_wrapper(environment, true);
+  new_session("sh run.sh");
+  tmux({"pipe-pane", "-o", "-t", "main:0", "cat >> " + shell_quote((dir_ / "output.log").string())});
+  std::ofstream(dir_ / "go").close();
+}
+
+void TmuxSession::start_program_in_shell(const std::vector<std::string>& environment) {
+  new_session("env PS1='$ ' bash --norc --noprofile -i");
+  wait_for_text("$");
+  // Typed alone: a list would go on with its next command when the
+  // program is stopped. No exit status is recorded this way.
+  send_literal(program_line(environment));
+  send_keys({"Enter"});
 }
 
 void TmuxSession::send_keys(const std::vector<std::string>& keys) {
@@ -228,6 +294,10 @@ void TmuxSession::send_bytes(std::string_view bytes) {
   tmux(arguments);
 }
 
+void TmuxSession::send_bytes_one_by_one(std::string_view bytes) {
+  for (char byte : bytes) send_bytes(std::string_view(&byte, 1));
+}
+
 void TmuxSession::resize(int columns, int rows) {
   tmux({"resize-window", "-t", "main:0", "-x", std::to_string(columns), "-y", std::to_string(rows)});
 }
@@ -245,6 +315,32 @@ void TmuxSession::clear_bell() {
 bool TmuxSession::bell_rang() { return tmux({"display-message", "-p", "-t", "main:0", "#{window_bell_flag}"}) == "1\n"; }
 
 std::string TmuxSession::capture_text() { return tmux({"capture-pane", "-p", "-t", "main:0"}); }
+
+std::string TmuxSession::capture_rows() {
+  const std::vector<StyledRow> styled = capture_styled();
+  std::string rows;
+  for (std::size_t i = 0; i < 25; ++i) {
+    std::string line;
+    if (i < styled.size())
+      for (const StyledCell& cell : styled[i]) line += cell.text;
+    const std::size_t end = line.find_last_not_of(' ');
+    rows += (end == std::string::npos ? std::string() : line.substr(0, end + 1)) + "\n";
+  }
+  return rows;
+}
+
+std::string TmuxSession::pane_format(const std::string& variable) {
+  std::string value = tmux({"display-message", "-p", "-t", "main:0", "#{" + variable + "}"});
+  while (!value.empty() && value.back() == '\n') value.pop_back();
+  return value;
+}
+
+std::pair<int, int> TmuxSession::cursor() {
+  std::istringstream place(tmux({"display-message", "-p", "-t", "main:0", "#{cursor_y} #{cursor_x}"}));
+  int row = -1, column = -1;
+  place >> row >> column;
+  return {row + 1, column + 1};
+}
 
 std::vector<StyledRow> TmuxSession::capture_styled() {
   return parse_styled_capture(tmux({"capture-pane", "-p", "-e", "-N", "-t", "main:0"}));
@@ -271,6 +367,11 @@ bool TmuxSession::wait_for_text(std::string_view text, std::chrono::seconds dead
   return wait_until([&] { return capture_text().find(text) != std::string::npos; }, deadline);
 }
 
+bool TmuxSession::wait_for_wrapper_end(std::chrono::seconds deadline) {
+  // The wrapper writes the status last, after the modes.
+  return wait_until([&] { return std::filesystem::exists(dir_ / "exit_status"); }, deadline);
+}
+
 std::optional<int> TmuxSession::wait_for_exit(std::chrono::seconds deadline) {
   if (!wait_until([&] { return std::filesystem::exists(dir_ / "exit_status"); }, deadline)) return std::nullopt;
   return std::atoi(file_text("exit_status").c_str());
@@ -286,21 +387,6 @@ std::string TmuxSession::file_text(const std::string& name) const {
   std::ostringstream text;
   text << file.rdbuf();
   return text.str();
-}
-
-std::pair<int, int> TmuxSession::cursor_place() {
-  const std::string place = tmux({"display-message", "-p", "-t", "main:0", "#{cursor_y} #{cursor_x}"});
-  int row = -1, column = -1;
-  if (std::sscanf(place.c_str(), "%d %d", &row, &column) != 2) return {-1, -1};
-  return {row + 1, column + 1};
-}
-
-bool TmuxSession::wait_for_wrapper_end(std::chrono::seconds deadline) {
-  return wait_until([&] { return tmux({"display-message", "-p", "-t", "main:0", "#{pane_dead}"}) == "1\n"; }, deadline);
-}
-
-bool TmuxSession::alternate_screen_on() {
-  return tmux({"display-message", "-p", "-t", "main:0", "#{alternate_on}"}) == "1\n";
 }
 
 }  // namespace varnethil::e2e

@@ -28,10 +28,13 @@ struct StyledCell {
   int background = -1;
   bool bold = false;
   bool reverse = false;
+  bool line_drawing = false;  // shown from the terminal's line-drawing set
 };
 using StyledRow = std::vector<StyledCell>;
 
 // Parses `capture-pane -e` output (SGR sequences and UTF-8 text) into rows.
+// Cells between SO and SI come from the line-drawing set: their text is the
+// glyph that set shows (a box line for "q"), not the letter.
 std::vector<StyledRow> parse_styled_capture(std::string_view captured);
 
 class TmuxSession {
@@ -51,6 +54,18 @@ class TmuxSession {
   // terminal modes before and after (`stty -g`), the program's process id
   // and its exit status as a shell reports it (128 + signal for a signal).
   void start_program(const std::vector<std::string>& environment = {"TERM=tmux-256color", "LC_ALL=C.UTF-8"});
+  // The same, with everything the program writes to the terminal logged
+  // (tmux pipe-pane) from its first byte on; output_log() gives it.
+  void start_program_logged(const std::vector<std::string>& environment);
+  // The program typed into an interactive shell with job control, so that
+  // Ctrl-Z stops it and `fg` continues it. Records the process id only.
+  void start_program_in_shell(const std::vector<std::string>& environment);
+  std::string output_log() const { return file_text("output.log"); }
+
+  // Shell commands the wrapper runs just before the program, in the shell
+  // that becomes the program (so a `ulimit` binds the program alone, not the
+  // wrapper's own record files). Set before starting; no single quotes.
+  void set_program_setup(std::string shell_commands) { program_setup_ = std::move(shell_commands); }
 
   // Keys by tmux name ("Down", "Enter", "C-c", "F1"), sent as the pane's
   // terminal sends them.
@@ -58,13 +73,9 @@ class TmuxSession {
   void send_literal(std::string_view text);
   // Raw bytes, all delivered at once.
   void send_bytes(std::string_view bytes);
+  // Raw bytes, one send-keys call per byte.
+  void send_bytes_one_by_one(std::string_view bytes);
   void resize(int columns, int rows);
-
-  // Every byte the program writes to its terminal, from its first, kept in
-  // a file of dir(): call before start_program. recorded_output() gives
-  // what has come so far.
-  void record_output() { record_output_ = true; }
-  std::string recorded_output() const { return file_text("output"); }
 
   // The terminal bell: forget earlier rings, then ask whether one came
   // since (tmux's bell flag of the program's window).
@@ -72,6 +83,13 @@ class TmuxSession {
   bool bell_rang();
 
   std::string capture_text();
+  // The 25 rows of the pane as shown, line-drawing cells as their glyphs,
+  // trailing blanks dropped, each row ending in LF.
+  std::string capture_rows();
+  // A pane format variable ("cursor_flag", "alternate_on", "cursor_x").
+  std::string pane_format(const std::string& variable);
+  // The text cursor as (row, column), both from 1.
+  std::pair<int, int> cursor();
   std::vector<StyledRow> capture_styled();
   // Row 1-25 of the plain capture, trailing blanks dropped.
   std::string row_text(int row);
@@ -82,32 +100,27 @@ class TmuxSession {
   std::optional<int> wait_for_exit(std::chrono::seconds deadline = kDefaultDeadline);
   std::optional<pid_t> program_pid(std::chrono::seconds deadline = kDefaultDeadline);
 
+  // Waits until the wrapper has recorded the terminal modes after the
+  // program and its exit status.
+  bool wait_for_wrapper_end(std::chrono::seconds deadline = kDefaultDeadline);
+  // Whether the pane shows the alternate screen (also after the program ended).
+  bool alternate_screen_on() { return pane_format("alternate_on") == "1"; }
+
   // The text of a file in dir(), empty when missing.
   std::string file_text(const std::string& name) const;
 
-  // Shell commands the wrapper runs just before the program, in the shell
-  // that becomes the program (so a `ulimit` binds the program alone, not the
-  // wrapper's own record files). Set before start_program; no single quotes.
-  void set_program_setup(std::string shell_commands) { program_setup_ = std::move(shell_commands); }
-
-  // The pane's cursor as (row, column), both from 1.
-  std::pair<int, int> cursor_place();
-  // Waits until the wrapper has ended too (its record of the terminal modes
-  // after the program is complete then) and tmux has marked the pane dead,
-  // which scrolls the pane's text up by a line.
-  bool wait_for_wrapper_end(std::chrono::seconds deadline = kDefaultDeadline);
-  // Whether the pane shows the alternate screen (also after the program ended).
-  bool alternate_screen_on();
-
  private:
   std::string tmux(const std::vector<std::string>& arguments);
+  void write_wrapper(const std::vector<std::string>& environment, bool gated);
+  std::string program_line(const std::vector<std::string>& environment) const;
+  void new_session(const std::string& command);
 
   std::filesystem::path dir_;
   std::string server_;
   bool started_ = false;
   bool spare_window_ = false;
+  bool wrapped_ = false;  // started by the wrapper that records the status
   std::string program_setup_;
-  bool record_output_ = false;
 };
 
 }  // namespace varnethil::e2e
