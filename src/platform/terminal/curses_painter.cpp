@@ -1,20 +1,28 @@
 #include "platform/terminal/curses_painter.h"
 
 #include <curses.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "platform/terminal/cp437_glyphs.h"
 
 namespace varnethil {
 
-void CursesPainter::start(bool unicode, ColourDepth depth) {
+void CursesPainter::start(bool unicode, ColourDepth depth, int output_fd) {
   unicode_ = unicode;
   depth_ = depth;
+  output_fd_ = output_fd;
+  codes_ = terminal_codes_from_terminfo();
   pairs_.clear();
   next_pair_ = 1;
   cursor_shown_ = -1;
   sent_.reset();
+  pen_ = Pen{};
+  cursor_.reset();
+  library_cursor_.reset();
+  library_picture_stale_ = false;
 }
 
 short CursesPainter::pair_for(int foreground, int background) {
@@ -50,28 +58,91 @@ void CursesPainter::put_cell(int row, int column, const Cell& cell) {
 }
 
 void CursesPainter::show_cursor(bool visible) {
+  // curs_set writes at once, so it stays in order with direct writes.
   if (cursor_shown_ != static_cast<int>(visible)) {
     curs_set(visible ? 1 : 0);
     cursor_shown_ = visible;
   }
-  // A hidden cursor may stay wherever the last change left it: no moves
-  // back to a place nobody sees.
-  leaveok(stdscr, visible ? FALSE : TRUE);
+}
+
+void CursesPainter::write_out(const std::string& bytes) const {
+  std::string_view left = bytes;
+  while (!left.empty()) {
+    const ssize_t n = ::write(output_fd_, left.data(), left.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    left.remove_prefix(static_cast<std::size_t>(n));
+  }
 }
 
 void CursesPainter::paint(const ScreenModel& model) {
-  const std::vector<CellRun> runs = changed_runs(sent_ ? &*sent_ : nullptr, model.cells());
-  for (const CellRun& run : runs)
-    for (int column = run.first_column; column <= run.last_column; ++column)
-      put_cell(run.row, column, model.cell(run.row, column));
+  const bool visible = model.cursor_visible();
+  const TerminalPlace place{model.row() - 1, model.column() - 1};
+  if (sent_) {
+    const std::vector<CellRun> runs = changed_runs(&*sent_, model.cells());
+    Pen pen = pen_;
+    std::optional<TerminalPlace> cursor = cursor_;
+    std::string bytes;
+    const FrameWriter writer{codes_, depth_, unicode_};
+    if (writer.write(model.cells(), runs, pen, cursor, visible ? std::optional(place) : std::nullopt, bytes) &&
+        bytes.size() <= kMostDirectBytes) {
+      // Hidden before drawing, shown after: no cursor flickers across.
+      if (!visible) show_cursor(false);
+      write_out(bytes);
+      if (visible) show_cursor(true);
+      pen_ = pen;
+      cursor_ = cursor;
+      if (!runs.empty()) library_picture_stale_ = true;
+      sent_ = model.cells();
+      return;
+    }
+  }
+  paint_whole(model);
+}
+
+void CursesPainter::paint_whole(const ScreenModel& model) {
+  hand_back();
+  // What ncurses remembers of the screen is out of date after direct writes.
+  if (library_picture_stale_) clearok(curscr, TRUE);
+  for (int row = 1; row <= kScreenRows; ++row)
+    for (int column = 1; column <= kScreenColumns; ++column) put_cell(row, column, model.cell(row, column));
   show_cursor(model.cursor_visible());
-  if (model.cursor_visible()) wmove(stdscr, model.row() - 1, model.column() - 1);
+  // The cursor goes to the model's place even when hidden, so where ncurses
+  // leaves it is known.
+  const TerminalPlace place{model.row() - 1, model.column() - 1};
+  wmove(stdscr, place.row, place.column);
   wnoutrefresh(stdscr);
   doupdate();
+  // ncurses ends an update with its normal pen.
+  pen_ = Pen{};
+  cursor_ = library_cursor_ = place;
+  library_picture_stale_ = false;
   sent_ = model.cells();
 }
 
+void CursesPainter::forget_frame() {
+  sent_.reset();
+  library_picture_stale_ = true;
+}
+
+void CursesPainter::hand_back() {
+  std::string bytes;
+  if (!(pen_ == Pen{})) {
+    if (pen_.alternate) bytes += codes_.alternate_off;
+    bytes += codes_.default_colours;
+    bytes += codes_.reset;
+    pen_ = Pen{};
+  }
+  if (library_cursor_ && cursor_ != library_cursor_) {
+    bytes += codes_.move(library_cursor_->row, library_cursor_->column);
+    cursor_ = library_cursor_;
+  }
+  write_out(bytes);
+}
+
 void CursesPainter::show_size_notice(int rows, int columns) {
+  hand_back();
+  if (library_picture_stale_) clearok(curscr, TRUE);
   sent_.reset();
   show_cursor(false);
   wattrset(stdscr, A_NORMAL);
@@ -80,8 +151,12 @@ void CursesPainter::show_size_notice(int rows, int columns) {
   std::snprintf(notice, sizeof notice, "Terminal too small: need %dx%d, have %dx%d", kScreenColumns, kScreenRows,
                 columns, rows);
   mvwaddstr(stdscr, 0, 0, notice);
+  wmove(stdscr, 0, 0);
   wnoutrefresh(stdscr);
   doupdate();
+  pen_ = Pen{};
+  cursor_ = library_cursor_ = TerminalPlace{0, 0};
+  library_picture_stale_ = false;
 }
 
 }  // namespace varnethil
