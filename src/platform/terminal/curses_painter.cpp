@@ -22,7 +22,6 @@ void CursesPainter::start(bool unicode, ColourDepth depth, int output_fd) {
   pen_ = Pen{};
   cursor_.reset();
   library_cursor_.reset();
-  library_picture_stale_ = false;
 }
 
 short CursesPainter::pair_for(int foreground, int background) {
@@ -36,7 +35,7 @@ short CursesPainter::pair_for(int foreground, int background) {
   return pair;
 }
 
-void CursesPainter::put_cell(int row, int column, const Cell& cell) {
+void CursesPainter::put_cell(WINDOW* window, int row, int column, const Cell& cell) {
   const TerminalColours shown = map_colours(cell.foreground, cell.background, depth_);
   attr_t attributes = A_NORMAL;
   if (shown.bold) attributes |= A_BOLD;
@@ -48,12 +47,12 @@ void CursesPainter::put_cell(int row, int column, const Cell& cell) {
     const wchar_t text[2] = {static_cast<wchar_t>(cp437_glyph(cell.code)), L'\0'};
     cchar_t character;
     setcchar(&character, text, attributes, pair, nullptr);
-    (void)mvwadd_wch(stdscr, row - 1, column - 1, &character);
+    (void)mvwadd_wch(window, row - 1, column - 1, &character);
   } else {
     const AsciiStandIn stand_in = ascii_stand_in(cell.code);
     const chtype glyph = stand_in.line_drawing ? NCURSES_ACS(stand_in.character)
                                                : static_cast<chtype>(static_cast<unsigned char>(stand_in.character));
-    (void)mvwaddch(stdscr, row - 1, column - 1, glyph | attributes | COLOR_PAIR(pair));
+    (void)mvwaddch(window, row - 1, column - 1, glyph | attributes | COLOR_PAIR(pair));
   }
 }
 
@@ -78,8 +77,8 @@ void CursesPainter::write_out(const std::string& bytes) const {
 void CursesPainter::paint(const ScreenModel& model) {
   const bool visible = model.cursor_visible();
   const TerminalPlace place{model.row() - 1, model.column() - 1};
+  const std::vector<CellRun> runs = changed_runs(sent_ ? &*sent_ : nullptr, model.cells());
   if (sent_) {
-    const std::vector<CellRun> runs = changed_runs(&*sent_, model.cells());
     Pen pen = pen_;
     std::optional<TerminalPlace> cursor = cursor_;
     std::string bytes;
@@ -92,37 +91,36 @@ void CursesPainter::paint(const ScreenModel& model) {
       if (visible) show_cursor(true);
       pen_ = pen;
       cursor_ = cursor;
-      if (!runs.empty()) library_picture_stale_ = true;
+      // ncurses keeps its pictures true: what the window holds, and what it
+      // believes the terminal shows (so its own next update diffs right).
+      int curscr_row = 0, curscr_column = 0;
+      getyx(curscr, curscr_row, curscr_column);
+      for (const CellRun& run : runs)
+        for (int column = run.first_column; column <= run.last_column; ++column) {
+          put_cell(stdscr, run.row, column, model.cell(run.row, column));
+          put_cell(curscr, run.row, column, model.cell(run.row, column));
+        }
+      wmove(curscr, curscr_row, curscr_column);
       sent_ = model.cells();
       return;
     }
   }
-  paint_whole(model);
-}
-
-void CursesPainter::paint_whole(const ScreenModel& model) {
+  // ncurses draws the rest: the first frame, redraws, large changes (its
+  // erase optimisations pay there).
   hand_back();
-  // What ncurses remembers of the screen is out of date after direct writes.
-  if (library_picture_stale_) clearok(curscr, TRUE);
-  for (int row = 1; row <= kScreenRows; ++row)
-    for (int column = 1; column <= kScreenColumns; ++column) put_cell(row, column, model.cell(row, column));
-  show_cursor(model.cursor_visible());
+  for (const CellRun& run : runs)
+    for (int column = run.first_column; column <= run.last_column; ++column)
+      put_cell(stdscr, run.row, column, model.cell(run.row, column));
+  show_cursor(visible);
   // The cursor goes to the model's place even when hidden, so where ncurses
   // leaves it is known.
-  const TerminalPlace place{model.row() - 1, model.column() - 1};
   wmove(stdscr, place.row, place.column);
   wnoutrefresh(stdscr);
   doupdate();
   // ncurses ends an update with its normal pen.
   pen_ = Pen{};
   cursor_ = library_cursor_ = place;
-  library_picture_stale_ = false;
   sent_ = model.cells();
-}
-
-void CursesPainter::forget_frame() {
-  sent_.reset();
-  library_picture_stale_ = true;
 }
 
 void CursesPainter::hand_back() {
@@ -142,7 +140,6 @@ void CursesPainter::hand_back() {
 
 void CursesPainter::show_size_notice(int rows, int columns) {
   hand_back();
-  if (library_picture_stale_) clearok(curscr, TRUE);
   sent_.reset();
   show_cursor(false);
   wattrset(stdscr, A_NORMAL);
@@ -156,7 +153,6 @@ void CursesPainter::show_size_notice(int rows, int columns) {
   doupdate();
   pen_ = Pen{};
   cursor_ = library_cursor_ = TerminalPlace{0, 0};
-  library_picture_stale_ = false;
 }
 
 }  // namespace varnethil

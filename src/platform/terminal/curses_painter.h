@@ -7,8 +7,12 @@
 // Small changes (a highlight moving, a typed digit) are written directly
 // from the frame difference, leaving the terminal's pen at the last cell's
 // colours; ncurses draws whole frames (the first, after a resize or resume,
-// and changes large enough that its erase optimisations pay). Before ncurses
-// writes again, the pen and cursor are put back where ncurses believes them.
+// and changes large enough that its erase optimisations pay). ncurses'
+// pictures of the window and the terminal are kept up to date with the direct
+// writes, and before it writes again the pen and cursor are put back where it
+// believes them.
+
+#include <curses.h>
 
 #include <map>
 #include <optional>
@@ -31,7 +35,7 @@ class CursesPainter {
 
   void paint(const ScreenModel& model);
   // Everything is drawn afresh on the next paint (after a resize or resume).
-  void forget_frame();
+  void forget_frame() { sent_.reset(); }
   // The terminal is too small for the screen: a notice instead.
   void show_size_notice(int rows, int columns);
   // Before the library writes on its own (endwin, resize): the pen back to
@@ -39,11 +43,10 @@ class CursesPainter {
   void hand_back();
 
   // Frames whose direct bytes would exceed this are drawn by the library.
-  static constexpr std::size_t kMostDirectBytes = 1024;
+  static constexpr std::size_t kMostDirectBytes = 160;
 
  private:
-  void paint_whole(const ScreenModel& model);
-  void put_cell(int row, int column, const Cell& cell);
+  void put_cell(WINDOW* window, int row, int column, const Cell& cell);
   short pair_for(int foreground, int background);
   void show_cursor(bool visible);
   void write_out(const std::string& bytes) const;
@@ -59,7 +62,6 @@ class CursesPainter {
   Pen pen_;                                      // as the terminal holds it
   std::optional<TerminalPlace> cursor_;          // where the cursor is, when known
   std::optional<TerminalPlace> library_cursor_;  // where ncurses believes it is
-  bool library_picture_stale_ = false;           // direct writes since ncurses' last update
 };
 
 }  // namespace varnethil

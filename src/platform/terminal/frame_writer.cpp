@@ -44,8 +44,7 @@ Pen FrameWriter::pen_for(const Cell& cell, std::string& glyph) const {
   return pen;
 }
 
-void FrameWriter::change_pen(Pen& from, Pen to, bool foreground_shows, std::string& out) const {
-  if (!foreground_shows) to.foreground = from.foreground;
+void FrameWriter::change_pen(Pen& from, const Pen& to, std::string& out) const {
   if (from == to) return;
   // Attributes, and colours back to the defaults, go only by resetting all.
   const bool reset = (from.bold && !to.bold) || (from.reverse && !to.reverse) ||
@@ -54,7 +53,6 @@ void FrameWriter::change_pen(Pen& from, Pen to, bool foreground_shows, std::stri
     if (from.alternate) out += codes.alternate_off;
     out += codes.reset;
     from = Pen{};
-    if (!foreground_shows) to.foreground = from.foreground;
   }
   if (to.bold && !from.bold) out += codes.bold;
   if (to.reverse && !from.reverse) out += codes.reverse;
@@ -85,9 +83,9 @@ bool FrameWriter::write(const Frame& next, const std::vector<CellRun>& runs, Pen
     if (!codes.last_cell_writable && run.row == kScreenRows && run.last_column == kScreenColumns) return false;
     move(cursor, {run.row - 1, run.first_column - 1}, out);
     for (int column = run.first_column; column <= run.last_column; ++column) {
-      const Pen wanted = pen_for(next[(run.row - 1) * kScreenColumns + column - 1], glyph);
-      // A blank shows no foreground: keep whichever the pen has.
-      change_pen(pen, wanted, glyph != " " || wanted.reverse, out);
+      // Blanks too get their own foreground: a cursor over one may be drawn
+      // in it, and the terminal keeps it for the cell.
+      change_pen(pen, pen_for(next[(run.row - 1) * kScreenColumns + column - 1], glyph), out);
       out += glyph;
     }
     // Past the screen's last column the terminal may hold the cursor at the

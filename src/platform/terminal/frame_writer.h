@@ -47,9 +47,8 @@ struct FrameWriter {
 
   // The pen and glyph a cell is drawn with.
   Pen pen_for(const Cell& cell, std::string& glyph) const;
-  // Appends the bytes that change the pen from `from` to `to`; any
-  // foreground will do when it does not show (a blank).
-  void change_pen(Pen& from, Pen to, bool foreground_shows, std::string& out) const;
+  // Appends the bytes that change the pen from `from` to `to`.
+  void change_pen(Pen& from, const Pen& to, std::string& out) const;
   void move(std::optional<TerminalPlace>& cursor, TerminalPlace to, std::string& out) const;
 };
 

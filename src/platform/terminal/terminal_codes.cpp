@@ -11,6 +11,18 @@
 namespace varnethil {
 namespace {
 
+// Delays ("$<5>") are for terminals of long ago; none is sent.
+std::string without_delays(std::string text) {
+  for (std::size_t at = text.find("$<"); at != std::string::npos; at = text.find("$<", at)) {
+    const std::size_t end = text.find('>', at);
+    if (end == std::string::npos) break;
+    text.erase(at, end - at + 1);
+  }
+  return text;
+}
+
+std::string capability(const char* name) { return without_delays(terminfo_string(name)); }
+
 // A parameterised capability with its results remembered: a frame asks for
 // the same few colours and places again and again.
 std::function<std::string(int)> one_parameter(const std::string& capability) {
@@ -20,7 +32,7 @@ std::function<std::string(int)> one_parameter(const std::string& capability) {
     auto [at, added] = cache->try_emplace(value);
     if (added) {
       const char* text = tiparm(capability.c_str(), value);
-      at->second = text != nullptr ? text : "";
+      at->second = text != nullptr ? without_delays(text) : "";
     }
     return at->second;
   };
@@ -30,16 +42,16 @@ std::function<std::string(int)> one_parameter(const std::string& capability) {
 
 TerminalCodes terminal_codes_from_terminfo() {
   TerminalCodes codes;
-  codes.reset = terminfo_string("sgr0");
-  codes.default_colours = terminfo_string("op");
-  codes.bold = terminfo_string("bold");
-  codes.reverse = terminfo_string("rev");
-  codes.alternate_on = terminfo_string("smacs");
-  codes.alternate_off = terminfo_string("rmacs");
+  codes.reset = capability("sgr0");
+  codes.default_colours = capability("op");
+  codes.bold = capability("bold");
+  codes.reverse = capability("rev");
+  codes.alternate_on = capability("smacs");
+  codes.alternate_off = capability("rmacs");
   const std::string cup = terminfo_string("cup");
   codes.move = [cup](int row, int column) -> std::string {
     const char* text = tiparm(cup.c_str(), row, column);
-    return text != nullptr ? text : "";
+    return text != nullptr ? without_delays(text) : "";
   };
   codes.move_in_row = one_parameter(terminfo_string("hpa"));
   codes.foreground = one_parameter(terminfo_string("setaf"));
