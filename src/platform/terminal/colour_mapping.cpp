@@ -19,7 +19,7 @@ constexpr std::array<Rgb, 16> kTextPalette = {{
 
 constexpr std::array<int, 6> kCubeLevels = {0, 95, 135, 175, 215, 255};
 
-Rgb colour_of_256_index(int index) {
+constexpr Rgb colour_of_256_index(int index) {
   if (index < 232) {
     const int i = index - 16;
     return {kCubeLevels[i / 36], kCubeLevels[(i / 6) % 6], kCubeLevels[i % 6]};
@@ -28,9 +28,24 @@ Rgb colour_of_256_index(int index) {
   return {grey, grey, grey};
 }
 
-int distance(Rgb a, Rgb b) {
+constexpr int distance(Rgb a, Rgb b) {
   return (a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b);
 }
+
+constexpr int nearest_256_index(int text_mode_colour) {
+  const Rgb wanted = kTextPalette[text_mode_colour];
+  int best = 16;
+  for (int index = 16; index < 256; ++index)
+    if (distance(colour_of_256_index(index), wanted) < distance(colour_of_256_index(best), wanted)) best = index;
+  return best;
+}
+
+// Worked out once, at compile time: every cell drawn asks for two of them.
+constexpr std::array<int, 16> kNearest256 = [] {
+  std::array<int, 16> table{};
+  for (int colour = 0; colour < 16; ++colour) table[colour] = nearest_256_index(colour);
+  return table;
+}();
 
 }  // namespace
 
@@ -47,25 +62,7 @@ int ansi_index(int text_mode_colour) {
   return (c & 8) | ((c & 1) << 2) | (c & 2) | ((c & 4) >> 2);
 }
 
-namespace {
-int nearest_256_index(Rgb wanted) {
-  int best = 16;
-  for (int index = 16; index < 256; ++index)
-    if (distance(colour_of_256_index(index), wanted) < distance(colour_of_256_index(best), wanted)) best = index;
-  return best;
-}
-}  // namespace
-
-int fixed_256_index(int text_mode_colour) {
-  // Searched once for all 16 colours: the painter asks twice for every cell
-  // it draws, and a full screen would otherwise cost a million distances.
-  static const std::array<int, 16> nearest = [] {
-    std::array<int, 16> table{};
-    for (std::size_t c = 0; c < table.size(); ++c) table[c] = nearest_256_index(kTextPalette[c]);
-    return table;
-  }();
-  return nearest[static_cast<std::size_t>(text_mode_colour & 15)];
-}
+int fixed_256_index(int text_mode_colour) { return kNearest256[text_mode_colour & 15]; }
 
 TerminalColours map_colours(int foreground, int background, ColourDepth depth) {
   foreground &= 15;

@@ -1,20 +1,27 @@
 #include "platform/terminal/curses_painter.h"
 
 #include <curses.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "platform/terminal/cp437_glyphs.h"
 
 namespace varnethil {
 
-void CursesPainter::start(bool unicode, ColourDepth depth) {
+void CursesPainter::start(bool unicode, ColourDepth depth, int output_fd) {
   unicode_ = unicode;
   depth_ = depth;
+  output_fd_ = output_fd;
+  codes_ = terminal_codes_from_terminfo();
   pairs_.clear();
   next_pair_ = 1;
   cursor_shown_ = -1;
   sent_.reset();
+  pen_ = Pen{};
+  cursor_.reset();
+  library_cursor_.reset();
 }
 
 short CursesPainter::pair_for(int foreground, int background) {
@@ -28,7 +35,7 @@ short CursesPainter::pair_for(int foreground, int background) {
   return pair;
 }
 
-void CursesPainter::put_cell(int row, int column, const Cell& cell) {
+void CursesPainter::put_cell(WINDOW* window, int row, int column, const Cell& cell) {
   const TerminalColours shown = map_colours(cell.foreground, cell.background, depth_);
   attr_t attributes = A_NORMAL;
   if (shown.bold) attributes |= A_BOLD;
@@ -40,38 +47,99 @@ void CursesPainter::put_cell(int row, int column, const Cell& cell) {
     const wchar_t text[2] = {static_cast<wchar_t>(cp437_glyph(cell.code)), L'\0'};
     cchar_t character;
     setcchar(&character, text, attributes, pair, nullptr);
-    (void)mvwadd_wch(stdscr, row - 1, column - 1, &character);
+    (void)mvwadd_wch(window, row - 1, column - 1, &character);
   } else {
     const AsciiStandIn stand_in = ascii_stand_in(cell.code);
     const chtype glyph = stand_in.line_drawing ? NCURSES_ACS(stand_in.character)
                                                : static_cast<chtype>(static_cast<unsigned char>(stand_in.character));
-    (void)mvwaddch(stdscr, row - 1, column - 1, glyph | attributes | COLOR_PAIR(pair));
+    (void)mvwaddch(window, row - 1, column - 1, glyph | attributes | COLOR_PAIR(pair));
   }
 }
 
 void CursesPainter::show_cursor(bool visible) {
+  // curs_set writes at once, so it stays in order with direct writes.
   if (cursor_shown_ != static_cast<int>(visible)) {
     curs_set(visible ? 1 : 0);
     cursor_shown_ = visible;
   }
-  // A hidden cursor may stay wherever the last change left it: no moves
-  // back to a place nobody sees.
-  leaveok(stdscr, visible ? FALSE : TRUE);
+}
+
+void CursesPainter::write_out(const std::string& bytes) const {
+  std::string_view left = bytes;
+  while (!left.empty()) {
+    const ssize_t n = ::write(output_fd_, left.data(), left.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    left.remove_prefix(static_cast<std::size_t>(n));
+  }
 }
 
 void CursesPainter::paint(const ScreenModel& model) {
+  const bool visible = model.cursor_visible();
+  const TerminalPlace place{model.row() - 1, model.column() - 1};
   const std::vector<CellRun> runs = changed_runs(sent_ ? &*sent_ : nullptr, model.cells());
+  if (sent_) {
+    Pen pen = pen_;
+    std::optional<TerminalPlace> cursor = cursor_;
+    std::string bytes;
+    const FrameWriter writer{codes_, depth_, unicode_};
+    if (writer.write(model.cells(), runs, pen, cursor, visible ? std::optional(place) : std::nullopt, bytes) &&
+        bytes.size() <= kMostDirectBytes) {
+      // Hidden before drawing, shown after: no cursor flickers across.
+      if (!visible) show_cursor(false);
+      write_out(bytes);
+      if (visible) show_cursor(true);
+      pen_ = pen;
+      cursor_ = cursor;
+      // ncurses keeps its pictures true: what the window holds, and what it
+      // believes the terminal shows (so its own next update diffs right).
+      int curscr_row = 0, curscr_column = 0;
+      getyx(curscr, curscr_row, curscr_column);
+      for (const CellRun& run : runs)
+        for (int column = run.first_column; column <= run.last_column; ++column) {
+          put_cell(stdscr, run.row, column, model.cell(run.row, column));
+          put_cell(curscr, run.row, column, model.cell(run.row, column));
+        }
+      wmove(curscr, curscr_row, curscr_column);
+      sent_ = model.cells();
+      return;
+    }
+  }
+  // ncurses draws the rest: the first frame, redraws, large changes (its
+  // erase optimisations pay there).
+  hand_back();
   for (const CellRun& run : runs)
     for (int column = run.first_column; column <= run.last_column; ++column)
-      put_cell(run.row, column, model.cell(run.row, column));
-  show_cursor(model.cursor_visible());
-  if (model.cursor_visible()) wmove(stdscr, model.row() - 1, model.column() - 1);
+      put_cell(stdscr, run.row, column, model.cell(run.row, column));
+  show_cursor(visible);
+  // The cursor goes to the model's place even when hidden, so where ncurses
+  // leaves it is known.
+  wmove(stdscr, place.row, place.column);
   wnoutrefresh(stdscr);
   doupdate();
+  // ncurses ends an update with its normal pen.
+  pen_ = Pen{};
+  cursor_ = library_cursor_ = place;
   sent_ = model.cells();
 }
 
+void CursesPainter::hand_back() {
+  std::string bytes;
+  if (!(pen_ == Pen{})) {
+    if (pen_.alternate) bytes += codes_.alternate_off;
+    bytes += codes_.default_colours;
+    bytes += codes_.reset;
+    pen_ = Pen{};
+  }
+  if (library_cursor_ && cursor_ != library_cursor_) {
+    bytes += codes_.move(library_cursor_->row, library_cursor_->column);
+    cursor_ = library_cursor_;
+  }
+  write_out(bytes);
+}
+
 void CursesPainter::show_size_notice(int rows, int columns) {
+  hand_back();
   sent_.reset();
   show_cursor(false);
   wattrset(stdscr, A_NORMAL);
@@ -80,8 +148,11 @@ void CursesPainter::show_size_notice(int rows, int columns) {
   std::snprintf(notice, sizeof notice, "Terminal too small: need %dx%d, have %dx%d", kScreenColumns, kScreenRows,
                 columns, rows);
   mvwaddstr(stdscr, 0, 0, notice);
+  wmove(stdscr, 0, 0);
   wnoutrefresh(stdscr);
   doupdate();
+  pen_ = Pen{};
+  cursor_ = library_cursor_ = TerminalPlace{0, 0};
 }
 
 }  // namespace varnethil

@@ -1,41 +1,67 @@
 #pragma once
-// Draws the screen model through ncurses on stdscr: the glyph of each code,
-// its colours at the terminal's depth, the cursor. Only cells that changed
-// since the last frame sent are drawn, and the terminal is updated once per
-// frame. Used only while the terminal is held.
+// Draws the screen model on the terminal: the glyph of each code, its
+// colours at the terminal's depth, the cursor. Only cells that changed since
+// the last frame sent are drawn, and the terminal is updated once per frame.
+// Used only while the terminal is held.
+//
+// Small changes (a highlight moving, a typed digit) are written directly
+// from the frame difference, leaving the terminal's pen at the last cell's
+// colours; ncurses draws whole frames (the first, after a resize or resume,
+// and changes large enough that its erase optimisations pay). ncurses'
+// pictures of the window and the terminal are kept up to date with the direct
+// writes, and before it writes again the pen and cursor are put back where it
+// believes them.
+
+#include <curses.h>
 
 #include <map>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "platform/terminal/colour_mapping.h"
 #include "platform/terminal/frame_diff.h"
+#include "platform/terminal/frame_writer.h"
+#include "platform/terminal/terminal_codes.h"
 #include "screen/screen_model.h"
 
 namespace varnethil {
 
 class CursesPainter {
  public:
-  // After the screen library has started: sets up colours for the depth.
-  void start(bool unicode, ColourDepth depth);
+  // After the screen library has started: sets up colours for the depth and
+  // the terminal's codes for direct writes to `output_fd`.
+  void start(bool unicode, ColourDepth depth, int output_fd);
 
   void paint(const ScreenModel& model);
   // Everything is drawn afresh on the next paint (after a resize or resume).
   void forget_frame() { sent_.reset(); }
   // The terminal is too small for the screen: a notice instead.
   void show_size_notice(int rows, int columns);
+  // Before the library writes on its own (endwin, resize): the pen back to
+  // the library's normal one, the cursor where the library left it.
+  void hand_back();
+
+  // Frames whose direct bytes would exceed this are drawn by the library.
+  static constexpr std::size_t kMostDirectBytes = 160;
 
  private:
-  void put_cell(int row, int column, const Cell& cell);
+  void put_cell(WINDOW* window, int row, int column, const Cell& cell);
   short pair_for(int foreground, int background);
   void show_cursor(bool visible);
+  void write_out(const std::string& bytes) const;
 
   bool unicode_ = true;
   ColourDepth depth_ = ColourDepth::kNone;
+  int output_fd_ = 1;
+  TerminalCodes codes_;
   std::optional<Frame> sent_;
   std::map<std::pair<int, int>, short> pairs_;
   short next_pair_ = 1;
   int cursor_shown_ = -1;  // unknown at first
+  Pen pen_;                                      // as the terminal holds it
+  std::optional<TerminalPlace> cursor_;          // where the cursor is, when known
+  std::optional<TerminalPlace> library_cursor_;  // where ncurses believes it is
 };
 
 }  // namespace varnethil

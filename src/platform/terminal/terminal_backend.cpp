@@ -146,7 +146,7 @@ void TerminalBackend::Impl::take() {
       use_default_colors();
       depth = colour_depth_for(COLORS, false);
     }
-    painter.start(unicode, depth);
+    painter.start(unicode, depth, kOutputFd);
     // Unbuffered keys without echo; Ctrl-C and Ctrl-Z still signal, but
     // Ctrl-S and Ctrl-Q no longer freeze output and CR stays CR.
     termios modes{};
@@ -171,6 +171,7 @@ void TerminalBackend::Impl::take() {
 void TerminalBackend::Impl::give_back() {
   if (hold != Hold::kHeld) return;
   restore_sound();
+  painter.hand_back();
   terminal_signals::disarm();
   // Leaves the alternate screen, shows the cursor, resets colours and puts
   // back the modes found when the library started.
@@ -185,6 +186,7 @@ void TerminalBackend::Impl::service() {
 }
 
 void TerminalBackend::Impl::suspend() {
+  painter.hand_back();
   terminal_signals::disarm();
   endwin();
   terminal_signals::stop_process();
@@ -202,7 +204,10 @@ void TerminalBackend::Impl::check_size() {
     rows = size.ws_row;
     columns = size.ws_col;
   }
-  if (rows != LINES || columns != COLS) resizeterm(rows, columns);
+  if (rows != LINES || columns != COLS) {
+    painter.hand_back();
+    resizeterm(rows, columns);
+  }
   too_small = rows < kScreenRows || columns < kScreenColumns;
   if (too_small) {
     decoder.clear();

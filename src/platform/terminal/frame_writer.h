@@ -1,0 +1,55 @@
+#pragma once
+// Turns the changed runs of a frame into the bytes that bring the terminal
+// from the frame it shows to the next one: one cursor move per run, a pen
+// change only where the pen must change (starting from the pen the terminal
+// holds), the glyphs. Unchanged cells are never sent, and nothing is reset at
+// the end: the terminal keeps the pen of the last cell written.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/terminal/colour_mapping.h"
+#include "platform/terminal/frame_diff.h"
+#include "platform/terminal/terminal_codes.h"
+
+namespace varnethil {
+
+// The terminal's drawing state. -1 colours are the terminal's defaults.
+struct Pen {
+  int foreground = -1;
+  int background = -1;
+  bool bold = false;
+  bool reverse = false;
+  bool alternate = false;  // line-drawing character set
+  friend bool operator==(const Pen&, const Pen&) = default;
+};
+
+// A place on the terminal, from 0.
+struct TerminalPlace {
+  int row;
+  int column;
+  friend bool operator==(const TerminalPlace&, const TerminalPlace&) = default;
+};
+
+struct FrameWriter {
+  const TerminalCodes& codes;
+  ColourDepth depth;
+  bool unicode;
+
+  // Appends to `out` the bytes for `runs` of `next`, starting from `pen` and
+  // the cursor at `cursor` (nullopt: not known), and leaves both as the
+  // terminal has them afterwards. When `put_cursor` is given the cursor ends
+  // there. Gives false, with `out` unusable, when the runs cannot be written
+  // this way (the last cell of a terminal that would scroll).
+  bool write(const Frame& next, const std::vector<CellRun>& runs, Pen& pen, std::optional<TerminalPlace>& cursor,
+             std::optional<TerminalPlace> put_cursor, std::string& out) const;
+
+  // The pen and glyph a cell is drawn with.
+  Pen pen_for(const Cell& cell, std::string& glyph) const;
+  // Appends the bytes that change the pen from `from` to `to`.
+  void change_pen(Pen& from, const Pen& to, std::string& out) const;
+  void move(std::optional<TerminalPlace>& cursor, TerminalPlace to, std::string& out) const;
+};
+
+}  // namespace varnethil

@@ -1,0 +1,41 @@
+#pragma once
+// The escape sequences the frame writer needs, as the terminal's terminfo
+// entry spells them. Kept apart from the library so the writer can be
+// exercised with sequences a test can read.
+
+#include <array>
+#include <functional>
+#include <string>
+
+namespace varnethil {
+
+// What a VT100 line-drawing letter shows on this terminal: the character to
+// send, and whether it is sent in the alternate character set (otherwise it
+// is a plain ASCII stand-in such as '+' or '-').
+struct LineDrawingGlyph {
+  char character = '?';
+  bool alternate = false;
+};
+
+struct TerminalCodes {
+  std::string reset;            // sgr0: every attribute off, the default colours
+  std::string default_colours;  // op
+  std::string bold;
+  std::string reverse;
+  std::string alternate_on;   // smacs
+  std::string alternate_off;  // rmacs
+  std::function<std::string(int row, int column)> move;  // cup, from 0
+  std::function<std::string(int column)> move_in_row;    // hpa, from 0; may be empty
+  std::function<std::string(int index)> foreground;      // setaf
+  std::function<std::string(int index)> background;      // setab
+  std::array<LineDrawingGlyph, 128> line_drawing{};
+  // False when writing the last cell of the screen would scroll it (automatic
+  // margins without the delayed wrap).
+  bool last_cell_writable = true;
+};
+
+// The codes of the terminal the screen library runs on (after it started:
+// the line-drawing map is the library's).
+TerminalCodes terminal_codes_from_terminfo();
+
+}  // namespace varnethil
