@@ -1,6 +1,6 @@
 #include "minimal_diff.h"
 
-#include "utf8.h"
+#include "platform/utf8.h"
 
 namespace bench {
 
@@ -27,7 +27,7 @@ Diff minimal_diff(const VtScreen& before, const VtScreen& after, const EscapeStr
           pen = wanted;
           ++diff.pen_changes;
         }
-        diff.bytes += utf8(cell.glyph);
+        diff.bytes += varnethil::utf8_encode(cell.glyph);
         ++diff.changed_cells;
       }
       row_at = r, column_at = c;  // past the last column the next move puts it right

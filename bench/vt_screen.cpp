@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "utf8.h"
+#include "platform/utf8.h"
 
 namespace bench {
 namespace {
@@ -35,7 +35,7 @@ std::string VtScreen::take_replies() {
 
 std::string VtScreen::row_text(int row) const {
   std::string out;
-  for (int c = 0; c < columns_; ++c) out += utf8(cell(row, c).glyph);
+  for (int c = 0; c < columns_; ++c) out += varnethil::utf8_encode(cell(row, c).glyph);
   return out;
 }
 

@@ -4,13 +4,9 @@
 // male and female signs, 127 the house); codes 0 and 32 are blanks.
 
 #include <cstdint>
-#include <string>
 
 namespace varnethil {
 
 char32_t cp437_glyph(std::uint8_t code);
-
-// A code point as UTF-8 bytes.
-std::string utf8_encode(char32_t code_point);
 
 }  // namespace varnethil

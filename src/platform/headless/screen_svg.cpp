@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace varnethil {
 namespace {

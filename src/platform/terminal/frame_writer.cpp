@@ -1,36 +1,16 @@
 #include "platform/terminal/frame_writer.h"
 
 #include "platform/terminal/cp437_glyphs.h"
+#include "platform/utf8.h"
 
 namespace varnethil {
-namespace {
-
-void append_utf8(char32_t c, std::string& out) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-}  // namespace
 
 Pen FrameWriter::pen_for(const Cell& cell, std::string& glyph) const {
   const TerminalColours shown = map_colours(cell.foreground, cell.background, depth);
   Pen pen{shown.foreground, shown.background, shown.bold, shown.reverse, false};
   glyph.clear();
   if (unicode) {
-    append_utf8(cp437_glyph(cell.code), glyph);
+    glyph += utf8_encode(cp437_glyph(cell.code));
   } else {
     const AsciiStandIn stand_in = ascii_stand_in(cell.code);
     if (stand_in.line_drawing) {
