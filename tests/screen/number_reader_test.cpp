@@ -54,13 +54,13 @@ namespace {
 TEST(ReadTypedNumber, WholeNumbersOfUpToTenDigitsAreExact) {
   // A spread of values of every length, with and without sign, leading zeros
   // and a fraction, read back exactly.
-  std::uint64_t seed = 12345;
+  std::uint64_t state = 12345;
   for (int i = 0; i < 20000; ++i) {
-    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
-    const int digits = 1 + static_cast<int>((seed >> 33) % 10);
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    const int digits = 1 + static_cast<int>((state >> 33) % 10);
     std::uint64_t limit = 1;
     for (int d = 0; d < digits; ++d) limit *= 10;
-    const std::int64_t value = static_cast<std::int64_t>((seed >> 7) % limit);
+    const std::int64_t value = static_cast<std::int64_t>((state >> 7) % limit);
     const std::string text = std::to_string(value);
     EXPECT_EQ(read_typed_number(text.c_str()), value) << text;
     EXPECT_EQ(read_typed_number(("-" + text + ".75").c_str()), -value) << text;

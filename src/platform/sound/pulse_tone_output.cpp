@@ -74,8 +74,8 @@ bool PulseToneOutput::open(const std::string& address, Clock::time_point deadlin
   if (lib_.context_connect(context_, address.c_str(), pulse::kContextNoAutospawn, nullptr) < 0) return false;
   if (!run_until([&] { return lib_.context_get_state(context_) == pulse::kContextReady; }, deadline)) return false;
 
-  const pulse::SampleSpec spec{pulse::kSampleS16LE, kSampleRate, 1};
-  stream_ = lib_.stream_new(context_, "tone", &spec, nullptr);
+  const pulse::SampleSpec sample_format{pulse::kSampleS16LE, kSampleRate, 1};
+  stream_ = lib_.stream_new(context_, "tone", &sample_format, nullptr);
   if (stream_ == nullptr) return false;
   // Playback starts as soon as one frame is there and stops when the sound
   // runs out, so every tone starts at once and nothing lags behind.
