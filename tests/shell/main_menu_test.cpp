@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include "support/test_app.h"
 
 namespace varnethil {
@@ -19,6 +22,98 @@ TEST(MainMenu, DownMovesHighlightAndTypedAheadKeysAreDiscarded) {
   EXPECT_TRUE(t.colours(7, 32, 17, 14, 1));
   EXPECT_TRUE(t.colours(9, 34, 12, 14, 1));
   EXPECT_TRUE(t.backend.tones().empty());
+}
+
+// Each entry centred on column 40 in its own row; gives the highlighted one
+// (-1 when none or more than one is in value colours).
+int highlighted_entry(const TestApp& t) {
+  int found = -1;
+  for (int i = 0; i < static_cast<int>(menu_entries.size()); ++i) {
+    const int length = static_cast<int>(std::strlen(menu_entries[i].text));
+    const int column = 40 - length / 2;
+    EXPECT_EQ(t.text(i + 7, column, length), menu_entries[i].text);
+    // Only the text's own cells are coloured.
+    EXPECT_EQ(t.cell(i + 7, column - 1), (Cell{' ', 14, 1}));
+    EXPECT_EQ(t.cell(i + 7, column + length), (Cell{' ', 14, 1}));
+    if (t.colours(i + 7, column, length, 14, 6)) {
+      if (found != -1) return -1;
+      found = i;
+    } else {
+      EXPECT_TRUE(t.colours(i + 7, column, length, 14, 1)) << menu_entries[i].text;
+    }
+  }
+  return found;
+}
+
+TEST(MainMenu, KeysMoveWrapOrJumpAndOnlyExtendedOnesThatMeanNothingSound) {
+  struct Case {
+    const char* what;
+    std::vector<Key> keys;
+    int highlight;
+    int alert_tones;
+  };
+  const Case cases[] = {
+      {"nothing pressed", {}, 0, 0},
+      {"Up wraps from the first to the last", {keys::up}, 7, 0},
+      {"Left is Up", {keys::left}, 7, 0},
+      {"Down wraps from the last to the first", {keys::end, keys::down}, 0, 0},
+      {"Right is Down", {keys::end, keys::right}, 0, 0},
+      {"Down and Right move one each", {keys::down, keys::right, keys::down}, 3, 0},
+      {"Up moves back", {keys::end, keys::up, keys::left}, 5, 0},
+      {"End jumps to the last", {keys::down, keys::end}, 7, 0},
+      {"Home jumps to the first", {keys::end, keys::up, keys::home}, 0, 0},
+      {"Home on the first changes nothing, silently", {keys::home}, 0, 0},
+      {"End on the last changes nothing, silently", {keys::end, keys::end}, 7, 0},
+      {"PgUp, PgDn, F1, Delete, Insert, F11 sound", {keys::down, keys::page_up, keys::page_down, keys::f1,
+                                                      keys::del, keys::insert, keys::f11},
+       1, 6},
+      {"ordinary keys do nothing", {keys::down, keys::esc, Key::ch(' '), Key::ch('q'), Key::ch('7'), keys::tab,
+                                    keys::backspace, Key::ch('\n')},
+       1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestApp t;
+    for (const Key& key : c.keys) t.backend.press(key);
+    t.run_until_script_ends([&] { main_menu(t.app); });
+    EXPECT_EQ(highlighted_entry(t), c.highlight);
+    EXPECT_EQ(t.text(23, 1, 38), "Use arrow keys to scroll through menu ");
+    EXPECT_EQ(t.text(24, 1, 20), "Hit ENTER to select ");
+    EXPECT_TRUE(t.colours(23, 1, 37, 14, 1));
+    EXPECT_TRUE(t.colours(24, 1, 19, 14, 1));
+    EXPECT_FALSE(t.screen.model().cursor_visible());
+    ASSERT_EQ(static_cast<int>(t.backend.tones().size()), c.alert_tones);
+    for (const RecordedTone& tone : t.backend.tones()) {
+      EXPECT_NEAR(tone.frequency_hz, 1193180.0 / 238, 0.01);
+      EXPECT_EQ(tone.duration_ms, 200);
+    }
+  }
+}
+
+TEST(MainMenu, AScreenLeftBringsBackAFreshMenuOnTheFirstEntry) {
+  TestApp t;
+  // Open "Edit Weapons", leave it with Esc, and look at the menu again.
+  t.backend.press(keys::down).press(keys::down).press(keys::enter).press(keys::esc);
+  t.run_until_script_ends([&] { main_menu(t.app); });
+  EXPECT_EQ(highlighted_entry(t), 0);
+  EXPECT_FALSE(t.screen.model().cursor_visible());
+  EXPECT_EQ(t.text(1, 1, 13), "Current Date:");
+  // The weapon counts are gone: only the menu below the header.
+  for (int row = 5; row <= 25; ++row) {
+    if (row >= 7 && row <= 14) continue;
+    if (row == 23 || row == 24) continue;
+    EXPECT_EQ(t.text(row, 1, 80), std::string(80, ' ')) << row;
+  }
+}
+
+TEST(MainMenu, EnterShowsTheCursorAndOpensTheHighlightedScreen) {
+  TestApp t;
+  t.backend.press(keys::end).press(keys::up).press(keys::up).press(keys::enter);
+  // "Edit Avatar Quest Items" waits for its first key.
+  t.run_until_script_ends([&] { main_menu(t.app); });
+  EXPECT_TRUE(t.screen.model().cursor_visible());
+  EXPECT_EQ(t.text(1, 1, 13), "Current Date:");
+  EXPECT_EQ(t.text(12, 29, 23).find("Edit Avatar Quest Items"), std::string::npos) << "menu no longer shown";
 }
 
 }  // namespace

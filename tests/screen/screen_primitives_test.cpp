@@ -1,0 +1,110 @@
+// The drawing primitives and the layer operations every screen relies on.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "screen/screen.h"
+#include "support/test_app.h"
+
+namespace varnethil {
+namespace {
+
+using testing::TestApp;
+
+TEST(ScreenPrintf, WritesAtMost127CharactersAndNothingBeyond) {
+  TestApp t;
+  t.screen.set_text_place(1, 1, 14, 1);
+  t.screen.screen_printf("%s%s", std::string(100, 'a').c_str(), std::string(100, 'b').c_str());
+  EXPECT_EQ(t.text(1, 1, 80), std::string(80, 'a'));
+  EXPECT_EQ(t.text(2, 1, 47), std::string(20, 'a') + std::string(27, 'b'));
+  EXPECT_EQ(t.cell(2, 48), (Cell{' ', 7, 0})) << "the 128th character is not written";
+  EXPECT_EQ(t.screen.model().row(), 2);
+  EXPECT_EQ(t.screen.model().column(), 48);
+}
+
+TEST(ScreenPrintf, ConversionsTheScreensUse) {
+  TestApp t;
+  const std::uint16_t big16 = 65535;
+  const std::uint32_t big32 = 4294967295u;
+  t.screen.set_text_place(3, 1, 14, 1);
+  t.screen.screen_printf("%5d|%-4d|%02X|%c|%lu|%ld", big16, 7, 0x0A, 'x', static_cast<unsigned long>(big32),
+                         static_cast<long>(123456));
+  EXPECT_EQ(t.text(3, 1, 33), "65535|7   |0A|x|4294967295|123456");
+}
+
+TEST(ClearPromptRows, BlanksColumns1To79OfRows15And16InLabelColours) {
+  TestApp t;
+  for (int row : {14, 15, 16, 17}) {
+    t.screen.set_text_place(row, 1, 15, 4);
+    t.screen.screen_printf("%s", std::string(80, '#').c_str());
+  }
+  t.screen.clear_prompt_rows();
+  for (int row : {15, 16}) {
+    for (int column = 1; column <= 79; ++column) EXPECT_EQ(t.cell(row, column), (Cell{' ', 14, 1}));
+    EXPECT_EQ(t.cell(row, 80), (Cell{'#', 15, 4})) << "column 80 is left as it was";
+  }
+  for (int row : {14, 17}) EXPECT_EQ(t.text(row, 1, 80), std::string(80, '#'));
+  EXPECT_EQ(t.screen.model().row(), 16);
+  EXPECT_EQ(t.screen.model().column(), 80);
+  EXPECT_EQ(t.screen.model().foreground(), 14);
+  EXPECT_EQ(t.screen.model().background(), 1);
+}
+
+TEST(DrawBox, DoubleFrameAroundBlanksAllInTheGivenColours) {
+  TestApp t;
+  t.screen.set_text_place(1, 1, 14, 1);
+  t.screen.clear_screen();
+  t.screen.draw_box(7, 30, 18, 50, 14, 14);
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      const bool inside = row >= 7 && row <= 18 && column >= 30 && column <= 50;
+      if (!inside) {
+        EXPECT_EQ(t.cell(row, column), (Cell{' ', 14, 1})) << row << "," << column;
+        continue;
+      }
+      const bool top = row == 7, bottom = row == 18, left = column == 30, right = column == 50;
+      int code = ' ';
+      if (top && left) code = 201;
+      else if (bottom && left) code = 200;
+      else if (top && right) code = 187;
+      else if (bottom && right) code = 188;
+      else if (top || bottom) code = 205;
+      else if (left || right) code = 186;
+      EXPECT_EQ(t.cell(row, column), (Cell{static_cast<std::uint8_t>(code), 14, 6})) << row << "," << column;
+    }
+  }
+}
+
+TEST(WaitMs, HoldsForTheWholeDurationAndNotAtAllForNoneOrLess) {
+  struct Case {
+    std::int32_t start, duration, end;
+  };
+  for (const Case& c : {Case{0, 300, 300}, Case{5000, 200, 5200}, Case{40, 0, 40}, Case{40, -7, 40}}) {
+    HeadlessBackend backend;
+    Screen screen(backend);
+    backend.advance_clock(c.start);
+    screen.wait_ms(c.duration);
+    EXPECT_EQ(backend.clock_ms(), c.end) << c.start << "+" << c.duration;
+  }
+}
+
+TEST(SetVideoMode, LeavesABlankGreyScreenAtTheTopLeftAndTheCursorAsItWas) {
+  for (bool cursor : {true, false}) {
+    TestApp t;
+    t.screen.set_text_place(9, 9, 14, 1);
+    t.screen.screen_printf("text");
+    t.screen.set_cursor_visible(cursor);
+    t.screen.set_video_mode(3, 50);
+    for (const Cell& c : t.screen.model().cells()) ASSERT_EQ(c, (Cell{' ', 7, 0}));
+    EXPECT_EQ(t.screen.model().row(), 1);
+    EXPECT_EQ(t.screen.model().column(), 1);
+    EXPECT_EQ(t.screen.model().foreground(), 7);
+    EXPECT_EQ(t.screen.model().background(), 0);
+    EXPECT_EQ(t.screen.model().cursor_visible(), cursor);
+    ASSERT_EQ(t.backend.mode_changes().size(), 1u);
+    EXPECT_EQ(t.backend.mode_changes()[0], (VideoConfig{3, 50}));
+  }
+}
+
+}  // namespace
+}  // namespace varnethil

@@ -1,0 +1,51 @@
+// Start-up: the party file first, then the video configuration, then the
+// 80x25 colour text mode and the menu.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "party/scratch_directory.h"
+#include "party/tone_names.h"
+#include "shell/main_menu.h"
+#include "support/test_app.h"
+#include "tools/party_generator.h"
+
+namespace varnethil {
+namespace {
+
+using testing::TestApp;
+
+class StartUp : public testing::ScratchDirectoryTest {};
+
+TEST_F(StartUp, LoadsThenRecordsTheModeFoundThenSelectsColourTextAndShowsTheMenu) {
+  const testing::Bytes file = make_party_file({});
+  write_file("party.sav", file);
+  TestApp t;
+  t.backend.set_video_config(VideoConfig{7, 43});
+  t.run_until_script_ends([&] { run_program(t.app); });
+
+  EXPECT_EQ(testing::tone_names(t.backend), (std::vector<std::string>{"alert", "done"}));
+  EXPECT_TRUE(std::equal(file.begin(), file.end(), t.party.image.data()));
+  EXPECT_EQ(t.app.saved_video_config, (VideoConfig{7, 43}));
+  EXPECT_EQ(t.backend.mode_changes(), (std::vector<VideoConfig>{{kColourTextMode, 25}}));
+  EXPECT_EQ(t.text(7, 32, 17), "Edit Player Stats");
+  EXPECT_TRUE(t.colours(7, 32, 17, 14, 6));
+  EXPECT_FALSE(t.screen.model().cursor_visible());
+}
+
+TEST_F(StartUp, AMissingFileEndsItBeforeTheModeIsTouchedOrAnythingDrawn) {
+  TestApp t;
+  int status = -1;
+  try {
+    run_program(t.app);
+  } catch (const ProgramExit& exit) {
+    status = exit.status;
+  }
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(t.backend.stdout_text(), "\nCannot open saved game file.\n");
+  EXPECT_TRUE(t.backend.mode_changes().empty());
+  for (int row = 1; row <= kScreenRows; ++row) EXPECT_EQ(t.row(row), std::string(kScreenColumns, ' '));
+}
+
+}  // namespace
+}  // namespace varnethil
