@@ -54,11 +54,13 @@ void Screen::draw_box(int top, int left, int bottom, int right, int foreground, 
 
 void Screen::tone(int frequency, int milliseconds) {
   SpeakerPorts& ports = backend_.speaker();
+  // Frequencies are 16-bit values; one that is 0 in 16 bits is silence,
+  // never a division by zero.
+  const std::uint16_t hertz = static_cast<std::uint16_t>(frequency);
   std::uint8_t kept = 0;
-  if (frequency != 0) {
+  if (hertz != 0) {
     ports.out(kTimerCommandPort, 0xB6);
-    const std::uint32_t divisor =
-        (kTimerInputHz / static_cast<std::uint32_t>(static_cast<std::uint16_t>(frequency))) & 0xFFFF;
+    const std::uint32_t divisor = (kTimerInputHz / hertz) & 0xFFFF;
     ports.out(kTimerChannel2Port, static_cast<std::uint8_t>(divisor & 0xFF));
     ports.out(kTimerChannel2Port, static_cast<std::uint8_t>(divisor >> 8));
     kept = ports.in(kSpeakerControlPort);
@@ -70,7 +72,7 @@ void Screen::tone(int frequency, int milliseconds) {
     backend_.present(model_);
   }
   wait_ms(milliseconds);
-  if (frequency != 0) ports.out(kSpeakerControlPort, kept);
+  if (hertz != 0) ports.out(kSpeakerControlPort, kept);
 }
 
 void Screen::wait_ms(std::int32_t milliseconds) {

@@ -52,12 +52,15 @@ INSTANTIATE_TEST_SUITE_P(Tones, ScreenTone,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScreenTone, FrequencyZeroIsASilentPauseThatTouchesNoPort) {
-  HeadlessBackend backend;
-  Screen screen(backend);
-  screen.tone(0, 300);
-  EXPECT_TRUE(backend.port_log().empty());
-  EXPECT_TRUE(backend.tones().empty());
-  EXPECT_EQ(backend.clock_ms(), 300);
+  // 65536 is 0 in the tone's 16 bits: silence too, never a division by zero.
+  for (int frequency : {0, 65536}) {
+    HeadlessBackend backend;
+    Screen screen(backend);
+    screen.tone(frequency, 300);
+    EXPECT_TRUE(backend.port_log().empty()) << frequency;
+    EXPECT_TRUE(backend.tones().empty()) << frequency;
+    EXPECT_EQ(backend.clock_ms(), 300) << frequency;
+  }
 }
 
 // What the decoder passes on.
