@@ -5,6 +5,7 @@
 #include <cstring>
 #include <tuple>
 #include <sstream>
+#include <thread>
 
 #include "e2e/party_fixture.h"
 #include "e2e/tmux_session.h"
@@ -225,6 +226,22 @@ TEST_F(EscapeTiming, LoneEscLeavesAnEditor) {
   ASSERT_TRUE(session.wait_for_text("Food (0-4294967295)"));
   session.send_bytes("\x1b");
   EXPECT_TRUE(session.wait_for_text("Hit ENTER to select", 3s)) << session.capture_text();
+}
+
+TEST_F(EscapeTiming, EscTypedAheadIsDiscardedLikeAnyKey) {
+  session.send_keys({"Up"});
+  ASSERT_TRUE(session.wait_until([&] { return highlighted_row() == 14; }));
+  session.send_keys({"Up"});
+  ASSERT_TRUE(session.wait_until([&] { return highlighted_row() == 13; }));
+  session.send_keys({"Enter"});
+  ASSERT_TRUE(session.wait_for_text("Food (0-4294967295)"));
+  // One burst: the 7 is typed, the Esc behind it was already waiting.
+  session.send_bytes("7\x1b");
+  ASSERT_TRUE(session.wait_until([&] { return session.cursor() == std::make_pair(5, 11); })) << session.capture_text();
+  std::this_thread::sleep_for(1s);  // nothing to wait for: the Esc must have no effect
+  EXPECT_NE(session.capture_text().find("Food (0-4294967295)"), std::string::npos) << "the Esc left the screen";
+  session.send_keys({"Enter"});
+  EXPECT_TRUE(session.wait_until([&] { return session.row_text(5) == "Food    :         7"; })) << session.capture_text();
 }
 
 TEST_F(EscapeTiming, ArrowSentByteByByteIsStillAnArrow) {

@@ -309,7 +309,10 @@ std::uint8_t TerminalBackend::read_key_byte() {
 bool TerminalBackend::key_byte_waiting() {
   impl_->service();
   impl_->pump();
-  return impl_->decoder.has_byte();
+  // A key still being told apart (a lone Esc, or the start of a sequence)
+  // has been delivered too: it waits, and reading it takes at most the
+  // escape delay. So an Esc typed ahead is discarded like any other key.
+  return impl_->decoder.has_byte() || impl_->decoder.deadline_ms().has_value();
 }
 
 VideoConfig TerminalBackend::read_video_config() {
