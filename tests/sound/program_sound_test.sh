@@ -4,7 +4,9 @@
 # the sink's monitor is recorded: it sounds its load tones, a refusal (PgDn
 # in the menu) and, after a count is accepted, the tones of a save. Each
 # recorded tone must be within 2 % of its pitch and 15 ms of its length, and
-# the two tones of a load or a save must follow each other without a gap.
+# the second tone of a load or a save must follow the first, never overlap
+# it: between them the file is read, or written and flushed to disk, which
+# may take a while on a busy machine (up to a second is allowed).
 #
 #   tests/sound/program_sound_test.sh [BUILD_DIR]     (default: build)
 #
@@ -116,8 +118,8 @@ note "tones measured (Hz, ms, start ms): $(tr '\n' ';' <"$DIR/tones.txt")"
 
 ALERT_HZ=$(awk 'BEGIN { printf "%.2f", 1193180 / 238 }')
 DONE_HZ=$(awk 'BEGIN { printf "%.2f", 1193180 / 477 }')
-# What should have sounded, in order: pitch, length, and the start counted
-# from the tone before ("-" where the keys' timing decides it).
+# What should have sounded, in order: pitch, length, and the earliest start
+# counted from the tone before ("-" where the keys' timing decides it).
 EXPECTED="$ALERT_HZ 200 - load: reading
 $DONE_HZ 300 200 load: read
 $ALERT_HZ 200 - refusal
@@ -134,10 +136,11 @@ paste -d' ' "$DIR/tones.txt" <(echo "$EXPECTED") | awk -v pt=$PITCH_TOLERANCE -v
     hz = $1; ms = $2; start = $3; want_hz = $4; want_ms = $5; want_after = $6
     label = $7; for (i = 8; i <= NF; ++i) label = label " " $i
     dp = abs(hz - want_hz) / want_hz; dl = abs(ms - want_ms)
-    ds = (want_after == "-" || NR == 1) ? 0 : abs((start - previous) - want_after)
-    ok = dp <= pt && dl <= lt && ds <= lt
+    after = start - previous
+    order_ok = want_after == "-" || NR == 1 || (after >= want_after - lt && after <= want_after + 1000)
+    ok = dp <= pt && dl <= lt && order_ok
     printf "  %-14s %7.1f Hz (want %.1f, off %.2f %%), %5.1f ms (want %d, off %.1f)", label, hz, want_hz, 100 * dp, ms, want_ms, dl
-    if (want_after != "-") printf ", starts %.1f ms after the one before (want %d)", start - previous, want_after
+    if (want_after != "-") printf ", starts %.1f ms after the one before (want %d to %d)", after, want_after, want_after + 1000
     print ok ? "  ok" : "  WRONG"
     if (!ok) bad = 1
     previous = start
