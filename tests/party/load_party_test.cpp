@@ -18,12 +18,11 @@ namespace {
 
 using testing::Bytes;
 using testing::FaultyFileOps;
+using testing::image_bytes;
 using testing::TestApp;
 using testing::tone_names;
 
 using Tones = std::vector<std::string>;
-
-Bytes image_bytes(const PartyImage& image) { return Bytes(image.data(), image.data() + kPartyFileSize); }
 
 // Ends with exit status 1 and the open message, having given the terminal
 // back, with nothing loaded and only the alert tone sounded.

@@ -22,11 +22,10 @@ namespace {
 
 using testing::Bytes;
 using testing::FaultyFileOps;
+using testing::image_bytes;
 using testing::TestApp;
 using testing::tone_names;
 using Tones = std::vector<std::string>;
-
-Bytes image_bytes(const PartyImage& image) { return Bytes(image.data(), image.data() + kPartyFileSize); }
 
 // Records when the terminal is given back relative to what is printed.
 class OrderRecordingBackend : public HeadlessBackend {

@@ -10,10 +10,13 @@
 #include <vector>
 
 #include "party/file_ops.h"
+#include "party/party_image.h"
 
 namespace varnethil::testing {
 
 using Bytes = std::vector<std::uint8_t>;
+
+inline Bytes image_bytes(const PartyImage& image) { return Bytes(image.data(), image.data() + kPartyFileSize); }
 
 class ScratchDirectoryTest : public ::testing::Test {
  protected:
