@@ -31,5 +31,7 @@ for target in fuzz_number_reader fuzz_edit_field; do
   corpus="$build/corpus/$target"
   rm -rf "$corpus" && mkdir -p "$corpus"
   echo "fuzz: $target, $runs runs"
-  (cd "$build" && "./tests/fuzz/$target" -runs="$runs" -seed=1 -max_len=512 -print_final_stats=1 "$corpus")
+  # Each run starts from a fresh random point, which libFuzzer prints on its
+  # first line; a run that found something can be replayed from it.
+  (cd "$build" && "./tests/fuzz/$target" -runs="$runs" -max_len=512 -print_final_stats=1 "$corpus")
 done
