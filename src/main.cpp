@@ -1,12 +1,12 @@
 // The editor on a real terminal.
 #include <cstdio>
 
+#include "app/app.h"
+#include "menu/main_menu.h"
 #include "party/file_ops.h"
 #include "party/party_image.h"
 #include "platform/terminal/terminal_backend.h"
 #include "screen/screen.h"
-#include "shell/app.h"
-#include "shell/main_menu.h"
 
 int main() {
   std::string problem;

@@ -22,12 +22,12 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
+#include "menu/main_menu.h"
 #include "party/file_ops.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/screen_svg.h"
 #include "screen/screen.h"
-#include "shell/app.h"
-#include "shell/main_menu.h"
 #include "tools/party_generator.h"
 
 namespace fs = std::filesystem;

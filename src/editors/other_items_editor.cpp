@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <iterator>
 
+#include "app/app.h"
+#include "app/header.h"
 #include "editors/editors.h"
 #include "editors/entered_number.h"
 #include "editors/help_lines.h"
 #include "editors/number_field_text.h"
 #include "screen/field_editor.h"
-#include "shell/app.h"
-#include "shell/header.h"
 
 namespace varnethil {
 namespace {

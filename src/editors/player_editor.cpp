@@ -6,6 +6,8 @@
 #include <cstring>
 #include <optional>
 
+#include "app/app.h"
+#include "app/header.h"
 #include "editors/editors.h"
 #include "editors/entered_number.h"
 #include "editors/option_box.h"
@@ -14,8 +16,6 @@
 #include "editors/player_sheet.h"
 #include "screen/field_editor.h"
 #include "screen/number_reader.h"
-#include "shell/app.h"
-#include "shell/header.h"
 
 namespace varnethil {
 namespace {

@@ -1,10 +1,10 @@
 #include "editors/player_sheet.h"
 
+#include "app/app.h"
+#include "app/header.h"
 #include "editors/help_lines.h"
 #include "editors/player_fields.h"
 #include "editors/player_name.h"
-#include "shell/app.h"
-#include "shell/header.h"
 
 namespace varnethil {
 

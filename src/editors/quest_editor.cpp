@@ -3,13 +3,13 @@
 #include <cctype>
 #include <cstdio>
 
+#include "app/app.h"
+#include "app/header.h"
 #include "editors/editors.h"
 #include "editors/entered_number.h"
 #include "editors/quest_cells.h"
 #include "editors/quest_screen.h"
 #include "screen/field_editor.h"
-#include "shell/app.h"
-#include "shell/header.h"
 
 namespace varnethil {
 namespace {

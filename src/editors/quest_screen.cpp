@@ -1,7 +1,7 @@
 #include "editors/quest_screen.h"
 
+#include "app/app.h"
 #include "editors/quest_cells.h"
-#include "shell/app.h"
 
 namespace varnethil {
 namespace {

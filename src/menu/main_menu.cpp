@@ -1,12 +1,12 @@
-#include "shell/main_menu.h"
+#include "menu/main_menu.h"
 
 #include <cstring>
 
+#include "app/app.h"
+#include "app/header.h"
 #include "editors/editors.h"
+#include "menu/quit_and_save.h"
 #include "party/party_file.h"
-#include "shell/app.h"
-#include "shell/header.h"
-#include "shell/quit_and_save.h"
 
 namespace varnethil {
 

@@ -1,9 +1,9 @@
-#include "shell/quit_and_save.h"
+#include "menu/quit_and_save.h"
 
+#include "app/app.h"
+#include "app/header.h"
 #include "party/party_file.h"
 #include "screen/field_editor.h"
-#include "shell/app.h"
-#include "shell/header.h"
 
 namespace varnethil {
 namespace {

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/app.h"
 #include "party/file_ops.h"
 #include "party/replace_file.h"
 #include "party/whole_io.h"
-#include "shell/app.h"
 
 namespace varnethil {
 

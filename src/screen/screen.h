@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/backend.h"
-#include "screen/screen_model.h"
+#include "platform/screen_model.h"
 
 namespace varnethil {
 

@@ -1,4 +1,4 @@
-#include "shell/header.h"
+#include "app/header.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/header.h"
 #include "editors/editors.h"
-#include "shell/header.h"
 #include "support/test_app.h"
 
 namespace varnethil {

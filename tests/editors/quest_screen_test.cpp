@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "app/header.h"
 #include "editors/editors.h"
-#include "shell/header.h"
 #include "support/test_app.h"
 
 namespace varnethil {

@@ -1,4 +1,4 @@
-#include "shell/quit_and_save.h"
+#include "menu/quit_and_save.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/main_menu.h"
+#include "menu/main_menu.h"
 #include "support/test_app.h"
 
 namespace varnethil {

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "party/scratch_directory.h"
-#include "party/tone_names.h"
-#include "shell/main_menu.h"
+#include "menu/main_menu.h"
+#include "support/scratch_directory.h"
 #include "support/test_app.h"
+#include "support/tone_names.h"
 #include "tools/party_generator.h"
 
 namespace varnethil {

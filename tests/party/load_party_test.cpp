@@ -8,9 +8,9 @@
 #include <cstring>
 
 #include "party/party_file.h"
-#include "party/scratch_directory.h"
-#include "party/tone_names.h"
+#include "support/scratch_directory.h"
 #include "support/test_app.h"
+#include "support/tone_names.h"
 #include "tools/party_generator.h"
 
 namespace varnethil {

@@ -16,12 +16,12 @@
 #include <functional>
 #include <string>
 
+#include "platform/screen_model.h"
 #include "platform/sound/console_bell_tone_output.h"
 #include "platform/sound/sound_environment.h"
 #include "platform/sound/tone_output_chooser.h"
 #include "platform/speaker_ports.h"
 #include "platform/terminal/terminal_backend.h"
-#include "screen/screen_model.h"
 
 namespace varnethil {
 namespace {

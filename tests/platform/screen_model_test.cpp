@@ -1,4 +1,4 @@
-#include "screen/screen_model.h"
+#include "platform/screen_model.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "party/scratch_directory.h"
+#include "support/scratch_directory.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -3,11 +3,11 @@
 
 #include <string>
 
+#include "app/app.h"
 #include "party/file_ops.h"
 #include "party/party_image.h"
 #include "platform/headless/headless_backend.h"
 #include "screen/screen.h"
-#include "shell/app.h"
 
 namespace varnethil::testing {
 

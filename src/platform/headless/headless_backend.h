@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/screen_model.h"
 #include "platform/speaker_ports.h"
-#include "screen/screen_model.h"
 
 namespace varnethil {
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "screen/screen_model.h"
+#include "platform/screen_model.h"
 
 namespace varnethil {
 

@@ -19,11 +19,11 @@
 #include <string>
 #include <utility>
 
+#include "platform/screen_model.h"
 #include "platform/terminal/colour_mapping.h"
 #include "platform/terminal/frame_diff.h"
 #include "platform/terminal/frame_writer.h"
 #include "platform/terminal/terminal_codes.h"
-#include "screen/screen_model.h"
 
 namespace varnethil {
 

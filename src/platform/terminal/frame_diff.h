@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "screen/screen_model.h"
+#include "platform/screen_model.h"
 
 namespace varnethil {
 

@@ -17,6 +17,7 @@
 #include <ctime>
 #include <vector>
 
+#include "platform/screen_model.h"
 #include "platform/sound/sound_environment.h"
 #include "platform/sound/terminal_bell_writer.h"
 #include "platform/sound/tone_output_chooser.h"
@@ -25,7 +26,6 @@
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/terminal_signals.h"
 #include "platform/terminal/terminfo_probe.h"
-#include "screen/screen_model.h"
 
 namespace varnethil {
 namespace {
