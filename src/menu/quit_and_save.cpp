@@ -34,7 +34,7 @@ void quit_and_save(App& app) {
     // Esc is the only way back: nothing saved, the flag kept, so the next
     // visit asks again. Every other exit takes the answer shown.
     if (ask_to_save(screen, answer) == FIELD_ESCAPE) return;
-    if (answer == 'Y') save_party(app);
+    if (answer == 'Y') save_party(app.screen, app.party, app.files, app.party_file_name);
   }
   // The mode found at start-up gives the terminal back as the user had it.
   screen.set_video_mode(app.saved_video_config.video_mode, app.saved_video_config.text_rows);

@@ -3,10 +3,8 @@
 #include <fcntl.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <string>
 
-#include "app/app.h"
 #include "party/file_ops.h"
 #include "party/replace_file.h"
 #include "party/whole_io.h"
@@ -15,12 +13,13 @@ namespace varnethil {
 
 namespace {
 
-[[noreturn]] void fail(App& app, const char* message) {
-  Backend& backend = app.screen.backend();
+// Ends the program through the backend, which does not return; callers
+// return straight after all the same.
+void fail(Screen& screen, const char* message) {
+  Backend& backend = screen.backend();
   backend.release_terminal();
   backend.write_stdout(message);
   backend.exit_program(1);
-  std::abort();  // exit_program does not return
 }
 
 // Opens name for reading when it is a regular file. Opening never blocks,
@@ -57,25 +56,25 @@ int open_party_file(FileOps& files, std::string& chosen) {
 
 }  // namespace
 
-void load_party(App& app) {
-  app.screen.alert_tone();
+void load_party(Screen& screen, Party& party, FileOps& files, std::string& name) {
+  screen.alert_tone();
   std::string chosen;
-  const int fd = open_party_file(app.files, chosen);
-  if (fd < 0) fail(app, "\nCannot open saved game file.\n");
+  const int fd = open_party_file(files, chosen);
+  if (fd < 0) return fail(screen, "\nCannot open saved game file.\n");
   // A file that cannot be read whole is treated as one that cannot be opened:
   // a half-read image saved later would wipe the rest of the file.
-  const ssize_t got = read_up_to(app.files, fd, app.party.image.data(), kPartyFileSize);
-  app.files.close(fd);
-  if (got < 0) fail(app, "\nCannot open saved game file.\n");
-  app.party_file_name = chosen;
-  app.screen.done_tone();
+  const ssize_t got = read_up_to(files, fd, party.image.data(), kPartyFileSize);
+  files.close(fd);
+  if (got < 0) return fail(screen, "\nCannot open saved game file.\n");
+  name = chosen;
+  screen.done_tone();
 }
 
-void save_party(App& app) {
-  app.screen.alert_tone();
-  if (!replace_file_contents(app.files, app.party_file_name, app.party.image.data(), kPartyFileSize))
-    fail(app, "\nCannot create saved game file.\n");
-  app.screen.done_tone();
+void save_party(Screen& screen, const Party& party, FileOps& files, const std::string& name) {
+  screen.alert_tone();
+  if (!replace_file_contents(files, name, party.image.data(), kPartyFileSize))
+    return fail(screen, "\nCannot create saved game file.\n");
+  screen.done_tone();
 }
 
 }  // namespace varnethil

@@ -1,22 +1,26 @@
 #pragma once
 // Reading party.sav into the image at start and writing it back on a save.
 
+#include <string>
+
 #include "party/party_file_name.h"
+#include "party/party_image.h"
+#include "screen/screen.h"
 
 namespace varnethil {
 
-struct App;
+class FileOps;
 
 // Alert tone, read up to 502 bytes (a shorter file leaves the rest zero, a
-// longer one has only its first 502 read), done tone. The name used is kept
-// in the App for the save. A file that cannot be opened or read, or that is
+// longer one has only its first 502 read), done tone. The name opened goes
+// to name, for the save. A file that cannot be opened or read, or that is
 // no regular file, ends the program: terminal given back, message, exit 1.
-void load_party(App& app);
+void load_party(Screen& screen, Party& party, FileOps& files, std::string& name);
 
-// Alert tone, replace the file with the 502 bytes of the image, done tone.
+// Alert tone, replace the file called name with the 502 bytes of the image, done tone.
 // The old file is replaced whole or not at all; when it cannot be, the
 // terminal is given back, the message printed and the program ends with
 // exit status 1, the old file intact.
-void save_party(App& app);
+void save_party(Screen& screen, const Party& party, FileOps& files, const std::string& name);
 
 }  // namespace varnethil

@@ -28,7 +28,7 @@ using Tones = std::vector<std::string>;
 // back, with nothing loaded and only the alert tone sounded.
 void expect_cannot_open(TestApp& t, App& app) {
   try {
-    load_party(app);
+    load_party(app.screen, app.party, app.files, app.party_file_name);
     ADD_FAILURE() << "load_party returned";
   } catch (const ProgramExit& exit) {
     EXPECT_EQ(exit.status, 1);
@@ -46,7 +46,7 @@ TEST_F(LoadParty, ReadsTheFileWholeBetweenAlertAndDoneTones) {
   const Bytes file = make_party_file({});
   write_file("party.sav", file);
   TestApp t;
-  load_party(t.app);
+  load_party(t.app.screen, t.app.party, t.app.files, t.app.party_file_name);
   EXPECT_EQ(image_bytes(t.party.image), file);
   EXPECT_FALSE(t.party.changes_made);
   EXPECT_EQ(tone_names(t.backend), (Tones{"alert", "done"}));
@@ -66,7 +66,7 @@ TEST_F(LoadParty, ShortFilesZeroFillAndLongFilesAreCut) {
     expected.resize(kPartyFileSize, 0);
 
     TestApp t;
-    load_party(t.app);
+    load_party(t.app.screen, t.app.party, t.app.files, t.app.party_file_name);
     EXPECT_EQ(image_bytes(t.party.image), expected);
     EXPECT_EQ(tone_names(t.backend), (Tones{"alert", "done"}));
   }
@@ -79,7 +79,7 @@ TEST_F(LoadParty, InterruptedAndOneByteReadsStillFillTheImage) {
   FaultyFileOps files;
   files.trickle = true;
   App app{t.screen, t.party, files};
-  load_party(app);
+  load_party(app.screen, app.party, app.files, app.party_file_name);
   EXPECT_EQ(image_bytes(t.party.image), file);
 }
 
@@ -149,12 +149,12 @@ TEST_F(LoadParty, ANameDifferingOnlyInCaseStandsInAndIsSavedBackUnderItsOwnName)
     const Bytes chosen_before = read_file(c.chosen);
 
     TestApp t;
-    load_party(t.app);
+    load_party(t.app.screen, t.app.party, t.app.files, t.app.party_file_name);
     EXPECT_EQ(image_bytes(t.party.image), chosen_before);
     EXPECT_EQ(t.app.party_file_name, c.chosen);
 
     t.party.image.gold.set(77);
-    save_party(t.app);
+    save_party(t.app.screen, t.app.party, t.app.files, t.app.party_file_name);
     EXPECT_EQ(names_in(), expected_names);  // no party.sav made beside it
     EXPECT_EQ(read_file(c.chosen), image_bytes(t.party.image));
   }

@@ -51,7 +51,7 @@ class SaveParty : public testing::ScratchDirectoryTest {
  protected:
   // Loads the generated party from party.sav and changes its gold.
   void load_and_edit(App& app) {
-    load_party(app);
+    load_party(app.screen, app.party, app.files, app.party_file_name);
     app.party.image.gold.set(1234);
     app.party.changes_made = true;
   }
@@ -65,7 +65,7 @@ TEST_F(SaveParty, KeepsEveryByteButTheEditedOnes) {
   // A sequence of edits elsewhere that puts each value back.
   t.party.image.quest_items.set(t.party.image.quest_items.get() ^ 0x0001);
   t.party.image.quest_items.set(t.party.image.quest_items.get() ^ 0x0001);
-  save_party(t.app);
+  save_party(t.app.screen, t.app.party, t.app.files, t.app.party_file_name);
 
   Bytes expected = original;
   expected[0x144] = 1234 & 0xFF;
@@ -84,7 +84,7 @@ TEST_F(SaveParty, ShortAndLongFilesAreWrittenBackAs502Bytes) {
     write_file("party.sav", make_party_file(options));
     TestApp t;
     load_and_edit(t.app);
-    save_party(t.app);
+    save_party(t.app.screen, t.app.party, t.app.files, t.app.party_file_name);
     const Bytes saved = read_file("party.sav");
     ASSERT_EQ(saved.size(), kPartyFileSize);
     EXPECT_EQ(saved, image_bytes(t.party.image));
@@ -101,7 +101,7 @@ TEST_F(SaveParty, InterruptedAndOneByteWritesStillWriteEverything) {
   App app{t.screen, t.party, files};
   load_and_edit(app);
   files.trickle = true;
-  save_party(app);
+  save_party(app.screen, app.party, app.files, app.party_file_name);
   EXPECT_EQ(read_file("party.sav"), image_bytes(t.party.image));
   EXPECT_EQ(names_in(), std::set<std::string>{"party.sav"});
 }
@@ -122,7 +122,7 @@ TEST_F(SaveParty, ASymbolicLinkStaysAndItsTargetIsReplaced) {
 
     TestApp t;
     load_and_edit(t.app);
-    save_party(t.app);
+    save_party(t.app.screen, t.app.party, t.app.files, t.app.party_file_name);
     for (const auto& [link, target] : chain) {
       char buffer[4096] = {};
       ASSERT_GT(::readlink(link.c_str(), buffer, sizeof buffer - 1), 0) << link << " is no longer a link";
@@ -142,7 +142,7 @@ TEST_F(SaveParty, KeepsThePermissionBits) {
     ASSERT_EQ(::chmod("party.sav", mode), 0);
     TestApp t;
     load_and_edit(t.app);
-    save_party(t.app);
+    save_party(t.app.screen, t.app.party, t.app.files, t.app.party_file_name);
     struct stat info {};
     ASSERT_EQ(::stat("party.sav", &info), 0);
     EXPECT_EQ(info.st_mode & 07777, mode);
@@ -156,7 +156,7 @@ TEST_F(SaveParty, ATemporaryNameAlreadyTakenIsLeftAloneAndAnotherUsed) {
   write_file(taken, {1, 2, 3});
   TestApp t;
   load_and_edit(t.app);
-  save_party(t.app);
+  save_party(t.app.screen, t.app.party, t.app.files, t.app.party_file_name);
   EXPECT_EQ(read_file("party.sav"), image_bytes(t.party.image));
   EXPECT_EQ(read_file(taken), (Bytes{1, 2, 3}));
   EXPECT_EQ(names_in(), (std::set<std::string>{"party.sav", taken}));
@@ -192,7 +192,7 @@ TEST_F(SaveParty, EachFailingStepLeavesTheOldFileWholeAndNothingBeside) {
     files.error = c.error;
     files.trickle = c.trickle;
     try {
-      save_party(app);
+      save_party(app.screen, app.party, app.files, app.party_file_name);
       ADD_FAILURE() << "save_party returned";
     } catch (const ProgramExit& exit) {
       EXPECT_EQ(exit.status, 1);
@@ -257,7 +257,7 @@ TEST_F(SaveParty, TerminatingSignalsAreHeldUntilTheFileIsInPlace) {
   App app{t.screen, t.party, files};
   load_and_edit(app);
   files.watching = true;
-  save_party(app);
+  save_party(app.screen, app.party, app.files, app.party_file_name);
 
   EXPECT_TRUE(files.held_throughout);
   EXPECT_FALSE(files.delivered_early);
@@ -277,9 +277,9 @@ int save_in_child(void (*setup)()) {
     setup();
     TestApp t;
     try {
-      load_party(t.app);
+      load_party(t.app.screen, t.app.party, t.app.files, t.app.party_file_name);
       t.party.image.gold.set(1234);
-      save_party(t.app);
+      save_party(t.app.screen, t.app.party, t.app.files, t.app.party_file_name);
       ::_exit(10);
     } catch (const ProgramExit& exit) {
       if (exit.status != 1) ::_exit(11);
@@ -347,7 +347,7 @@ TEST_F(SaveParty, AFullDiskLeavesTheOldFileWhole) {
   load_and_edit(t.app);
   bool exited = false;
   try {
-    save_party(t.app);
+    save_party(t.app.screen, t.app.party, t.app.files, t.app.party_file_name);
   } catch (const ProgramExit& exit) {
     exited = exit.status == 1;
   }
