@@ -1,0 +1,60 @@
+#!/bin/sh
+# Includes point down the layers, never up. From the bottom:
+#   1 platform   the cell model, key codes, backends, sound outputs
+#   2 screen     the toolkit over a backend
+#   3 party      the image, its file I/O, load and save
+#   4 app        App and the header every editor shows
+#   5 editors
+#   6 menu       the menu, whose dispatch table names the editors, and quit
+#   7 main.cpp
+# A file may include from its own layer or below. Every file under src must
+# sit in a layer, and every quoted include must name a file under src, so a
+# new folder cannot slip past the check.
+#
+#   tests/layers/check_layers.sh [SRC_DIR]     (default: src)
+set -eu
+
+src=${1:-src}
+[ -d "$src" ] || { echo "check_layers: no directory $src" >&2; exit 2; }
+cd "$src"
+
+find . -type f \( -name '*.h' -o -name '*.cpp' \) | sed 's#^\./##' | sort | while read -r file; do
+  grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" /dev/null || true
+done | awk -v src="$src" '
+  function layer(path) {
+    if (path == "main.cpp") return 7
+    if (path ~ /^platform\//) return 1
+    if (path ~ /^screen\//) return 2
+    if (path ~ /^party\//) return 3
+    if (path ~ /^app\//) return 4
+    if (path ~ /^editors\//) return 5
+    if (path ~ /^menu\//) return 6
+    return 0
+  }
+  {
+    # file:line:#include "target"
+    split($0, part, ":")
+    file = part[1]; line = part[2]
+    target = $0
+    sub(/^[^"]*"/, "", target); sub(/".*$/, "", target)
+    from = layer(file); to = layer(target)
+    if (from == 0) { print file ": in no layer"; bad = 1; next }
+    if (to == 0 || system("test -f \"" target "\"") != 0) {
+      print file ":" line ": includes \"" target "\", which is no file of a layer under " src
+      bad = 1
+    } else if (to > from) {
+      print file ":" line ": layer " from " includes \"" target "\" from layer " to " above it"
+      bad = 1
+    }
+  }
+  END { exit bad }
+' || { echo "check_layers: includes that point up, or out of the layers (see above)" >&2; exit 1; }
+
+# Files without any include are still placed in a layer.
+unplaced=$(find . -type f \( -name '*.h' -o -name '*.cpp' \) | sed 's#^\./##' |
+  grep -v -E '^(main\.cpp|(platform|screen|party|app|editors|menu)/)' || true)
+if [ -n "$unplaced" ]; then
+  echo "check_layers: in no layer: $unplaced" >&2
+  exit 1
+fi
+echo "check_layers: every include points down the layers"
