@@ -1,6 +1,7 @@
 #include "editors/option_box.h"
 
 #include "editors/player_fields.h"
+#include "platform/key_codes.h"
 #include "screen/screen.h"
 
 namespace varnethil {
@@ -21,7 +22,7 @@ void show_option_box(Screen& screen, const OptionBox& box) {
   }
   screen.set_text_place(box.bottom, 34, kValueColours);
   screen.screen_printf(" Hit any key ");
-  if (screen.read_key() == 0) (void)screen.read_key();
+  if (screen.read_key() == kExtendedKey) (void)screen.read_key();
 }
 
 }  // namespace varnethil

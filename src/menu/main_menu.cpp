@@ -7,6 +7,7 @@
 #include "editors/editors.h"
 #include "menu/quit_and_save.h"
 #include "party/party_file.h"
+#include "platform/key_codes.h"
 
 namespace varnethil {
 
@@ -23,8 +24,6 @@ const std::array<MenuEntry, 8> menu_entries = {{
 
 namespace {
 
-constexpr std::uint8_t kScanHome = 71, kScanUp = 72, kScanLeft = 75, kScanRight = 77, kScanEnd = 79,
-                       kScanDown = 80;
 constexpr int kLastEntry = static_cast<int>(menu_entries.size()) - 1;
 
 void draw_menu(Screen& screen, int highlight) {
@@ -45,23 +44,23 @@ int choose_entry(Screen& screen) {
   for (;;) {
     draw_menu(screen, highlight);
     const std::uint8_t key = screen.read_key();
-    const std::uint8_t scan = key == 0 ? screen.read_key() : 0;
+    const std::uint8_t scan = key == kExtendedKey ? screen.read_key() : 0;
     screen.discard_waiting_keys();
     if (key == '\r') return highlight;
-    if (key != 0) continue;  // other ordinary keys mean nothing here
+    if (key != kExtendedKey) continue;  // other ordinary keys mean nothing here
     switch (scan) {
-      case kScanUp:
-      case kScanLeft:
+      case scan_codes::kUp:
+      case scan_codes::kLeft:
         highlight = highlight == 0 ? kLastEntry : highlight - 1;
         break;
-      case kScanDown:
-      case kScanRight:
+      case scan_codes::kDown:
+      case scan_codes::kRight:
         highlight = highlight == kLastEntry ? 0 : highlight + 1;
         break;
-      case kScanHome:
+      case scan_codes::kHome:
         highlight = 0;
         break;
-      case kScanEnd:
+      case scan_codes::kEnd:
         highlight = kLastEntry;
         break;
       default:

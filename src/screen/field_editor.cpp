@@ -2,13 +2,12 @@
 
 #include <cstring>
 
+#include "platform/key_codes.h"
+
 namespace varnethil {
 namespace {
 
 constexpr std::uint8_t kEnter = 13, kEscape = 27, kTab = 9, kBackspace = 8;
-constexpr std::uint8_t kScanBackTab = 15, kScanHome = 71, kScanUp = 72, kScanPageUp = 73, kScanLeft = 75,
-                       kScanRight = 77, kScanEnd = 79, kScanDown = 80, kScanPageDown = 81, kScanDelete = 83,
-                       kScanF11 = 133, kScanF12 = 134;
 
 class FieldEdit {
  public:
@@ -106,10 +105,10 @@ FieldExit FieldEdit::run() {
     place(p_);
     const std::uint8_t key = screen_.read_key();
     std::uint8_t scan = 0;
-    if (key == 0) scan = screen_.read_key();
+    if (key == kExtendedKey) scan = screen_.read_key();
     screen_.discard_waiting_keys();
 
-    if (key != 0) {
+    if (key != kExtendedKey) {
       switch (key) {
         case kEnter:
           text_[width_] = '\0';
@@ -139,39 +138,39 @@ FieldExit FieldEdit::run() {
       continue;
     }
     switch (scan) {
-      case kScanBackTab:
+      case scan_codes::kShiftTab:
         return finish(FIELD_BACK_TAB);
-      case kScanUp:
+      case scan_codes::kUp:
         return finish(FIELD_UP);
-      case kScanDown:
+      case scan_codes::kDown:
         return finish(FIELD_DOWN);
-      case kScanPageUp:
+      case scan_codes::kPageUp:
         return finish(FIELD_PAGE_UP);
-      case kScanPageDown:
+      case scan_codes::kPageDown:
         return finish(FIELD_PAGE_DOWN);
-      case kScanF11:
+      case scan_codes::kF11:
         return finish(FIELD_F11);
-      case kScanF12:
+      case scan_codes::kF12:
         return finish(FIELD_F12);
-      case kScanHome:
+      case scan_codes::kHome:
         p_ = 0;
         break;
-      case kScanEnd:
+      case scan_codes::kEnd:
         p_ = width_;
         break;
-      case kScanLeft:
+      case scan_codes::kLeft:
         if (p_ > 0)
           --p_;
         else
           screen_.alert_tone();
         break;
-      case kScanRight:
+      case scan_codes::kRight:
         if (p_ < width_)
           ++p_;
         else
           screen_.alert_tone();
         break;
-      case kScanDelete:
+      case scan_codes::kDelete:
         delete_at_cursor();
         break;
       default:

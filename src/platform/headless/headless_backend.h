@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/key_codes.h"
 #include "platform/screen_model.h"
 #include "platform/speaker_ports.h"
 
@@ -30,7 +31,7 @@ struct Key {
   std::optional<std::uint8_t> scan;
 
   static Key ch(char c) { return Key{static_cast<std::uint8_t>(c), std::nullopt}; }
-  static Key ext(std::uint8_t scan_code) { return Key{0, scan_code}; }
+  static Key ext(std::uint8_t scan_code) { return Key{kExtendedKey, scan_code}; }
 };
 
 namespace keys {
@@ -38,20 +39,20 @@ inline const Key enter = Key::ch('\r');
 inline const Key esc = Key::ch(27);
 inline const Key tab = Key::ch('\t');
 inline const Key backspace = Key::ch(8);
-inline const Key shift_tab = Key::ext(15);
-inline const Key home = Key::ext(71);
-inline const Key up = Key::ext(72);
-inline const Key page_up = Key::ext(73);
-inline const Key left = Key::ext(75);
-inline const Key right = Key::ext(77);
-inline const Key end = Key::ext(79);
-inline const Key down = Key::ext(80);
-inline const Key page_down = Key::ext(81);
-inline const Key insert = Key::ext(82);
-inline const Key del = Key::ext(83);
-inline const Key f1 = Key::ext(59);
-inline const Key f11 = Key::ext(133);
-inline const Key f12 = Key::ext(134);
+inline const Key shift_tab = Key::ext(scan_codes::kShiftTab);
+inline const Key home = Key::ext(scan_codes::kHome);
+inline const Key up = Key::ext(scan_codes::kUp);
+inline const Key page_up = Key::ext(scan_codes::kPageUp);
+inline const Key left = Key::ext(scan_codes::kLeft);
+inline const Key right = Key::ext(scan_codes::kRight);
+inline const Key end = Key::ext(scan_codes::kEnd);
+inline const Key down = Key::ext(scan_codes::kDown);
+inline const Key page_down = Key::ext(scan_codes::kPageDown);
+inline const Key insert = Key::ext(scan_codes::kInsert);
+inline const Key del = Key::ext(scan_codes::kDelete);
+inline const Key f1 = Key::ext(scan_codes::kF1);
+inline const Key f11 = Key::ext(scan_codes::kF11);
+inline const Key f12 = Key::ext(scan_codes::kF12);
 }  // namespace keys
 
 // One access to a speaker port, in program order.

@@ -124,7 +124,7 @@ void KeyDecoder::clear() {
 }
 
 void KeyDecoder::emit(DecodedKey key) {
-  if (key.extended) output_.push_back(0);
+  if (key.extended) output_.push_back(kExtendedKey);
   output_.push_back(key.code);
 }
 

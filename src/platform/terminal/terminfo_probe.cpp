@@ -21,10 +21,10 @@ constexpr KeyCapability kKeyCapabilities[] = {
     {"kpp", DecodedKey::scan(scan_codes::kPageUp)},   {"knp", DecodedKey::scan(scan_codes::kPageDown)},
     {"kich1", DecodedKey::scan(scan_codes::kInsert)}, {"kdch1", DecodedKey::scan(scan_codes::kDelete)},
     {"kcbt", DecodedKey::scan(scan_codes::kShiftTab)}, {"kent", DecodedKey::ordinary(13)},
-    {"kf1", DecodedKey::scan(59)},  {"kf2", DecodedKey::scan(60)},  {"kf3", DecodedKey::scan(61)},
-    {"kf4", DecodedKey::scan(62)},  {"kf5", DecodedKey::scan(63)},  {"kf6", DecodedKey::scan(64)},
-    {"kf7", DecodedKey::scan(65)},  {"kf8", DecodedKey::scan(66)},  {"kf9", DecodedKey::scan(67)},
-    {"kf10", DecodedKey::scan(68)}, {"kf11", DecodedKey::scan(scan_codes::kF11)},
+    {"kf1", DecodedKey::scan(scan_codes::kF1)},  {"kf2", DecodedKey::scan(scan_codes::kF1 + 1)},  {"kf3", DecodedKey::scan(scan_codes::kF1 + 2)},
+    {"kf4", DecodedKey::scan(scan_codes::kF1 + 3)},  {"kf5", DecodedKey::scan(scan_codes::kF1 + 4)},  {"kf6", DecodedKey::scan(scan_codes::kF1 + 5)},
+    {"kf7", DecodedKey::scan(scan_codes::kF1 + 6)},  {"kf8", DecodedKey::scan(scan_codes::kF1 + 7)},  {"kf9", DecodedKey::scan(scan_codes::kF1 + 8)},
+    {"kf10", DecodedKey::scan(scan_codes::kF10)}, {"kf11", DecodedKey::scan(scan_codes::kF11)},
     {"kf12", DecodedKey::scan(scan_codes::kF12)},
 };
 
