@@ -99,12 +99,12 @@ void KeyDecoder::feed(std::span<const std::uint8_t> bytes, std::int32_t now_ms) 
   if (bytes.empty()) return;
   pending_.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   last_arrival_ms_ = now_ms;
-  decode(now_ms, false);
+  decode(false);
 }
 
 void KeyDecoder::advance(std::int32_t now_ms) {
   if (pending_.empty()) return;
-  decode(now_ms, now_ms - last_arrival_ms_ >= escape_delay_ms_);
+  decode(now_ms - last_arrival_ms_ >= escape_delay_ms_);
 }
 
 std::optional<std::int32_t> KeyDecoder::deadline_ms() const {
@@ -128,8 +128,7 @@ void KeyDecoder::emit(DecodedKey key) {
   output_.push_back(key.code);
 }
 
-void KeyDecoder::decode(std::int32_t now_ms, bool timed_out) {
-  (void)now_ms;
+void KeyDecoder::decode(bool timed_out) {
   while (!pending_.empty()) {
     const auto first = static_cast<std::uint8_t>(pending_[0]);
     if (first != kEsc) {

@@ -62,7 +62,9 @@ class KeyDecoder {
     std::size_t length = 0;  // bytes consumed when complete
     DecodedKey key{true, 0};
   };
-  void decode(std::int32_t now_ms, bool timed_out);
+  // Decodes what is pending; once timed_out (the escape delay is over since
+  // the last byte) a pending Esc or partial sequence is decided too.
+  void decode(bool timed_out);
   Result match_escape(std::string_view pending) const;
   void emit(DecodedKey key);
 
