@@ -13,7 +13,7 @@ void ScreenModel::set_place(int row, int column) {
 
 void ScreenModel::set_colours(int foreground, int background) {
   foreground_ = foreground & 0x0F;
-  background_ = (background > 7 || background < 0) ? (background & 0x07) : background;
+  background_ = background & 0x07;
 }
 
 void ScreenModel::scroll_up() {

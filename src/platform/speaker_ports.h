@@ -42,7 +42,6 @@ class SpeakerPortDecoder : public SpeakerPorts {
   void expect_tone_length(int milliseconds) override { expected_ms_ = milliseconds; }
 
   bool sounding() const { return (control_ & 0x03) == 0x03; }
-  std::uint16_t divisor() const { return divisor_; }
 
  private:
   ToneOutput& output_;

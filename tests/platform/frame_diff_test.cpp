@@ -58,7 +58,7 @@ TEST(FrameDiff, ColourOnlyChangeIsAChange) {
   EXPECT_EQ(changed_runs(&before, after), (std::vector<CellRun>{{7, 32, 32}}));
 }
 
-TEST(FrameDiff, GapsJoinUpToTheLimit) {
+TEST(FrameDiff, UnchangedCellsBetweenChangesSplitTheRun) {
   ScreenModel model;
   const Frame before = frame_of(model);
   model.set_place(3, 10);
@@ -68,9 +68,7 @@ TEST(FrameDiff, GapsJoinUpToTheLimit) {
   model.set_place(3, 20);
   model.write_text("c");
   const Frame after = frame_of(model);
-  EXPECT_EQ(changed_runs(&before, after, 0),
-            (std::vector<CellRun>{{3, 10, 10}, {3, 13, 13}, {3, 20, 20}}));
-  EXPECT_EQ(changed_runs(&before, after, 2), (std::vector<CellRun>{{3, 10, 13}, {3, 20, 20}}));
+  EXPECT_EQ(changed_runs(&before, after), (std::vector<CellRun>{{3, 10, 10}, {3, 13, 13}, {3, 20, 20}}));
 }
 
 }  // namespace

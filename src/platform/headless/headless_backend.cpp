@@ -40,7 +40,6 @@ std::uint8_t HeadlessBackend::read_key_byte() {
 }
 
 void HeadlessBackend::present(const ScreenModel& model) {
-  ++present_count_;
   last_frame_ = model;
 }
 
@@ -64,7 +63,6 @@ void HeadlessBackend::clear_records() {
   tones_.clear();
   stdout_.clear();
   mode_changes_.clear();
-  present_count_ = 0;
 }
 
 void HeadlessBackend::RecordingPorts::out(std::uint16_t port, std::uint8_t value) {

@@ -93,7 +93,6 @@ class HeadlessBackend : public Backend, private ToneOutput {
   const std::vector<RecordedTone>& tones() const { return tones_; }
   const std::string& stdout_text() const { return stdout_; }
   const std::vector<VideoConfig>& mode_changes() const { return mode_changes_; }
-  int present_count() const { return present_count_; }
   bool released() const { return released_; }
   // The model as last presented.
   const std::optional<ScreenModel>& last_frame() const { return last_frame_; }
@@ -153,7 +152,6 @@ class HeadlessBackend : public Backend, private ToneOutput {
   VideoConfig video_{7, 25};
   std::vector<VideoConfig> mode_changes_;
   std::string stdout_;
-  int present_count_ = 0;
   bool released_ = false;
   std::optional<ScreenModel> last_frame_;
 };

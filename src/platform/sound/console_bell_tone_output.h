@@ -12,8 +12,9 @@
 
 namespace varnethil {
 
-constexpr int kConsoleDefaultBellHz = 750;
 constexpr int kConsoleDefaultBellMs = 125;
+// The default bell, 750 Hz for kConsoleDefaultBellMs, written out whole so a
+// signal handler can send it as it is.
 inline constexpr std::string_view kConsoleBellRestoreBytes = "\x1b[10;750]\x1b[11;125]";
 
 // The bytes that sound one tone: pitch, length, BEL. The pitch is rounded to

@@ -2,7 +2,7 @@
 
 namespace varnethil {
 
-std::vector<CellRun> changed_runs(const Frame* previous, const Frame& next, int join_gap) {
+std::vector<CellRun> changed_runs(const Frame* previous, const Frame& next) {
   std::vector<CellRun> runs;
   for (int row = 1; row <= kScreenRows; ++row) {
     const int base = (row - 1) * kScreenColumns;
@@ -10,22 +10,15 @@ std::vector<CellRun> changed_runs(const Frame* previous, const Frame& next, int 
       runs.push_back({row, 1, kScreenColumns});
       continue;
     }
+    auto changed = [&](int column) { return (*previous)[base + column - 1] != next[base + column - 1]; };
     int column = 1;
     while (column <= kScreenColumns) {
-      if ((*previous)[base + column - 1] == next[base + column - 1]) {
+      if (!changed(column)) {
         ++column;
         continue;
       }
       CellRun run{row, column, column};
-      int gap = 0;
-      for (int c = column + 1; c <= kScreenColumns; ++c) {
-        if ((*previous)[base + c - 1] == next[base + c - 1]) {
-          if (++gap > join_gap) break;
-        } else {
-          run.last_column = c;
-          gap = 0;
-        }
-      }
+      while (run.last_column < kScreenColumns && changed(run.last_column + 1)) ++run.last_column;
       runs.push_back(run);
       column = run.last_column + 1;
     }

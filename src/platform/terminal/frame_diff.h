@@ -20,8 +20,7 @@ struct CellRun {
 };
 
 // previous == nullptr means nothing is known to be on the terminal: every
-// row is one run. Unchanged gaps of up to `join_gap` cells between changed
-// cells are drawn too, where that is cheaper than moving the cursor.
-std::vector<CellRun> changed_runs(const Frame* previous, const Frame& next, int join_gap = 0);
+// row is one run.
+std::vector<CellRun> changed_runs(const Frame* previous, const Frame& next);
 
 }  // namespace varnethil
