@@ -25,7 +25,7 @@
 namespace varnethil {
 namespace {
 
-class StdoutBellWriter : public TerminalBellWriter {
+class StdoutBellWriter : public RawTerminalWriter {
  public:
   void write_raw(std::string_view bytes) override {
     std::size_t done = 0;
@@ -76,7 +76,7 @@ int run(int argc, char** argv) {
   StdoutBellWriter writer;
   const int tty = isatty(STDIN_FILENO) ? STDIN_FILENO : STDOUT_FILENO;
   const auto chosen_at = std::chrono::steady_clock::now();
-  std::unique_ptr<SoundOutput> output = choose_tone_output(SoundEnvironment::from_process(tty), writer);
+  std::unique_ptr<ToneOutput> output = choose_tone_output(SoundEnvironment::from_process(tty), writer);
   const auto choice_us =
       std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - chosen_at).count();
   std::fprintf(stderr, "tone_probe: output %.*s (chosen in %lld us)\n", static_cast<int>(output->name().size()),

@@ -1,4 +1,4 @@
-#include "platform/cp437.h"
+#include "platform/cp437_unicode.h"
 
 #include <array>
 

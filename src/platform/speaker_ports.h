@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "platform/tone_output.h"
+
 namespace varnethil {
 
 constexpr std::uint16_t kTimerChannel2Port = 0x42;
@@ -21,16 +23,6 @@ class SpeakerPorts {
   // Told just before the gate turns on, for outputs that need the length of
   // the coming tone up front. The gate still decides when it ends.
   virtual void expect_tone_length(int milliseconds) { (void)milliseconds; }
-};
-
-// Where decoded tones go: a bell, a sound server, a test record.
-class ToneOutput {
- public:
-  virtual ~ToneOutput() = default;
-  // frequency_hz is 1193180 / divisor; expected_ms is the length announced
-  // before the gate turned on (0 when none was).
-  virtual void start(double frequency_hz, int expected_ms) = 0;
-  virtual void stop() = 0;
 };
 
 class SpeakerPortDecoder : public SpeakerPorts {

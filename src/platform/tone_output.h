@@ -1,17 +1,22 @@
 #pragma once
-// A tone output as the program owns it: decoded tones in, plus what it must
-// give back when the program ends.
+// Where decoded tones go: a bell, a sound server, a test record. An output
+// the program owns also gives back, when the program ends, what it changed.
 
 #include <string_view>
 
-#include "platform/speaker_ports.h"
-
 namespace varnethil {
 
-class SoundOutput : public ToneOutput {
+class ToneOutput {
  public:
+  virtual ~ToneOutput() = default;
+
+  // frequency_hz is 1193180 / divisor; expected_ms is the length announced
+  // before the gate turned on (0 when none was).
+  virtual void start(double frequency_hz, int expected_ms) = 0;
+  virtual void stop() = 0;
+
   // "console", "pulse", "bell" or "none": for diagnostics and tests.
-  virtual std::string_view name() const = 0;
+  virtual std::string_view name() const { return {}; }
 
   // Gives back whatever the output changed (the console's bell pitch and
   // length, a server connection). Safe to call more than once; called on

@@ -12,7 +12,7 @@
 namespace varnethil {
 namespace {
 
-class RecordingWriter : public TerminalBellWriter {
+class RecordingWriter : public RawTerminalWriter {
  public:
   void write_raw(std::string_view bytes) override { written.append(bytes); }
   std::string written;

@@ -23,12 +23,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class NullWriter : public TerminalBellWriter {
+class NullWriter : public RawTerminalWriter {
  public:
   void write_raw(std::string_view) override {}
 };
 
-class FakeServerOutput : public SoundOutput {
+class FakeServerOutput : public ToneOutput {
  public:
   std::string_view name() const override { return "pulse"; }
   void start(double, int) override {}
@@ -79,7 +79,7 @@ class ToneOutputChooser : public ::testing::Test {
   std::string choose() {
     connected_to_.reset();
     const auto before = std::chrono::steady_clock::now();
-    const SoundServerConnector connect = [&](const std::string& server, TerminalBellWriter&,
+    const SoundServerConnector connect = [&](const std::string& server, RawTerminalWriter&,
                                              std::chrono::steady_clock::time_point deadline) {
       connected_to_ = server;
       EXPECT_LE(deadline, before + kSoundServerBudget);

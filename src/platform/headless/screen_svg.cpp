@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/cp437.h"
+#include "platform/cp437_unicode.h"
 #include "platform/utf8.h"
 
 namespace varnethil {

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/sound/sound_output.h"
-#include "platform/sound/terminal_bell_writer.h"
+#include "platform/sound/raw_terminal_writer.h"
+#include "platform/tone_output.h"
 
 namespace varnethil {
 
@@ -22,9 +22,9 @@ inline constexpr std::string_view kConsoleBellRestoreBytes = "\x1b[10;750]\x1b[1
 // 2000 ms or more as "no bell").
 std::string console_bell_bytes(double frequency_hz, int milliseconds);
 
-class ConsoleBellToneOutput : public SoundOutput {
+class ConsoleBellToneOutput : public ToneOutput {
  public:
-  explicit ConsoleBellToneOutput(TerminalBellWriter& writer) : writer_(writer) {}
+  explicit ConsoleBellToneOutput(RawTerminalWriter& writer) : writer_(writer) {}
 
   std::string_view name() const override { return "console"; }
   void start(double frequency_hz, int expected_ms) override;
@@ -36,7 +36,7 @@ class ConsoleBellToneOutput : public SoundOutput {
   std::string_view terminal_restore_bytes() const override { return kConsoleBellRestoreBytes; }
 
  private:
-  TerminalBellWriter& writer_;
+  RawTerminalWriter& writer_;
 };
 
 }  // namespace varnethil

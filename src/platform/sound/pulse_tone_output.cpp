@@ -29,12 +29,12 @@ int remaining_usec(Clock::time_point deadline) {
 
 }  // namespace
 
-PulseToneOutput::PulseToneOutput(const pulse::Library& library, TerminalBellWriter& fallback)
+PulseToneOutput::PulseToneOutput(const pulse::Library& library, RawTerminalWriter& fallback)
     : lib_(library), bell_(fallback) {}
 
 PulseToneOutput::~PulseToneOutput() { release(); }
 
-std::unique_ptr<PulseToneOutput> PulseToneOutput::connect(const std::string& address, TerminalBellWriter& fallback,
+std::unique_ptr<PulseToneOutput> PulseToneOutput::connect(const std::string& address, RawTerminalWriter& fallback,
                                                           Clock::time_point deadline) {
   const pulse::Library* library = pulse::load_library();
   if (library == nullptr) return nullptr;

@@ -13,11 +13,11 @@
 
 #include "platform/sound/bell_tone_output.h"
 #include "platform/sound/pulse_library.h"
-#include "platform/sound/sound_output.h"
+#include "platform/tone_output.h"
 
 namespace varnethil {
 
-class PulseToneOutput : public SoundOutput {
+class PulseToneOutput : public ToneOutput {
  public:
   using Clock = std::chrono::steady_clock;
 
@@ -30,7 +30,7 @@ class PulseToneOutput : public SoundOutput {
   // Connects to the server at `address` (a server string as the client
   // library takes it), without autospawn; nullptr unless both the connection
   // and a playback stream are ready before `deadline`.
-  static std::unique_ptr<PulseToneOutput> connect(const std::string& address, TerminalBellWriter& fallback,
+  static std::unique_ptr<PulseToneOutput> connect(const std::string& address, RawTerminalWriter& fallback,
                                                   Clock::time_point deadline);
   ~PulseToneOutput() override;
   PulseToneOutput(const PulseToneOutput&) = delete;
@@ -46,7 +46,7 @@ class PulseToneOutput : public SoundOutput {
   bool fell_back() const { return stream_ == nullptr; }
 
  private:
-  PulseToneOutput(const pulse::Library& library, TerminalBellWriter& fallback);
+  PulseToneOutput(const pulse::Library& library, RawTerminalWriter& fallback);
 
   bool open(const std::string& address, Clock::time_point deadline);
   // Turns the client loop until `done` holds, the connection fails or the

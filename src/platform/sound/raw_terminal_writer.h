@@ -6,9 +6,9 @@
 
 namespace varnethil {
 
-class TerminalBellWriter {
+class RawTerminalWriter {
  public:
-  virtual ~TerminalBellWriter() = default;
+  virtual ~RawTerminalWriter() = default;
   virtual void write_raw(std::string_view bytes) = 0;
 };
 

@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/sound/raw_terminal_writer.h"
 #include "platform/sound/sound_environment.h"
-#include "platform/sound/sound_output.h"
-#include "platform/sound/terminal_bell_writer.h"
+#include "platform/tone_output.h"
 
 namespace varnethil {
 
@@ -25,14 +25,14 @@ constexpr std::chrono::milliseconds kSoundServerConnectBudget{45};
 
 // Opens a tone output on the server at `server` (a client library server
 // string) before `deadline`, or gives nullptr.
-using SoundServerConnector = std::function<std::unique_ptr<SoundOutput>(
-    const std::string& server, TerminalBellWriter& bell, std::chrono::steady_clock::time_point deadline)>;
+using SoundServerConnector = std::function<std::unique_ptr<ToneOutput>(
+    const std::string& server, RawTerminalWriter& bell, std::chrono::steady_clock::time_point deadline)>;
 
 // The real connector: the pulse output.
-std::unique_ptr<SoundOutput> connect_pulse_output(const std::string& server, TerminalBellWriter& bell,
+std::unique_ptr<ToneOutput> connect_pulse_output(const std::string& server, RawTerminalWriter& bell,
                                                   std::chrono::steady_clock::time_point deadline);
 
-std::unique_ptr<SoundOutput> choose_tone_output(const SoundEnvironment& env, TerminalBellWriter& bell,
+std::unique_ptr<ToneOutput> choose_tone_output(const SoundEnvironment& env, RawTerminalWriter& bell,
                                                 const SoundServerConnector& connect = connect_pulse_output);
 
 }  // namespace varnethil

@@ -1,4 +1,4 @@
-#include "platform/terminal/cp437_glyphs.h"
+#include "platform/terminal/ascii_stand_in.h"
 
 namespace varnethil {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/cp437.h"
+#include "platform/cp437_unicode.h"
 
 namespace varnethil {
 

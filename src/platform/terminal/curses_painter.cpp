@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "platform/terminal/cp437_glyphs.h"
+#include "platform/terminal/ascii_stand_in.h"
 
 namespace varnethil {
 

@@ -1,6 +1,6 @@
 #include "platform/terminal/frame_writer.h"
 
-#include "platform/terminal/cp437_glyphs.h"
+#include "platform/terminal/ascii_stand_in.h"
 #include "platform/utf8.h"
 
 namespace varnethil {

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "platform/screen_model.h"
+#include "platform/sound/raw_terminal_writer.h"
 #include "platform/sound/sound_environment.h"
-#include "platform/sound/terminal_bell_writer.h"
 #include "platform/sound/tone_output_chooser.h"
 #include "platform/terminal/colour_mapping.h"
 #include "platform/terminal/curses_painter.h"
@@ -46,7 +46,7 @@ enum class Hold { kNotYetTaken, kHeld, kGivenBack };
 
 }  // namespace
 
-struct TerminalBackend::Impl : TerminalBellWriter {
+struct TerminalBackend::Impl : RawTerminalWriter {
   Impl(TerminalFacts facts, bool unicode, const SoundEnvironment& sound)
       : facts(std::move(facts)),
         unicode(unicode),
@@ -65,7 +65,7 @@ struct TerminalBackend::Impl : TerminalBellWriter {
 
   // The one place the tone output is chosen: once, at start, the best the
   // user has (a pitched console bell, a sound server, or the plain bell).
-  std::unique_ptr<SoundOutput> make_tone_output(const SoundEnvironment& sound) {
+  std::unique_ptr<ToneOutput> make_tone_output(const SoundEnvironment& sound) {
     return choose_tone_output(sound, *this);
   }
 
@@ -104,7 +104,7 @@ struct TerminalBackend::Impl : TerminalBellWriter {
   TerminalFacts facts;
   bool unicode;
   KeyDecoder decoder;
-  std::unique_ptr<SoundOutput> tone_output;
+  std::unique_ptr<ToneOutput> tone_output;
   SpeakerPortDecoder speaker;
   CursesPainter painter;
   timespec started{};
