@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "party/file_ops.h"
+#include "platform/write_all.h"
 
 namespace varnethil {
 
@@ -23,21 +24,8 @@ ssize_t read_up_to(FileOps& files, int fd, void* buffer, std::size_t size) {
 }
 
 bool write_all(FileOps& files, int fd, const void* buffer, std::size_t size) {
-  const auto* bytes = static_cast<const std::uint8_t*>(buffer);
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t put = files.write(fd, bytes + done, size - done);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (put == 0) {
-      errno = ENOSPC;
-      return false;
-    }
-    done += static_cast<std::size_t>(put);
-  }
-  return true;
+  return write_all_with([&](const void* data, std::size_t count) { return files.write(fd, data, count); }, buffer,
+                        size);
 }
 
 }  // namespace varnethil

@@ -1,12 +1,11 @@
 #include "platform/terminal/curses_painter.h"
 
 #include <curses.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 
 #include "platform/terminal/ascii_stand_in.h"
+#include "platform/write_all.h"
 
 namespace varnethil {
 
@@ -64,15 +63,7 @@ void CursesPainter::show_cursor(bool visible) {
   }
 }
 
-void CursesPainter::write_out(const std::string& bytes) const {
-  std::string_view left = bytes;
-  while (!left.empty()) {
-    const ssize_t n = ::write(output_fd_, left.data(), left.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    left.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
+void CursesPainter::write_out(const std::string& bytes) const { write_all(output_fd_, bytes); }
 
 void CursesPainter::paint(const ScreenModel& model) {
   const bool visible = model.cursor_visible();

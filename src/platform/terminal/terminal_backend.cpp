@@ -26,21 +26,13 @@
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/terminal_signals.h"
 #include "platform/terminal/terminfo_probe.h"
+#include "platform/write_all.h"
 
 namespace varnethil {
 namespace {
 
 constexpr int kInputFd = STDIN_FILENO;
 constexpr int kOutputFd = STDOUT_FILENO;
-
-void write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
 
 enum class Hold { kNotYetTaken, kHeld, kGivenBack };
 

@@ -25,6 +25,9 @@ void restore_terminal() {
   const sig_atomic_t armed = g_armed;
   if (!armed) return;
   g_armed = 0;
+  // Its own loop, not write_all: a signal handler keeps to async-signal-safe
+  // calls on static storage, and this loop stays so whatever the shared one
+  // comes to do.
   std::size_t written = 0;
   while (written < g_restore_length) {
     const ssize_t n = ::write(g_fd, g_restore + written, g_restore_length - written);
