@@ -1,17 +1,30 @@
 #include "platform/headless/screen_svg.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdio>
 
 #include "platform/cp437_unicode.h"
+#include "platform/text_palette.h"
 #include "platform/utf8.h"
 
 namespace varnethil {
 namespace {
 
-constexpr const char* kPalette[16] = {
-    "#000000", "#0000AA", "#00AA00", "#00AAAA", "#AA0000", "#AA00AA", "#AA5500", "#AAAAAA",
-    "#555555", "#5555FF", "#55FF55", "#55FFFF", "#FF5555", "#FF55FF", "#FFFF55", "#FFFFFF",
-};
+// The palette as SVG colours ("#RRGGBB"), written out once at compile time.
+constexpr std::array<std::array<char, 8>, 16> kPaletteHex = [] {
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  std::array<std::array<char, 8>, 16> table{};
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const Rgb rgb = kTextPalette[i];
+    table[i] = {'#',
+                kDigits[rgb.r / 16], kDigits[rgb.r % 16],
+                kDigits[rgb.g / 16], kDigits[rgb.g % 16],
+                kDigits[rgb.b / 16], kDigits[rgb.b % 16],
+                '\0'};
+  }
+  return table;
+}();
 
 // Where the glyph's baseline sits within a cell.
 constexpr int kBaseline = 15;
@@ -93,7 +106,7 @@ void append_glyphs(std::string& out, const ScreenModel& model, int row) {
 
 }  // namespace
 
-const char* text_mode_rgb(int index) { return kPalette[index & 15]; }
+const char* text_mode_rgb(int index) { return kPaletteHex[index & 15].data(); }
 
 std::string screen_to_svg(const ScreenModel& model) {
   const int width = kScreenColumns * kSvgCellWidth, height = kScreenRows * kSvgCellHeight;

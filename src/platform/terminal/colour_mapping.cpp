@@ -2,20 +2,10 @@
 
 #include <array>
 
+#include "platform/text_palette.h"
+
 namespace varnethil {
 namespace {
-
-struct Rgb {
-  int r, g, b;
-};
-
-// The classic text-mode palette.
-constexpr std::array<Rgb, 16> kTextPalette = {{
-    {0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
-    {170, 0, 0},     {170, 0, 170},   {170, 85, 0},    {170, 170, 170},
-    {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
-    {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255},
-}};
 
 constexpr std::array<int, 6> kCubeLevels = {0, 95, 135, 175, 215, 255};
 
