@@ -1,17 +1,33 @@
-# Shared by run.sh and test.sh: install what is missing, then build.
-# Sourced; expects ROOT to be the repository's top directory.
+# Shared by the scripts, the sound tests, the fuzz runner and CI: install
+# what is missing, then build. Sourced; expects ROOT to be the repository's
+# top directory.
 
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 
-# Installs the Debian packages of scripts/packages.txt that are not there yet.
+# The packages of the named groups of scripts/packages.txt, one a line; every
+# group's when none is named. Fails on a group the list does not have.
+packages_in_groups() {
+  local list="$ROOT/scripts/packages.txt" group
+  for group in "$@"; do
+    grep -Eq "^# $group:?( |\$)" "$list" || { echo "No package group '$group' in $list" >&2; return 1; }
+  done
+  awk -v wanted=" $* " '
+    /^##/ || /^[[:space:]]*$/ { next }
+    /^#/ { group = $2; sub(/:$/, "", group); next }
+    wanted == "  " || index(wanted, " " group " ") { print $1 }
+  ' "$list"
+}
+
+# Installs the packages of the named groups (all groups when none is named)
+# that are not there yet.
 install_missing_packages() {
-  local missing=() package
-  while read -r package; do
-    [[ -z "$package" || "$package" == \#* ]] && continue
+  local packages missing=() package
+  packages="$(packages_in_groups "$@")" || return 1
+  for package in $packages; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-      missing+=("$package")
+      [[ " ${missing[*]} " == *" $package "* ]] || missing+=("$package")
     fi
-  done <"$ROOT/scripts/packages.txt"
+  done
   ((${#missing[@]} == 0)) && return 0
 
   local sudo=()

@@ -5,7 +5,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$ROOT/scripts/common.sh"
 
-install_missing_packages
+install_missing_packages build
 build_project >/dev/null
 
 # The editor also takes a name that differs only in case (PARTY.SAV).

@@ -1,29 +1,26 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # Builds the libFuzzer targets with clang in their own build directory and
 # runs each for a fixed number of inputs. Usage: tests/fuzz/run.sh [runs]
-set -eu
+# Installs the build and fuzzing packages of scripts/packages.txt when they
+# are missing (as root, or through sudo).
+set -euo pipefail
 
-root=$(cd "$(dirname "$0")/../.." && pwd)
-build="$root/build-fuzz"
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+# shellcheck source=../../scripts/common.sh
+source "$ROOT/scripts/common.sh"
+build="$ROOT/build-fuzz"
 runs="${1:-200000}"
 
+install_missing_packages build fuzzing
 # libFuzzer's runtime ships with clang's compiler-rt.
-runtime_present() {
-  echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' |
-    clang++ -fsanitize=fuzzer -x c++ - -o /dev/null 2>/dev/null
-}
-if ! command -v clang++ >/dev/null 2>&1 || ! runtime_present; then
-  if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then
-    apt-get install -y --no-install-recommends clang libclang-rt-dev >/dev/null ||
-      apt-get install -y --no-install-recommends clang libclang-rt-14-dev >/dev/null
-  fi
-  runtime_present || { echo "fuzz: clang++ with libFuzzer is not available" >&2; exit 1; }
-fi
+echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' |
+  clang++ -fsanitize=fuzzer -x c++ - -o /dev/null 2>/dev/null ||
+  { echo "fuzz: clang++ with libFuzzer is not available" >&2; exit 1; }
 
 generator=""
 command -v ninja >/dev/null 2>&1 && generator="-G Ninja"
 # shellcheck disable=SC2086
-cmake -S "$root" -B "$build" $generator -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S "$ROOT" -B "$build" $generator -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVARNETHIL_FUZZ=ON >/dev/null
 cmake --build "$build" --target fuzz_number_reader fuzz_edit_field
 

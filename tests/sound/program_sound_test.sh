@@ -11,8 +11,8 @@
 #   tests/sound/program_sound_test.sh [BUILD_DIR]     (default: build)
 #
 # Needs varnethil, make_party and tone_measure built in BUILD_DIR, and tmux.
-# Installs pulseaudio and pulseaudio-utils when they are missing (as root, or
-# through sudo).
+# Installs the sound-tests packages of scripts/packages.txt when they are
+# missing (as root, or through sudo).
 set -euo pipefail
 
 BUILD=$(cd "${1:-build}" && pwd)
@@ -31,17 +31,13 @@ for tool in "$PROGRAM" "$MAKE_PARTY" "$MEASURE"; do
 done
 command -v tmux >/dev/null || fail "tmux is missing"
 
-if ! command -v pulseaudio >/dev/null || ! command -v parec >/dev/null || ! command -v pactl >/dev/null; then
-  sudo=()
-  if [[ $(id -u) != 0 ]]; then
-    command -v sudo >/dev/null || fail "pulseaudio and pulseaudio-utils are missing (install them, or run as root)"
-    sudo=(sudo)
-  fi
-  note "installing pulseaudio and pulseaudio-utils"
-  "${sudo[@]}" apt-get update -qq >/dev/null
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-    pulseaudio pulseaudio-utils >/dev/null
-fi
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+# shellcheck source=../../scripts/common.sh
+source "$ROOT/scripts/common.sh"
+install_missing_packages sound-tests || fail "cannot install the sound-tests packages (run as root, or with sudo)"
+for tool in pulseaudio parec pactl; do
+  command -v "$tool" >/dev/null || fail "$tool is missing"
+done
 
 DIR=$(mktemp -d "${TMPDIR:-/tmp}/varnethil-program-sound.XXXXXX")
 TMUX_NAME=varnethil-sound-$$

@@ -6,9 +6,9 @@
 #
 #   tests/sound/real_sound_test.sh [BUILD_DIR]     (default: build)
 #
-# Needs tone_probe and tone_measure built in BUILD_DIR. Installs pulseaudio
-# and pulseaudio-utils with apt-get when they are missing (as root, or
-# through sudo).
+# Needs tone_probe and tone_measure built in BUILD_DIR. Installs the
+# sound-tests packages of scripts/packages.txt when they are missing (as
+# root, or through sudo).
 set -euo pipefail
 
 BUILD=$(cd "${1:-build}" && pwd)
@@ -23,16 +23,13 @@ note() { echo "real_sound_test: $*"; }
 
 [[ -x $PROBE && -x $MEASURE ]] || fail "build tone_probe and tone_measure in $BUILD first"
 
-if ! command -v pulseaudio >/dev/null || ! command -v parec >/dev/null || ! command -v pactl >/dev/null; then
-  sudo=()
-  if [[ $(id -u) != 0 ]]; then
-    command -v sudo >/dev/null || fail "pulseaudio and pulseaudio-utils are missing (install them, or run as root)"
-    sudo=(sudo)
-  fi
-  "${sudo[@]}" apt-get update -qq >/dev/null
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-    pulseaudio pulseaudio-utils >/dev/null
-fi
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+# shellcheck source=../../scripts/common.sh
+source "$ROOT/scripts/common.sh"
+install_missing_packages sound-tests || fail "cannot install the sound-tests packages (run as root, or with sudo)"
+for tool in pulseaudio parec pactl; do
+  command -v "$tool" >/dev/null || fail "$tool is missing"
+done
 
 DIR=$(mktemp -d /tmp/varnethil-sound.XXXXXX)
 SERVER_PID=
