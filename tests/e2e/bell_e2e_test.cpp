@@ -31,7 +31,7 @@ const SoundCase kSoundCases[] = {
 class BellsUnderTmux : public ::testing::TestWithParam<SoundCase> {
  protected:
   void SetUp() override {
-    if (!TmuxSession::tmux_available()) GTEST_SKIP() << "tmux is not installed";
+    ASSERT_TRUE(TmuxSession::tmux_available()) << "tmux is not installed";
   }
 
   // No server anywhere: the runtime directory is the case's own, empty one,

@@ -20,7 +20,7 @@ const char* const kMenuTexts[] = {"Edit Player Stats", "Edit Armour",   "Edit We
 }  // namespace
 
 void EditingCase::SetUp() {
-  if (!TmuxSession::tmux_available()) GTEST_SKIP() << "tmux is not installed";
+  ASSERT_TRUE(TmuxSession::tmux_available()) << "tmux is not installed";
   fixture = make_party_image(PartyOptions{});
 }
 

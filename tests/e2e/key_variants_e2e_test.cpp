@@ -91,7 +91,7 @@ const char* const kTerms[] = {"xterm-256color", "screen", "linux", "vt100"};
 class KeySession : public ::testing::Test {
  protected:
   void start(const std::string& term) {
-    if (!TmuxSession::tmux_available()) GTEST_SKIP() << "tmux is not installed";
+    ASSERT_TRUE(TmuxSession::tmux_available()) << "tmux is not installed";
     write_party_file(session.dir() / "party.sav", sample_party());
     session.start_program({"TERM=" + term, "LC_ALL=C.UTF-8", "VARNETHIL_SOUND=bell"});
     ASSERT_TRUE(session.wait_for_text("Hit ENTER to select")) << session.capture_text();

@@ -99,7 +99,7 @@ std::ostream& operator<<(std::ostream& out, const Style& s) {
 class ScreenWalk : public ::testing::TestWithParam<Terminal> {
  protected:
   void SetUp() override {
-    if (!TmuxSession::tmux_available()) GTEST_SKIP() << "tmux is not installed";
+    ASSERT_TRUE(TmuxSession::tmux_available()) << "tmux is not installed";
     updating = std::getenv("VARNETHIL_UPDATE_GOLDEN") != nullptr;
     if (updating && !(std::string(GetParam().term) == "xterm-256color" && GetParam().utf8()))
       GTEST_SKIP() << "goldens come from the UTF-8 xterm-256color walk";

@@ -16,7 +16,7 @@ constexpr int kYellow = 227, kBlue = 19, kBrown = 130;
 class ProgramUnderTmux : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!TmuxSession::tmux_available()) GTEST_SKIP() << "tmux is not installed";
+    ASSERT_TRUE(TmuxSession::tmux_available()) << "tmux is not installed";
   }
 
   void start_with_party() {

@@ -22,7 +22,7 @@ void PrintTo(Place place, std::ostream* out) { *out << (place == Place::kMenu ? 
 class TerminalReturn : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!TmuxSession::tmux_available()) GTEST_SKIP() << "tmux is not installed";
+    ASSERT_TRUE(TmuxSession::tmux_available()) << "tmux is not installed";
     write_party_file(session.dir() / "party.sav", sample_party());
     party_before = read_file_bytes(session.dir() / "party.sav");
   }
