@@ -6,8 +6,10 @@
 #include <string>
 
 #include "party/file_ops.h"
+#include "party/party_image.h"
 #include "party/replace_file.h"
 #include "party/whole_io.h"
+#include "screen/screen.h"
 
 namespace varnethil {
 

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "party/party_file_name.h"
-#include "party/party_image.h"
-#include "screen/screen.h"
 
 namespace varnethil {
 
 class FileOps;
+class Screen;
+struct Party;
 
 // Alert tone, read up to 502 bytes (a shorter file leaves the rest zero, a
 // longer one has only its first 502 read), done tone. The name opened goes
@@ -17,9 +17,9 @@ class FileOps;
 // no regular file, ends the program: terminal given back, message, exit 1.
 void load_party(Screen& screen, Party& party, FileOps& files, std::string& name);
 
-// Alert tone, replace the file called name with the 502 bytes of the image, done tone.
-// The old file is replaced whole or not at all; when it cannot be, the
-// terminal is given back, the message printed and the program ends with
+// Alert tone, replace the file called name with the 502 bytes of the image,
+// done tone. The old file is replaced whole or not at all; when it cannot be,
+// the terminal is given back, the message printed and the program ends with
 // exit status 1, the old file intact.
 void save_party(Screen& screen, const Party& party, FileOps& files, const std::string& name);
 
