@@ -1,6 +1,7 @@
 #include "party/party_file.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -15,13 +16,32 @@ namespace varnethil {
 
 namespace {
 
-[[noreturn]] void fail(App& app, const char* message) {
+// Why a file could not be used, or why its save is in doubt, for whoever
+// reads the error output: "varnethil: NAME: REASON". Printed only once the
+// terminal is given back, so the screen cannot hide it.
+void report_file_problem(const std::string& file_name, const std::string& problem) {
+  const std::string line = "varnethil: " + file_name + ": " + problem + "\n";
+  std::size_t done = 0;
+  while (done < line.size()) {
+    const ssize_t put = ::write(STDERR_FILENO, line.data() + done, line.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return;
+    done += static_cast<std::size_t>(put);
+  }
+}
+
+// Gives the terminal back, prints the message and the file's problem (if
+// any), and ends the program with status.
+[[noreturn]] void end_program(App& app, int status, const char* message, const std::string& problem = {}) {
   Backend& backend = app.screen.backend();
   backend.release_terminal();
-  backend.write_stdout(message);
-  backend.exit_program(1);
+  if (*message != '\0') backend.write_stdout(message);
+  if (!problem.empty()) report_file_problem(app.party_file_name, problem);
+  backend.exit_program(status);
   std::abort();  // exit_program does not return
 }
+
+[[noreturn]] void fail(App& app, const char* message) { end_program(app, 1, message); }
 
 // Opens name for reading when it is a regular file. Opening never blocks,
 // so a FIFO or a device under that name is refused, not waited on.
@@ -73,9 +93,13 @@ void load_party(App& app) {
 
 void save_party(App& app) {
   app.screen.alert_tone();
-  if (!replace_file_contents(app.files, app.party_file_name, app.party.image.data(), kPartyFileSize))
-    fail(app, "\nCannot create saved game file.\n");
+  const ReplaceResult result =
+      replace_file_contents(app.files, app.party_file_name, app.party.image.data(), kPartyFileSize);
+  if (!result.replaced) end_program(app, 1, "\nCannot create saved game file.\n", result.problem);
   app.screen.done_tone();
+  // Saved, but a crash could still undo it: the user hears so at once, as the
+  // program ends.
+  if (!result.problem.empty()) end_program(app, 0, "", result.problem);
 }
 
 }  // namespace varnethil

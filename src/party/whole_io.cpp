@@ -26,7 +26,7 @@ bool write_all(FileOps& files, int fd, const void* buffer, std::size_t size) {
   const auto* bytes = static_cast<const std::uint8_t*>(buffer);
   std::size_t done = 0;
   while (done < size) {
-    const ssize_t put = files.write(fd, bytes + done, size - done);
+    const ssize_t put = files.pwrite(fd, bytes + done, size - done, static_cast<off_t>(done));
     if (put < 0) {
       if (errno == EINTR) continue;
       return false;
