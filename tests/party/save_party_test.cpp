@@ -502,6 +502,39 @@ TEST_F(SaveParty, RootKeepsTheFilesOwnerGroupAndMode) {
   }
 }
 
+// The mode of the new file when its first byte goes in.
+class ModeWatchingFileOps : public FaultyFileOps {
+ public:
+  mode_t mode_at_first_write = 0;
+  bool written = false;
+  ssize_t pwrite(int fd, const void* buffer, std::size_t size, off_t offset) override {
+    struct stat info {};
+    if (!written && PosixFileOps::fstat(fd, &info) == 0) mode_at_first_write = info.st_mode & 07777;
+    written = true;
+    return FaultyFileOps::pwrite(fd, buffer, size, offset);
+  }
+};
+
+// The new file is never open to more users than the old one, not even
+// before its mode is set; with no umask it starts with that mode exactly.
+TEST_F(SaveParty, TheNewFileStartsWithTheOldMode) {
+  const mode_t previous_umask = ::umask(0);
+  for (const bool named : {false, true}) {
+    SCOPED_TRACE(named ? "named temporary" : "unnamed");
+    write_file("party.sav", make_party_file({}));
+    ASSERT_EQ(::chmod("party.sav", 0600), 0);
+    TestApp t;
+    ModeWatchingFileOps files;
+    App app{t.screen, t.party, files};
+    load_and_edit(app);
+    if (named) files.unnamed_refusal = EOPNOTSUPP;
+    save_party(app);
+    EXPECT_TRUE(files.written);
+    EXPECT_EQ(files.mode_at_first_write, 0600u);
+  }
+  ::umask(previous_umask);
+}
+
 // A group-writable file that someone else owns: its group may write it, but
 // a new file of theirs would belong to them, so the save is refused.
 TEST_F(SaveParty, AFileOfAnotherOwnerIsNotGivenAway) {
