@@ -4,10 +4,13 @@
 // the order of the save's calls, and a failing read at start.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -224,6 +227,59 @@ INSTANTIATE_TEST_SUITE_P(EachCall, SaveCallFault, ::testing::ValuesIn(fault_case
   name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
   return name;
 });
+
+// The process strace runs the program as: strace's only child.
+std::optional<pid_t> traced_program(pid_t strace_pid) {
+  std::ifstream children("/proc/" + std::to_string(strace_pid) + "/task/" + std::to_string(strace_pid) + "/children");
+  pid_t child = 0;
+  if (children >> child) return child;
+  return std::nullopt;
+}
+
+// The system call a process is in, -1 when running or unknown.
+long current_syscall(pid_t pid) {
+  std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  syscall >> number;
+  return number;
+}
+
+class SignalDuringSave : public StraceCase, public ::testing::WithParamInterface<int> {};
+
+// A signal that ends the program, sent while the new file's fsync is held
+// up, waits until the file is in place: the program then ends by it, with
+// the new file whole and no temporary left.
+TEST_P(SignalDuringSave, WaitsUntilTheNewFileIsInPlace) {
+  const int signal_number = GetParam();
+  ASSERT_NO_FATAL_FAILURE(
+      start_traced({"-e", "trace=fsync", "-e", "inject=fsync:delay_enter=1500000:when=1"}));
+  const std::optional<pid_t> strace_pid = session.program_pid();
+  ASSERT_TRUE(strace_pid);
+  const std::optional<pid_t> program = traced_program(*strace_pid);
+  ASSERT_TRUE(program);
+  edited = fixture;
+  edited.food.set(42);
+  ASSERT_TRUE(open_menu_entry(kOtherItemsEntry,
+                              [&] { return cursor_at(5, 10) && session.row_text(5).starts_with("Food    :"); }));
+  ASSERT_TRUE(type_into_field("42", 5, 10));
+  ASSERT_TRUE(press({"Enter"}, [&] { return cursor_at(6, 10); }, "the gold field after the food"));
+  ASSERT_TRUE(escape_to_menu());
+  ASSERT_TRUE(quit_to_question());
+  session.send_keys({"Enter"});
+  ASSERT_TRUE(session.wait_until([&] { return current_syscall(*program) == SYS_fsync; })) << "never reached fsync";
+  ASSERT_EQ(::kill(*program, signal_number), 0);
+
+  ASSERT_TRUE(exited_with(128 + signal_number));
+  EXPECT_TRUE(same_bytes(party_file_bytes(), bytes_of(edited)));
+  expect_owner_and_mode_kept();
+  EXPECT_EQ(other_names(), std::set<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(EndingSignals, SignalDuringSave, ::testing::Values(SIGQUIT, SIGUSR1, SIGTERM, SIGRTMIN + 1),
+                         [](const auto& info) {
+                           const char* name = ::sigabbrev_np(info.param);
+                           return name != nullptr ? std::string(name) : "RTMIN" + std::to_string(info.param - SIGRTMIN);
+                         });
 
 // The index of the first trace line matching pattern, from `from` on.
 std::optional<std::size_t> first_line(const std::vector<std::string>& lines, const std::string& pattern,
