@@ -16,16 +16,19 @@ class FileOps {
  public:
   virtual ~FileOps() = default;
   virtual int open(const char* path, int flags, mode_t mode) = 0;
+  virtual int openat(int directory_fd, const char* path, int flags, mode_t mode) = 0;
   virtual ssize_t read(int fd, void* buffer, std::size_t size) = 0;
-  virtual ssize_t write(int fd, const void* buffer, std::size_t size) = 0;
+  virtual ssize_t pwrite(int fd, const void* buffer, std::size_t size, off_t offset) = 0;
   virtual int fstat(int fd, struct stat* info) = 0;
   // Follows links.
   virtual int stat(const char* path, struct stat* info) = 0;
+  virtual int fchown(int fd, uid_t owner, gid_t group) = 0;
   virtual int fchmod(int fd, mode_t mode) = 0;
   virtual int fsync(int fd) = 0;
   virtual int close(int fd) = 0;
-  virtual int rename(const char* from, const char* to) = 0;
-  virtual int unlink(const char* path) = 0;
+  virtual int linkat(int from_directory_fd, const char* from, int to_directory_fd, const char* to, int flags) = 0;
+  virtual int renameat(int from_directory_fd, const char* from, int to_directory_fd, const char* to) = 0;
+  virtual int unlinkat(int directory_fd, const char* path) = 0;
   // Whether the calling user may write path (effective ids).
   virtual int access_write(const char* path) = 0;
   virtual ssize_t readlink(const char* path, char* buffer, std::size_t size) = 0;
@@ -38,15 +41,18 @@ class FileOps {
 class PosixFileOps : public FileOps {
  public:
   int open(const char* path, int flags, mode_t mode) override;
+  int openat(int directory_fd, const char* path, int flags, mode_t mode) override;
   ssize_t read(int fd, void* buffer, std::size_t size) override;
-  ssize_t write(int fd, const void* buffer, std::size_t size) override;
+  ssize_t pwrite(int fd, const void* buffer, std::size_t size, off_t offset) override;
   int fstat(int fd, struct stat* info) override;
   int stat(const char* path, struct stat* info) override;
+  int fchown(int fd, uid_t owner, gid_t group) override;
   int fchmod(int fd, mode_t mode) override;
   int fsync(int fd) override;
   int close(int fd) override;
-  int rename(const char* from, const char* to) override;
-  int unlink(const char* path) override;
+  int linkat(int from_directory_fd, const char* from, int to_directory_fd, const char* to, int flags) override;
+  int renameat(int from_directory_fd, const char* from, int to_directory_fd, const char* to) override;
+  int unlinkat(int directory_fd, const char* path) override;
   int access_write(const char* path) override;
   ssize_t readlink(const char* path, char* buffer, std::size_t size) override;
   std::vector<std::string> list_directory(const char* path) override;

@@ -1,13 +1,16 @@
 #include "party/held_signals.h"
 
+#include "platform/ending_signals.h"
+
 namespace varnethil {
 
 HeldSignals::HeldSignals() {
   sigset_t held;
   sigemptyset(&held);
-  sigaddset(&held, SIGINT);
-  sigaddset(&held, SIGTERM);
-  sigaddset(&held, SIGHUP);
+  ending_signals::add_asynchronous(held);
+  // A held SIGXFSZ would stay pending although ignored, and end the program
+  // once the old action is back.
+  sigdelset(&held, SIGXFSZ);
   sigprocmask(SIG_BLOCK, &held, &previous_mask_);
 
   struct sigaction ignore {};

@@ -1,9 +1,10 @@
 #pragma once
-// While a save puts its temporary file in place, the signals that end a
-// program from the terminal or the system are held, so none can leave the
-// temporary file behind; they are delivered once the guard ends. A write past
-// the file-size limit comes back as an error (EFBIG) instead of killing the
-// program, so the save can clean up and say so.
+// While a save puts its new file in place, every signal that can end the
+// program from outside is held, so none can cut the save short and leave a
+// temporary file behind; they are delivered once the guard ends. SIGXFSZ is
+// ignored instead of held: a write past the file-size limit then comes back
+// as an error (EFBIG), so the save can clean up and say so, and no signal is
+// left pending to end the program afterwards.
 
 #include <signal.h>
 
@@ -11,7 +12,7 @@ namespace varnethil {
 
 class HeldSignals {
  public:
-  // Holds SIGINT, SIGTERM and SIGHUP and ignores SIGXFSZ.
+  // Holds the asynchronous ending signals but SIGXFSZ, and ignores that one.
   HeldSignals();
   // Puts back the signal mask and the SIGXFSZ action found.
   ~HeldSignals();

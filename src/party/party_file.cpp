@@ -1,6 +1,7 @@
 #include "party/party_file.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <string>
@@ -9,20 +10,33 @@
 #include "party/party_image.h"
 #include "party/replace_file.h"
 #include "party/whole_io.h"
+#include "platform/write_all.h"
 #include "screen/screen.h"
 
 namespace varnethil {
 
 namespace {
 
-// Ends the program through the backend, which does not return; callers
-// return straight after all the same.
-void fail(Screen& screen, const char* message) {
+// Why a file could not be used, or why its save is in doubt, for whoever
+// reads the error output: "varnethil: NAME: REASON". Printed only once the
+// terminal is given back, so the screen cannot hide it.
+void report_file_problem(const std::string& file_name, const std::string& problem) {
+  write_all(STDERR_FILENO, "varnethil: " + file_name + ": " + problem + "\n");
+}
+
+// Gives the terminal back, prints the message and the file's problem (if
+// any), and ends the program with status through the backend, which does not
+// return; callers return straight after all the same.
+void end_program(Screen& screen, int status, const char* message, const std::string& file_name = {},
+                 const std::string& problem = {}) {
   Backend& backend = screen.backend();
   backend.release_terminal();
-  backend.write_stdout(message);
-  backend.exit_program(1);
+  if (*message != '\0') backend.write_stdout(message);
+  if (!problem.empty()) report_file_problem(file_name, problem);
+  backend.exit_program(status);
 }
+
+void fail(Screen& screen, const char* message) { end_program(screen, 1, message); }
 
 // Opens name for reading when it is a regular file. Opening never blocks,
 // so a FIFO or a device under that name is refused, not waited on.
@@ -74,9 +88,12 @@ void load_party(Screen& screen, Party& party, FileOps& files, std::string& name)
 
 void save_party(Screen& screen, const Party& party, FileOps& files, const std::string& name) {
   screen.alert_tone();
-  if (!replace_file_contents(files, name, party.image.data(), kPartyFileSize))
-    return fail(screen, "\nCannot create saved game file.\n");
+  const ReplaceResult result = replace_file_contents(files, name, party.image.data(), kPartyFileSize);
+  if (!result.replaced) return end_program(screen, 1, "\nCannot create saved game file.\n", name, result.problem);
   screen.done_tone();
+  // Saved, but a crash could still undo it: the user hears so at once, as the
+  // program ends.
+  if (!result.problem.empty()) end_program(screen, 0, "", name, result.problem);
 }
 
 }  // namespace varnethil

@@ -20,7 +20,10 @@ void load_party(Screen& screen, Party& party, FileOps& files, std::string& name)
 // Alert tone, replace the file called name with the 502 bytes of the image,
 // done tone. The old file is replaced whole or not at all; when it cannot be,
 // the terminal is given back, the message printed and the program ends with
-// exit status 1, the old file intact.
+// exit status 1, the old file intact, and the reason goes to the error
+// output. A save whose new file is in place but may not last a crash (its
+// directory could not be flushed) ends the program at once with status 0,
+// the terminal given back and that doubt on the error output.
 void save_party(Screen& screen, const Party& party, FileOps& files, const std::string& name);
 
 }  // namespace varnethil

@@ -24,8 +24,14 @@ ssize_t read_up_to(FileOps& files, int fd, void* buffer, std::size_t size) {
 }
 
 bool write_all(FileOps& files, int fd, const void* buffer, std::size_t size) {
-  return write_all_with([&](const void* data, std::size_t count) { return files.write(fd, data, count); }, buffer,
-                        size);
+  off_t offset = 0;
+  return write_all_with(
+      [&](const void* data, std::size_t count) {
+        const ssize_t put = files.pwrite(fd, data, count, offset);
+        if (put > 0) offset += put;
+        return put;
+      },
+      buffer, size);
 }
 
 }  // namespace varnethil

@@ -15,8 +15,9 @@ class FileOps;
 // an error.
 ssize_t read_up_to(FileOps& files, int fd, void* buffer, std::size_t size);
 
-// Writes all size bytes; false on an error (errno set), a write that makes no
-// progress counting as a full disk.
+// Writes all size bytes from the start of the file, each by its position;
+// false on an error (errno set), a write that makes no progress counting as
+// a full disk.
 bool write_all(FileOps& files, int fd, const void* buffer, std::size_t size);
 
 }  // namespace varnethil

@@ -223,7 +223,9 @@ std::string TmuxSession::program_line(const std::vector<std::string>& environmen
   std::string env;
   for (const std::string& setting : environment) env += " " + shell_quote(setting);
   const std::string setup = program_setup_.empty() ? "" : program_setup_ + "; ";
-  return "sh -c 'echo $$ > pid.tmp; mv pid.tmp pid; " + setup + "exec env" + env + " \"$0\"' " +
+  std::string launcher;
+  for (const std::string& word : program_launcher_) launcher += " " + shell_quote(word);
+  return "sh -c 'echo $$ > pid.tmp; mv pid.tmp pid; " + setup + "exec env" + env + launcher + " \"$0\"' " +
          shell_quote(VARNETHIL_PROGRAM);
 }
 

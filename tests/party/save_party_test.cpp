@@ -4,14 +4,18 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <grp.h>
 #include <unistd.h>
 
+#include <climits>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 
 #include "party/party_file.h"
 #include "party/replace_file.h"
+#include "platform/ending_signals.h"
 #include "support/scratch_directory.h"
 #include "support/test_app.h"
 #include "support/tone_names.h"
@@ -45,6 +49,18 @@ bool signal_blocked(int signal) {
   sigset_t mask;
   sigprocmask(SIG_SETMASK, nullptr, &mask);
   return sigismember(&mask, signal) == 1;
+}
+
+// Every asynchronous signal that ends the program is blocked, but SIGXFSZ,
+// which the save ignores instead.
+bool ending_signals_held() {
+  for (int signal = 1; signal < NSIG; ++signal) {
+    sigset_t ending;
+    sigemptyset(&ending);
+    ending_signals::add_asynchronous(ending);
+    if (signal != SIGXFSZ && sigismember(&ending, signal) == 1 && !signal_blocked(signal)) return false;
+  }
+  return !signal_blocked(SIGXFSZ);
 }
 
 class SaveParty : public testing::ScratchDirectoryTest {
@@ -162,26 +178,42 @@ TEST_F(SaveParty, ATemporaryNameAlreadyTakenIsLeftAloneAndAnotherUsed) {
   EXPECT_EQ(names_in(), (std::set<std::string>{"party.sav", taken}));
 }
 
-// Every step of the save made to fail in turn.
-TEST_F(SaveParty, EachFailingStepLeavesTheOldFileWholeAndNothingBeside) {
+// Every step of the save made to fail in turn, on the unnamed new file and
+// on the named one made where unnamed files are refused.
+TEST_F(SaveParty, EachFailingStepLeavesTheOldFileWholeAndSaysWhy) {
+  using Step = FaultyFileOps::Step;
   struct Case {
     const char* step;
-    FaultyFileOps::Step fail_at;
+    Step fail_at;
     int error;
-    bool trickle;
+    const char* reason;  // on stderr after "varnethil: party.sav: "
+    bool named = false;
+    bool trickle = false;
   };
   const Case cases[] = {
-      {"create", FaultyFileOps::Step::kCreate, EACCES, false},
-      {"write", FaultyFileOps::Step::kWrite, ENOSPC, false},
-      {"fsync", FaultyFileOps::Step::kFsync, EIO, false},
-      {"close", FaultyFileOps::Step::kClose, EIO, false},
-      {"rename", FaultyFileOps::Step::kRename, EXDEV, false},
-      {"rename after trickled writes", FaultyFileOps::Step::kRename, EIO, true},
+      {"directory open", Step::kOpenDirectory, EACCES, "Permission denied"},
+      {"unnamed create", Step::kUnnamed, EDQUOT, "Disk quota exceeded"},
+      {"write", Step::kWrite, ENOSPC, "No space left on device"},
+      {"fchown", Step::kFchown, EPERM, "would change the file's owner"},
+      {"fchmod", Step::kFchmod, EPERM, "would change the file's mode"},
+      {"fsync", Step::kFsync, EIO, "Input/output error"},
+      {"link", Step::kLink, EIO, "Input/output error"},
+      {"close", Step::kClose, EIO, "Input/output error"},
+      {"rename", Step::kRename, EXDEV, "Invalid cross-device link"},
+      {"rename after trickled writes", Step::kRename, EIO, "Input/output error", false, true},
+      {"named create", Step::kCreate, EACCES, "Permission denied", true},
+      {"named write", Step::kWrite, ENOSPC, "No space left on device", true},
+      {"named fchown", Step::kFchown, EPERM, "would change the file's owner", true},
+      {"named fchmod", Step::kFchmod, EPERM, "would change the file's mode", true},
+      {"named fsync", Step::kFsync, EIO, "Input/output error", true},
+      {"named close", Step::kClose, EIO, "Input/output error", true},
+      {"named rename", Step::kRename, EXDEV, "Invalid cross-device link", true},
   };
   const Bytes original = make_party_file({});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.step);
     write_file("party.sav", original);
+    ASSERT_EQ(::chmod("party.sav", 0640), 0);
     OrderRecordingBackend backend;
     Screen screen{backend};
     Party party;
@@ -191,13 +223,19 @@ TEST_F(SaveParty, EachFailingStepLeavesTheOldFileWholeAndNothingBeside) {
     files.fail_at = c.fail_at;
     files.error = c.error;
     files.trickle = c.trickle;
+    if (c.named) files.unnamed_refusal = EOPNOTSUPP;
+    ::testing::internal::CaptureStderr();
     try {
       save_party(app.screen, app.party, app.files, app.party_file_name);
       ADD_FAILURE() << "save_party returned";
     } catch (const ProgramExit& exit) {
       EXPECT_EQ(exit.status, 1);
     }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), std::string("varnethil: party.sav: ") + c.reason + "\n");
     EXPECT_EQ(read_file("party.sav"), original);
+    struct stat info {};
+    ASSERT_EQ(::stat("party.sav", &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
     EXPECT_EQ(names_in(), std::set<std::string>{"party.sav"});
     EXPECT_EQ(backend.stdout_text(), "\nCannot create saved game file.\n");
     EXPECT_EQ(backend.events, (std::vector<std::string>{"release", "print"}));
@@ -205,6 +243,124 @@ TEST_F(SaveParty, EachFailingStepLeavesTheOldFileWholeAndNothingBeside) {
     EXPECT_FALSE(signal_blocked(SIGINT));
     EXPECT_FALSE(signal_blocked(SIGTERM));
   }
+}
+
+// Each error with which a file system turns unnamed files down sends the
+// save to a named temporary file; it saves as well, leaving nothing beside.
+TEST_F(SaveParty, AFileSystemWithoutUnnamedFilesGetsANamedTemporary) {
+  for (const int refusal : {EOPNOTSUPP, EISDIR, EINVAL, ENOENT}) {
+    SCOPED_TRACE(std::strerror(refusal));
+    write_file("party.sav", make_party_file({}));
+    ASSERT_EQ(::chmod("party.sav", 0604), 0);
+    TestApp t;
+    FaultyFileOps files;
+    App app{t.screen, t.party, files};
+    load_and_edit(app);
+    files.unnamed_refusal = refusal;
+    save_party(app.screen, app.party, app.files, app.party_file_name);
+    EXPECT_EQ(read_file("party.sav"), image_bytes(t.party.image));
+    struct stat info {};
+    ASSERT_EQ(::stat("party.sav", &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0604u);
+    EXPECT_EQ(names_in(), std::set<std::string>{"party.sav"});
+  }
+}
+
+// The new file is in place, only the directory could not be flushed: the
+// save stands, the program ends at once with status 0 and says so.
+TEST_F(SaveParty, AFailedDirectoryFlushKeepsTheSaveAndWarns) {
+  write_file("party.sav", make_party_file({}));
+  OrderRecordingBackend backend;
+  Screen screen{backend};
+  Party party;
+  FaultyFileOps files;
+  App app{screen, party, files};
+  load_and_edit(app);
+  files.fail_at = FaultyFileOps::Step::kDirectoryFsync;
+  ::testing::internal::CaptureStderr();
+  try {
+    save_party(app.screen, app.party, app.files, app.party_file_name);
+    ADD_FAILURE() << "save_party returned";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.status, 0);
+  }
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "varnethil: party.sav: may not be durable: Input/output error\n");
+  EXPECT_EQ(read_file("party.sav"), image_bytes(party.image));
+  EXPECT_EQ(names_in(), std::set<std::string>{"party.sav"});
+  EXPECT_EQ(backend.stdout_text(), "");
+  EXPECT_EQ(backend.events, (std::vector<std::string>{"release"}));
+  EXPECT_EQ(tone_names(backend), (Tones{"alert", "done", "alert", "done"}));
+}
+
+// party.sav a link to a name of NAME_MAX bytes: the temporary name beside
+// it still fits, on either kind of new file.
+TEST_F(SaveParty, ATargetNameOf255BytesStillSaves) {
+  const std::string long_name = std::string(NAME_MAX - 4, 'n') + ".sav";
+  ASSERT_EQ(long_name.size(), 255u);
+  for (const bool named : {false, true}) {
+    SCOPED_TRACE(named ? "named temporary" : "unnamed");
+    write_file(long_name, make_party_file({}));
+    ASSERT_EQ(::symlink(long_name.c_str(), "party.sav"), 0);
+    TestApp t;
+    FaultyFileOps files;
+    App app{t.screen, t.party, files};
+    load_and_edit(app);
+    if (named) files.unnamed_refusal = EOPNOTSUPP;
+    save_party(app.screen, app.party, app.files, app.party_file_name);
+    EXPECT_EQ(read_file(long_name), image_bytes(t.party.image));
+    EXPECT_EQ(names_in(), (std::set<std::string>{"party.sav", long_name}));
+    ::unlink("party.sav");
+    ::unlink(long_name.c_str());
+  }
+}
+
+TEST(TemporaryName, FitsWithinNameMaxAndStaysUniqueWhateverTheTarget) {
+  for (const std::size_t length : {std::size_t{1}, std::size_t{200}, std::size_t{240}, std::size_t{NAME_MAX}}) {
+    SCOPED_TRACE(length);
+    const std::string name(length, 'x');
+    const std::string widest = temporary_name_for(name, 4194304, 99);
+    EXPECT_LE(widest.size(), std::size_t{NAME_MAX});
+    EXPECT_TRUE(widest.starts_with(".x"));
+    EXPECT_TRUE(widest.ends_with(".4194304.99.tmp"));
+    EXPECT_NE(temporary_name_for(name, 4194304, 98), widest);
+    EXPECT_NE(temporary_name_for(name, 419430, 99), widest);
+  }
+  EXPECT_EQ(temporary_name_for("party.sav", 42, 0), ".party.sav.42.0.tmp");
+}
+
+// A process id that was in use and is now free.
+pid_t finished_process() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+// What a save killed between its link and its rename leaves is removed by
+// the next save; names that only look alike, or whose process still runs,
+// stay.
+TEST_F(SaveParty, TemporariesOfFinishedProcessesAreRemovedByTheNextSave) {
+  write_file("party.sav", make_party_file({}));
+  const pid_t gone = finished_process();
+  const pid_t running = ::getppid();
+  const std::string stale[] = {temporary_name_for("party.sav", gone, 0), temporary_name_for("party.sav", gone, 7)};
+  const std::string kept[] = {
+      temporary_name_for("party.sav", running, 0),          // its process still runs
+      temporary_name_for("other.sav", gone, 0),             // another file's
+      ".party.sav." + std::to_string(gone) + ".tmp",        // no attempt number
+      ".party.sav." + std::to_string(gone) + ".0.tmp.keep", // not the end of the pattern
+      "party.sav." + std::to_string(gone) + ".0.tmp",       // not hidden
+  };
+  for (const std::string& name : stale) write_file(name, {1});
+  for (const std::string& name : kept) write_file(name, {2});
+  TestApp t;
+  load_and_edit(t.app);
+  save_party(t.app.screen, t.app.party, t.app.files, t.app.party_file_name);
+  EXPECT_EQ(read_file("party.sav"), image_bytes(t.party.image));
+  std::set<std::string> expected(std::begin(kept), std::end(kept));
+  expected.insert("party.sav");
+  EXPECT_EQ(names_in(), expected);
 }
 
 // Checks the signal mask at each step from the first write to the rename,
@@ -215,10 +371,10 @@ class SignalWatchingFileOps : public PosixFileOps {
   bool delivered_early = false;
   static volatile std::sig_atomic_t terminated;
 
-  ssize_t write(int fd, const void* buffer, std::size_t size) override {
+  ssize_t pwrite(int fd, const void* buffer, std::size_t size, off_t offset) override {
     check();
     ::raise(SIGTERM);
-    return PosixFileOps::write(fd, buffer, size);
+    return PosixFileOps::pwrite(fd, buffer, size, offset);
   }
   int fsync(int fd) override {
     check();
@@ -228,17 +384,21 @@ class SignalWatchingFileOps : public PosixFileOps {
     check();
     return PosixFileOps::close(fd);
   }
-  int rename(const char* from, const char* to) override {
+  int linkat(int from_directory_fd, const char* from, int to_directory_fd, const char* to, int flags) override {
     check();
-    watching = false;  // the directory flush that follows needs nothing held
-    return PosixFileOps::rename(from, to);
+    return PosixFileOps::linkat(from_directory_fd, from, to_directory_fd, to, flags);
+  }
+  int renameat(int from_directory_fd, const char* from, int to_directory_fd, const char* to) override {
+    check();
+    watching = false;
+    return PosixFileOps::renameat(from_directory_fd, from, to_directory_fd, to);
   }
   bool watching = false;
 
  private:
   void check() {
     if (!watching) return;
-    held_throughout = held_throughout && signal_blocked(SIGINT) && signal_blocked(SIGTERM) && signal_blocked(SIGHUP);
+    held_throughout = held_throughout && ending_signals_held();
     delivered_early = delivered_early || terminated;
   }
 };
@@ -270,10 +430,14 @@ TEST_F(SaveParty, TerminatingSignalsAreHeldUntilTheFileIsInPlace) {
 // Runs a load, an edit and a save in a child process with setup applied
 // first. The child's status: 0 when the save ended the program with status
 // 1, the create message, the terminal given back and no done tone after the
-// alert; 10 + n for the n-th of those that did not hold.
-int save_in_child(void (*setup)()) {
+// alert; 10 + n for the n-th of those that did not hold. What the child
+// wrote to its error output goes to error_output.
+int save_in_child(void (*setup)(), std::string* error_output = nullptr) {
+  std::FILE* errors = std::tmpfile();
+  if (errors == nullptr) return 99;
   const pid_t child = ::fork();
   if (child == 0) {
+    ::dup2(::fileno(errors), STDERR_FILENO);
     setup();
     TestApp t;
     try {
@@ -291,8 +455,104 @@ int save_in_child(void (*setup)()) {
   }
   int status = 0;
   ::waitpid(child, &status, 0);
+  std::rewind(errors);
+  std::string text;
+  for (int c; (c = std::fgetc(errors)) != EOF;) text += static_cast<char>(c);
+  std::fclose(errors);
+  if (error_output != nullptr) *error_output = text;
   if (WIFSIGNALED(status)) return 100 + WTERMSIG(status);
   return WEXITSTATUS(status);
+}
+
+// Takes an ordinary user's ids (nobody, nogroup), keeping no other group.
+void become_nobody() {
+  if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(20);
+}
+
+// A save by root leaves the file with its owner and group, on either kind
+// of new file, the set-id bits that a change of owner clears included.
+TEST_F(SaveParty, RootKeepsTheFilesOwnerGroupAndMode) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
+  struct Case {
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+    bool named;
+  };
+  for (const Case c : {Case{65534, 65534, 0600, false}, Case{65534, 0, 02640, false}, Case{0, 65534, 04750, false},
+                       Case{65534, 65534, 0600, true}}) {
+    SCOPED_TRACE(std::to_string(c.owner) + ":" + std::to_string(c.group) + " mode " + std::to_string(c.mode) +
+                 (c.named ? " named" : ""));
+    write_file("party.sav", make_party_file({}));
+    ASSERT_EQ(::chown("party.sav", c.owner, c.group), 0);
+    ASSERT_EQ(::chmod("party.sav", c.mode), 0);
+    TestApp t;
+    FaultyFileOps files;
+    App app{t.screen, t.party, files};
+    load_and_edit(app);
+    if (c.named) files.unnamed_refusal = EOPNOTSUPP;
+    save_party(app.screen, app.party, app.files, app.party_file_name);
+    struct stat info {};
+    ASSERT_EQ(::stat("party.sav", &info), 0);
+    EXPECT_EQ(info.st_uid, c.owner);
+    EXPECT_EQ(info.st_gid, c.group);
+    EXPECT_EQ(info.st_mode & 07777, c.mode);
+    EXPECT_EQ(read_file("party.sav"), image_bytes(t.party.image));
+    EXPECT_EQ(names_in(), std::set<std::string>{"party.sav"});
+  }
+}
+
+// The mode of the new file when its first byte goes in.
+class ModeWatchingFileOps : public FaultyFileOps {
+ public:
+  mode_t mode_at_first_write = 0;
+  bool written = false;
+  ssize_t pwrite(int fd, const void* buffer, std::size_t size, off_t offset) override {
+    struct stat info {};
+    if (!written && PosixFileOps::fstat(fd, &info) == 0) mode_at_first_write = info.st_mode & 07777;
+    written = true;
+    return FaultyFileOps::pwrite(fd, buffer, size, offset);
+  }
+};
+
+// The new file is never open to more users than the old one, not even
+// before its mode is set; with no umask it starts with that mode exactly.
+TEST_F(SaveParty, TheNewFileStartsWithTheOldMode) {
+  const mode_t previous_umask = ::umask(0);
+  for (const bool named : {false, true}) {
+    SCOPED_TRACE(named ? "named temporary" : "unnamed");
+    write_file("party.sav", make_party_file({}));
+    ASSERT_EQ(::chmod("party.sav", 0600), 0);
+    TestApp t;
+    ModeWatchingFileOps files;
+    App app{t.screen, t.party, files};
+    load_and_edit(app);
+    if (named) files.unnamed_refusal = EOPNOTSUPP;
+    save_party(app.screen, app.party, app.files, app.party_file_name);
+    EXPECT_TRUE(files.written);
+    EXPECT_EQ(files.mode_at_first_write, 0600u);
+  }
+  ::umask(previous_umask);
+}
+
+// A group-writable file that someone else owns: its group may write it, but
+// a new file of theirs would belong to them, so the save is refused.
+TEST_F(SaveParty, AFileOfAnotherOwnerIsNotGivenAway) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
+  const Bytes original = make_party_file({});
+  write_file("party.sav", original);
+  ASSERT_EQ(::chown("party.sav", 0, 65534), 0);
+  ASSERT_EQ(::chmod("party.sav", 0664), 0);
+  ASSERT_EQ(::chmod(".", 0777), 0);
+  std::string error_output;
+  EXPECT_EQ(save_in_child(become_nobody, &error_output), 0);
+  EXPECT_EQ(error_output, "varnethil: party.sav: would change the file's owner\n");
+  EXPECT_EQ(read_file("party.sav"), original);
+  struct stat info {};
+  ASSERT_EQ(::stat("party.sav", &info), 0);
+  EXPECT_EQ(info.st_uid, 0u);
+  EXPECT_EQ(info.st_gid, 65534u);
+  EXPECT_EQ(names_in(), std::set<std::string>{"party.sav"});
 }
 
 // The limit holds for root too; SIGXFSZ would kill the program unless the
@@ -317,7 +577,7 @@ TEST_F(SaveParty, AWriteProtectedFileIsNotReplaced) {
   // keeping the directory open to it.
   ASSERT_EQ(::chmod(".", 0777), 0);
   EXPECT_EQ(save_in_child([] {
-              if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(20);
+              if (::geteuid() == 0) become_nobody();
             }),
             0);
   EXPECT_EQ(read_file("party.sav"), original);

@@ -63,9 +63,21 @@ int FaultyFileOps::fail() {
 }
 
 int FaultyFileOps::open(const char* path, int flags, mode_t mode) {
-  if (fail_at == Step::kCreate && (flags & O_CREAT)) return fail();
+  if (fail_at == Step::kOpenDirectory && (flags & O_DIRECTORY)) return fail();
   if (fail_at == Step::kOpenForRead && (flags & O_ACCMODE) == O_RDONLY && !(flags & O_DIRECTORY)) return fail();
   return PosixFileOps::open(path, flags, mode);
+}
+
+int FaultyFileOps::openat(int directory_fd, const char* path, int flags, mode_t mode) {
+  if ((flags & O_TMPFILE) == O_TMPFILE) {
+    if (unnamed_refusal != 0) {
+      errno = unnamed_refusal;
+      return -1;
+    }
+    if (fail_at == Step::kUnnamed) return fail();
+  }
+  if (fail_at == Step::kCreate && (flags & O_CREAT)) return fail();
+  return PosixFileOps::openat(directory_fd, path, flags, mode);
 }
 
 ssize_t FaultyFileOps::read(int fd, void* buffer, std::size_t size) {
@@ -74,13 +86,26 @@ ssize_t FaultyFileOps::read(int fd, void* buffer, std::size_t size) {
   return PosixFileOps::read(fd, buffer, trickle && size > 0 ? 1 : size);
 }
 
-ssize_t FaultyFileOps::write(int fd, const void* buffer, std::size_t size) {
+ssize_t FaultyFileOps::pwrite(int fd, const void* buffer, std::size_t size, off_t offset) {
   if (fail_at == Step::kWrite) return fail();
   if (interrupt_next()) return -1;
-  return PosixFileOps::write(fd, buffer, trickle && size > 0 ? 1 : size);
+  return PosixFileOps::pwrite(fd, buffer, trickle && size > 0 ? 1 : size, offset);
 }
 
-int FaultyFileOps::fsync(int fd) { return fail_at == Step::kFsync ? fail() : PosixFileOps::fsync(fd); }
+int FaultyFileOps::fchown(int fd, uid_t owner, gid_t group) {
+  return fail_at == Step::kFchown ? fail() : PosixFileOps::fchown(fd, owner, group);
+}
+
+int FaultyFileOps::fchmod(int fd, mode_t mode) {
+  return fail_at == Step::kFchmod ? fail() : PosixFileOps::fchmod(fd, mode);
+}
+
+int FaultyFileOps::fsync(int fd) {
+  struct stat info {};
+  const bool directory = PosixFileOps::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
+  if (fail_at == (directory ? Step::kDirectoryFsync : Step::kFsync)) return fail();
+  return PosixFileOps::fsync(fd);
+}
 
 int FaultyFileOps::close(int fd) {
   // The descriptor is gone even when close reports an error.
@@ -88,8 +113,12 @@ int FaultyFileOps::close(int fd) {
   return fail_at == Step::kClose ? fail() : result;
 }
 
-int FaultyFileOps::rename(const char* from, const char* to) {
-  return fail_at == Step::kRename ? fail() : PosixFileOps::rename(from, to);
+int FaultyFileOps::linkat(int from_directory_fd, const char* from, int to_directory_fd, const char* to, int flags) {
+  return fail_at == Step::kLink ? fail() : PosixFileOps::linkat(from_directory_fd, from, to_directory_fd, to, flags);
+}
+
+int FaultyFileOps::renameat(int from_directory_fd, const char* from, int to_directory_fd, const char* to) {
+  return fail_at == Step::kRename ? fail() : PosixFileOps::renameat(from_directory_fd, from, to_directory_fd, to);
 }
 
 }  // namespace varnethil::testing

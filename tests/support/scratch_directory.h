@@ -37,20 +37,32 @@ class ScratchDirectoryTest : public ::testing::Test {
 
 // Real file calls with faults on demand: a chosen step fails with a chosen
 // error, and reads and writes can be made to trickle (an interruption before
-// every call that moves a single byte).
+// every call that moves a single byte). kUnnamed is the creation of an
+// unnamed new file (O_TMPFILE), kCreate that of a named one; kFsync is the
+// new file's flush, kDirectoryFsync the directory's.
 class FaultyFileOps : public PosixFileOps {
  public:
-  enum class Step { kNone, kOpenForRead, kRead, kCreate, kWrite, kFsync, kClose, kRename };
+  enum class Step {
+    kNone, kOpenForRead, kRead, kOpenDirectory, kUnnamed, kCreate, kWrite, kFchown, kFchmod, kFsync,
+    kLink, kClose, kRename, kDirectoryFsync,
+  };
   Step fail_at = Step::kNone;
   int error = EIO;
   bool trickle = false;
+  // Non-zero: the error every unnamed creation gets, as from a file system
+  // without O_TMPFILE, whatever fail_at says.
+  int unnamed_refusal = 0;
 
   int open(const char* path, int flags, mode_t mode) override;
+  int openat(int directory_fd, const char* path, int flags, mode_t mode) override;
   ssize_t read(int fd, void* buffer, std::size_t size) override;
-  ssize_t write(int fd, const void* buffer, std::size_t size) override;
+  ssize_t pwrite(int fd, const void* buffer, std::size_t size, off_t offset) override;
+  int fchown(int fd, uid_t owner, gid_t group) override;
+  int fchmod(int fd, mode_t mode) override;
   int fsync(int fd) override;
   int close(int fd) override;
-  int rename(const char* from, const char* to) override;
+  int linkat(int from_directory_fd, const char* from, int to_directory_fd, const char* to, int flags) override;
+  int renameat(int from_directory_fd, const char* from, int to_directory_fd, const char* to) override;
 
  private:
   bool interrupt_next();

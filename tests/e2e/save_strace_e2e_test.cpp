@@ -1,0 +1,366 @@
+// The save made to fail, or killed, at each of its system calls, by running
+// the program under strace: party.sav is always the old file or the new one
+// whole, with its owner and mode, and nothing else is left beside it. Also
+// the order of the save's calls, and a failing read at start.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <ostream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "e2e/editing_case.h"
+#include "e2e/party_fixture.h"
+
+namespace varnethil::e2e {
+namespace {
+
+bool strace_available() { return std::system("strace -V >/dev/null 2>&1") == 0; }
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::set<std::string> names_in(const std::filesystem::path& directory) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory))
+    names.insert(entry.path().filename().string());
+  return names;
+}
+
+// A process id that was in use and is now free.
+pid_t finished_process() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+// The files the tmux wrapper and strace keep in the case's directory.
+const std::set<std::string> kCaseFiles = {"run.sh",      "pid",        "stty_before", "stty_after",
+                                          "exit_status", "strace.log", "stderr.txt"};
+
+class StraceCase : public EditingCase {
+ protected:
+  void SetUp() override {
+    EditingCase::SetUp();
+    ASSERT_TRUE(strace_available()) << "strace is not installed (scripts/packages.txt lists it)";
+  }
+
+  // Runs the program under strace with these options, its error output to
+  // stderr.txt, with party.sav given owner, group and mode first (the owner
+  // only where root can give it away).
+  void start_traced(const std::vector<std::string>& options) {
+    std::vector<std::string> launcher = {"strace", "-o", "strace.log"};
+    launcher.insert(launcher.end(), options.begin(), options.end());
+    session.set_program_launcher(launcher);
+    write_party_file(party_path(), fixture);
+    if (::geteuid() == 0) {
+      ASSERT_EQ(::chown(party_path().c_str(), 65534, 65534), 0);
+    }
+    ASSERT_EQ(::chmod(party_path().c_str(), 0640), 0);
+    ASSERT_EQ(::stat(party_path().c_str(), &before_), 0);
+    fixture_file = read_file_bytes(party_path());
+    ASSERT_NO_FATAL_FAILURE(start("exec 2>stderr.txt"));
+  }
+
+  // Food 42 typed on "Edit Other Items", back to the menu, "Quit & Save"
+  // and Enter; `edited` is the fixture with that change.
+  bool edit_and_save() {
+    edited = fixture;
+    edited.food.set(42);
+    return open_menu_entry(kOtherItemsEntry,
+                           [&] { return cursor_at(5, 10) && session.row_text(5).starts_with("Food    :"); }) &&
+           type_into_field("42", 5, 10) &&
+           press({"Enter"}, [&] { return cursor_at(6, 10); }, "the gold field after the food") &&
+           escape_to_menu() && quit_and_save_with_enter();
+  }
+
+  std::filesystem::path party_path() const { return session.dir() / "party.sav"; }
+
+  // The program's error output, strace's own notes left out.
+  std::string program_errors() const {
+    std::string text;
+    for (const std::string& line : lines_of(session.file_text("stderr.txt")))
+      if (!line.starts_with("strace: ")) text += line + "\n";
+    return text;
+  }
+
+  std::vector<std::string> trace() const { return lines_of(session.file_text("strace.log")); }
+
+  void expect_owner_and_mode_kept() {
+    struct stat after {};
+    ASSERT_EQ(::stat(party_path().c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, before_.st_uid);
+    EXPECT_EQ(after.st_gid, before_.st_gid);
+    EXPECT_EQ(after.st_mode & 07777, before_.st_mode & 07777);
+  }
+
+  // The names in the directory beyond party.sav and the case's own files.
+  std::set<std::string> other_names() const {
+    std::set<std::string> names = names_in(session.dir());
+    names.erase("party.sav");
+    for (const std::string& own : kCaseFiles) names.erase(own);
+    return names;
+  }
+
+  PartyImage edited{};
+  struct stat before_ {};
+};
+
+enum class Fault { kError, kKill };
+
+struct SaveCall {
+  const char* name;
+  std::vector<std::string> filter;  // strace options that aim the fault
+  const char* syscalls;             // the calls the fault is injected into
+  const char* when;                 // which of them (strace's when=)
+  const char* error;                // the error injected
+  const char* reason;               // what the program then says on stderr
+  const char* line;                 // a pattern of the trace line hit
+  bool done_before_it = false;      // the new file is in place by then
+};
+
+const SaveCall kSaveCalls[] = {
+    {"create", {"-P", "."}, "openat", "3", "EDQUOT", "Disk quota exceeded", R"(^openat\(\d+, "\.", .*O_TMPFILE)"},
+    {"write", {}, "pwrite64", "1", "ENOSPC", "No space left on device", R"(^pwrite64\()"},
+    {"fchown", {}, "fchown", "1", "EPERM", "would change the file's owner", R"(^fchown\()"},
+    {"fchmod", {}, "fchmod", "1", "EPERM", "would change the file's mode", R"(^fchmod\()"},
+    {"fsync", {}, "fsync", "1", "EIO", "Input/output error", R"(^fsync\()"},
+    {"linkat", {}, "linkat", "1", "ENOSPC", "No space left on device", R"(^linkat\(AT_FDCWD[^,]*, "/proc/self/fd/)"},
+    {"rename", {}, "rename,renameat,renameat2", "1", "EDQUOT", "Disk quota exceeded", R"(^renameat2?\()"},
+    {"directory open", {"-P", "."}, "openat", "1", "EPERM", "Operation not permitted",
+     R"(^openat\(AT_FDCWD, "\.", .*O_DIRECTORY)"},
+    {"directory fsync", {"-P", "."}, "fsync", "1", "EIO", "may not be durable: Input/output error", R"(^fsync\()",
+     true},
+};
+
+struct FaultCase {
+  const SaveCall* call;
+  Fault fault;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* out) {
+  *out << c.call->name << (c.fault == Fault::kError ? " error" : " kill");
+}
+
+std::vector<FaultCase> fault_cases() {
+  std::vector<FaultCase> cases;
+  for (const SaveCall& call : kSaveCalls)
+    for (const Fault fault : {Fault::kError, Fault::kKill}) cases.push_back({&call, fault});
+  return cases;
+}
+
+class SaveCallFault : public StraceCase, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(SaveCallFault, LeavesTheOldFileOrTheNewOneAndNothingElse) {
+  const SaveCall& call = *GetParam().call;
+  const bool kill = GetParam().fault == Fault::kKill;
+  std::vector<std::string> options = call.filter;
+  options.insert(options.end(), {"-e", std::string("trace=") + call.syscalls, "-e",
+                                 std::string("inject=") + call.syscalls + ":" +
+                                     (kill ? std::string("signal=KILL") : std::string("error=") + call.error) +
+                                     ":when=" + call.when});
+  ASSERT_NO_FATAL_FAILURE(start_traced(options));
+  ASSERT_TRUE(edit_and_save());
+
+  // The fault hit the call meant.
+  const std::vector<std::string> lines = trace();
+  const std::regex hit(call.line);
+  const auto injected = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+    return std::regex_search(line, hit) && (kill || line.find("(INJECTED)") != std::string::npos);
+  });
+  ASSERT_NE(injected, lines.end()) << session.file_text("strace.log");
+
+  const bool new_file_in_place = call.done_before_it;
+  EXPECT_TRUE(same_bytes(party_file_bytes(), bytes_of(new_file_in_place ? edited : fixture)));
+  expect_owner_and_mode_kept();
+
+  if (kill) {
+    ASSERT_TRUE(exited_with(128 + SIGKILL));
+    EXPECT_NE(lines.back().find("killed by SIGKILL"), std::string::npos) << lines.back();
+    const std::set<std::string> left = other_names();
+    if (std::string(call.name) == "rename") {
+      // Killed between the link and the rename: the one linked name, in the
+      // pattern the next save clears away (see the order case), with all of
+      // the new bytes.
+      ASSERT_EQ(left.size(), 1u);
+      const std::string name = *left.begin();
+      EXPECT_TRUE(std::regex_match(name, std::regex(R"(\.party\.sav\.\d+\.0\.tmp)"))) << name;
+      EXPECT_TRUE(same_bytes(read_file_bytes(session.dir() / name), bytes_of(edited)));
+    } else {
+      EXPECT_EQ(left, std::set<std::string>{});
+    }
+    return;
+  }
+
+  EXPECT_EQ(other_names(), std::set<std::string>{});
+  EXPECT_EQ(program_errors(), std::string("varnethil: party.sav: ") + call.reason + "\n");
+  if (new_file_in_place) {
+    ASSERT_TRUE(exited_with(0));
+    expect_terminal_given_back();
+    return;
+  }
+  ASSERT_TRUE(exited_with(1));
+  expect_terminal_given_back();
+  bool message_shown = false;
+  for (int row = 1; row <= 25; ++row) message_shown |= session.row_text(row) == "Cannot create saved game file.";
+  EXPECT_TRUE(message_shown) << session.capture_text();
+}
+
+INSTANTIATE_TEST_SUITE_P(EachCall, SaveCallFault, ::testing::ValuesIn(fault_cases()), [](const auto& info) {
+  std::string name = std::string(info.param.call->name) + (info.param.fault == Fault::kError ? "Error" : "Kill");
+  name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+  return name;
+});
+
+// The process strace runs the program as: strace's only child.
+std::optional<pid_t> traced_program(pid_t strace_pid) {
+  std::ifstream children("/proc/" + std::to_string(strace_pid) + "/task/" + std::to_string(strace_pid) + "/children");
+  pid_t child = 0;
+  if (children >> child) return child;
+  return std::nullopt;
+}
+
+// The system call a process is in, -1 when running or unknown.
+long current_syscall(pid_t pid) {
+  std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  syscall >> number;
+  return number;
+}
+
+class SignalDuringSave : public StraceCase, public ::testing::WithParamInterface<int> {};
+
+// A signal that ends the program, sent while the new file's fsync is held
+// up, waits until the file is in place: the program then ends by it, with
+// the new file whole and no temporary left.
+TEST_P(SignalDuringSave, WaitsUntilTheNewFileIsInPlace) {
+  const int signal_number = GetParam();
+  ASSERT_NO_FATAL_FAILURE(
+      start_traced({"-e", "trace=fsync", "-e", "inject=fsync:delay_enter=1500000:when=1"}));
+  const std::optional<pid_t> strace_pid = session.program_pid();
+  ASSERT_TRUE(strace_pid);
+  const std::optional<pid_t> program = traced_program(*strace_pid);
+  ASSERT_TRUE(program);
+  edited = fixture;
+  edited.food.set(42);
+  ASSERT_TRUE(open_menu_entry(kOtherItemsEntry,
+                              [&] { return cursor_at(5, 10) && session.row_text(5).starts_with("Food    :"); }));
+  ASSERT_TRUE(type_into_field("42", 5, 10));
+  ASSERT_TRUE(press({"Enter"}, [&] { return cursor_at(6, 10); }, "the gold field after the food"));
+  ASSERT_TRUE(escape_to_menu());
+  ASSERT_TRUE(quit_to_question());
+  session.send_keys({"Enter"});
+  ASSERT_TRUE(session.wait_until([&] { return current_syscall(*program) == SYS_fsync; })) << "never reached fsync";
+  ASSERT_EQ(::kill(*program, signal_number), 0);
+
+  ASSERT_TRUE(exited_with(128 + signal_number));
+  EXPECT_TRUE(same_bytes(party_file_bytes(), bytes_of(edited)));
+  expect_owner_and_mode_kept();
+  EXPECT_EQ(other_names(), std::set<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(EndingSignals, SignalDuringSave, ::testing::Values(SIGQUIT, SIGUSR1, SIGTERM, SIGRTMIN + 1),
+                         [](const auto& info) {
+                           const char* name = ::sigabbrev_np(info.param);
+                           return name != nullptr ? std::string(name) : "RTMIN" + std::to_string(info.param - SIGRTMIN);
+                         });
+
+// The index of the first trace line matching pattern, from `from` on.
+std::optional<std::size_t> first_line(const std::vector<std::string>& lines, const std::string& pattern,
+                                      std::size_t from = 0) {
+  const std::regex wanted(pattern);
+  for (std::size_t i = from; i < lines.size(); ++i)
+    if (std::regex_search(lines[i], wanted)) return i;
+  return std::nullopt;
+}
+
+// A whole save traced with each descriptor's file shown, a leftover of a
+// killed save beside party.sav to start with.
+TEST_F(StraceCase, TheSaveNeverWritesThePartyFileAndFlushesBeforeAndAfterItsRename) {
+  const std::string leftover = ".party.sav." + std::to_string(finished_process()) + ".0.tmp";
+  {
+    std::ofstream(session.dir() / leftover) << "left by a killed save";
+  }
+  ASSERT_NO_FATAL_FAILURE(start_traced({"-y", "-e",
+                                        "trace=openat,write,pwrite64,fchown,fchmod,fsync,linkat,rename,renameat,"
+                                        "renameat2,unlink,unlinkat,close"}));
+  ASSERT_TRUE(edit_and_save());
+  ASSERT_TRUE(exited_with(0));
+  EXPECT_TRUE(same_bytes(party_file_bytes(), bytes_of(edited)));
+  expect_owner_and_mode_kept();
+  EXPECT_EQ(other_names(), std::set<std::string>{});
+  EXPECT_EQ(program_errors(), "");
+
+  const std::vector<std::string> lines = trace();
+  const std::string log = session.file_text("strace.log");
+  for (const std::string& line : lines) {
+    // Written only through a new file, never in place.
+    if (line.starts_with("write(") || line.starts_with("pwrite64(")) {
+      EXPECT_EQ(line.find("/party.sav>"), std::string::npos) << line;
+    }
+    if (line.starts_with("openat(") && line.find("\"party.sav\"") != std::string::npos) {
+      EXPECT_TRUE(line.find("O_RDONLY") != std::string::npos && line.find("O_TRUNC") == std::string::npos) << line;
+    }
+  }
+  const std::string directory = std::filesystem::canonical(session.dir()).string();
+  const std::string leftover_pattern = std::regex_replace(leftover, std::regex(R"(\.)"), R"(\.)");
+  const auto removed = first_line(lines, "^unlinkat\\(\\d+<" + directory + ">, \"" + leftover_pattern + "\"");
+  const auto created = first_line(lines, R"(^openat\(\d+<[^>]*>, "\.", .*O_TMPFILE)");
+  const auto written = first_line(lines, R"(^pwrite64\(\d+<[^>]*>\(deleted\))");
+  const auto owned = first_line(lines, R"(^fchown\()");
+  const auto moded = first_line(lines, R"(^fchmod\()");
+  const auto file_flushed = first_line(lines, R"(^fsync\(\d+<[^>]*>\(deleted\)\))");
+  const auto linked = first_line(lines, R"(^linkat\(AT_FDCWD[^,]*, "/proc/self/fd/)");
+  const auto renamed = first_line(lines, R"(^renameat2?\(.*"party\.sav")");
+  const auto directory_flushed = first_line(lines, "^fsync\\(\\d+<" + directory + ">\\)");
+  ASSERT_TRUE(removed) << log;
+  ASSERT_TRUE(created) << log;
+  ASSERT_TRUE(written) << log;
+  ASSERT_TRUE(owned) << log;
+  ASSERT_TRUE(moded) << log;
+  ASSERT_TRUE(file_flushed) << log;
+  ASSERT_TRUE(linked) << log;
+  ASSERT_TRUE(renamed) << log;
+  ASSERT_TRUE(directory_flushed) << log;
+  EXPECT_LT(*removed, *created) << log;
+  EXPECT_LT(*created, *written) << log;
+  EXPECT_LT(*written, *owned) << log;
+  EXPECT_LT(*owned, *moded) << log;
+  EXPECT_LT(*moded, *file_flushed) << log;
+  EXPECT_LT(*file_flushed, *linked) << log;
+  EXPECT_LT(*linked, *renamed) << log;
+  EXPECT_LT(*renamed, *directory_flushed) << log;
+}
+
+// A party.sav that opens but cannot be read is one that cannot be opened.
+TEST_F(StraceCase, AFailingReadAtStartCannotOpenTheFile) {
+  session.set_program_launcher({"strace", "-o", "strace.log", "-P", "party.sav", "-e", "trace=read", "-e",
+                                "inject=read:error=EIO"});
+  write_party_file(party_path(), fixture);
+  session.set_program_setup("exec 2>stderr.txt");
+  session.start_program();
+  ASSERT_TRUE(exited_with(1));
+  expect_terminal_given_back();
+  EXPECT_TRUE(session.wait_for_text("Cannot open saved game file.")) << session.capture_text();
+  EXPECT_NE(session.file_text("strace.log").find("(INJECTED)"), std::string::npos) << session.file_text("strace.log");
+  EXPECT_TRUE(same_bytes(party_file_bytes(), bytes_of(fixture)));
+}
+
+}  // namespace
+}  // namespace varnethil::e2e
