@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "party/file_ops.h"
@@ -15,40 +16,65 @@ namespace varnethil {
 
 namespace {
 
-[[noreturn]] void fail(App& app, const char* message) {
+// In place of an errno value: the name is there but is no file to edit.
+constexpr int kNotRegularFile = -1;
+
+std::string reason_for(int error) {
+  return error == kNotRegularFile ? "not a regular file" : std::strerror(error);
+}
+
+// The terminal is given back first, so the message shows on the user's own
+// screen; then the fixed message on stdout and the path with its reason on
+// stderr.
+[[noreturn]] void fail(App& app, const char* message, const std::string& path, int error) {
   Backend& backend = app.screen.backend();
   backend.release_terminal();
   backend.write_stdout(message);
+  backend.write_stderr("varnethil: " + path + ": " + reason_for(error) + "\n");
   backend.exit_program(1);
   std::abort();  // exit_program does not return
 }
 
 // Opens name for reading when it is a regular file. Opening never blocks,
-// so a FIFO or a device under that name is refused, not waited on.
-int open_regular_file(FileOps& files, const std::string& name) {
+// so a FIFO or a device under that name is refused, not waited on. On
+// failure, error holds why.
+int open_regular_file(FileOps& files, const std::string& name, int& error) {
   const int fd = files.open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
-  if (fd < 0) return -1;
+  if (fd < 0) {
+    error = errno;
+    return -1;
+  }
   struct stat info {};
-  if (files.fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (files.fstat(fd, &info) != 0) {
+    error = errno;
     files.close(fd);
-    errno = EINVAL;
+    return -1;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    error = S_ISDIR(info.st_mode) ? EISDIR : kNotRegularFile;
+    files.close(fd);
     return -1;
   }
   return fd;
 }
 
-// party.sav, or where it is missing a name that differs from it only in
-// case; the name opened goes to chosen.
-int open_party_file(FileOps& files, std::string& chosen) {
-  int fd = open_regular_file(files, kPartyFileName);
-  if (fd >= 0 || errno != ENOENT) {
-    chosen = kPartyFileName;
-    return fd;
+// In a directory: party.sav, or where it is missing a name that differs from
+// it only in case. Any other path is the party file itself. The name opened,
+// or the one that failed, goes to chosen.
+int open_party_file(FileOps& files, const std::string& path, std::string& chosen, int& error) {
+  struct stat info {};
+  if (files.stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    chosen = path;
+    return open_regular_file(files, path, error);
   }
-  for (const std::string& variant : party_file_case_variants(files)) {
-    fd = open_regular_file(files, variant);
+  chosen = path_in_directory(path, kPartyFileName);
+  int fd = open_regular_file(files, chosen, error);
+  if (fd >= 0 || error != ENOENT) return fd;
+  for (const std::string& variant : party_file_case_variants(files, path)) {
+    int variant_error = 0;
+    fd = open_regular_file(files, path_in_directory(path, variant), variant_error);
     if (fd >= 0) {
-      chosen = variant;
+      chosen = path_in_directory(path, variant);
       return fd;
     }
   }
@@ -60,13 +86,15 @@ int open_party_file(FileOps& files, std::string& chosen) {
 void load_party(App& app) {
   app.screen.alert_tone();
   std::string chosen;
-  const int fd = open_party_file(app.files, chosen);
-  if (fd < 0) fail(app, "\nCannot open saved game file.\n");
+  int error = 0;
+  const int fd = open_party_file(app.files, app.party_path, chosen, error);
+  if (fd < 0) fail(app, "\nCannot open saved game file.\n", chosen, error);
   // A file that cannot be read whole is treated as one that cannot be opened:
   // a half-read image saved later would wipe the rest of the file.
   const ssize_t got = read_up_to(app.files, fd, app.party.image.data(), kPartyFileSize);
+  const int read_error = errno;
   app.files.close(fd);
-  if (got < 0) fail(app, "\nCannot open saved game file.\n");
+  if (got < 0) fail(app, "\nCannot open saved game file.\n", chosen, read_error);
   app.party_file_name = chosen;
   app.screen.done_tone();
 }
@@ -74,7 +102,7 @@ void load_party(App& app) {
 void save_party(App& app) {
   app.screen.alert_tone();
   if (!replace_file_contents(app.files, app.party_file_name, app.party.image.data(), kPartyFileSize))
-    fail(app, "\nCannot create saved game file.\n");
+    fail(app, "\nCannot create saved game file.\n", app.party_file_name, errno);
   app.screen.done_tone();
 }
 

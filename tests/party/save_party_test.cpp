@@ -39,6 +39,10 @@ class OrderRecordingBackend : public HeadlessBackend {
     events.push_back("print");
     HeadlessBackend::write_stdout(text);
   }
+  void write_stderr(std::string_view text) override {
+    events.push_back("reason");
+    HeadlessBackend::write_stderr(text);
+  }
 };
 
 bool signal_blocked(int signal) {
@@ -200,7 +204,8 @@ TEST_F(SaveParty, EachFailingStepLeavesTheOldFileWholeAndNothingBeside) {
     EXPECT_EQ(read_file("party.sav"), original);
     EXPECT_EQ(names_in(), std::set<std::string>{"party.sav"});
     EXPECT_EQ(backend.stdout_text(), "\nCannot create saved game file.\n");
-    EXPECT_EQ(backend.events, (std::vector<std::string>{"release", "print"}));
+    EXPECT_EQ(backend.stderr_text(), "varnethil: party.sav: " + std::string(std::strerror(c.error)) + "\n");
+    EXPECT_EQ(backend.events, (std::vector<std::string>{"release", "print", "reason"}));
     EXPECT_EQ(tone_names(backend), (Tones{"alert", "done", "alert"}));
     EXPECT_FALSE(signal_blocked(SIGINT));
     EXPECT_FALSE(signal_blocked(SIGTERM));
@@ -269,9 +274,10 @@ TEST_F(SaveParty, TerminatingSignalsAreHeldUntilTheFileIsInPlace) {
 
 // Runs a load, an edit and a save in a child process with setup applied
 // first. The child's status: 0 when the save ended the program with status
-// 1, the create message, the terminal given back and no done tone after the
-// alert; 10 + n for the n-th of those that did not hold.
-int save_in_child(void (*setup)()) {
+// 1, the create message, the terminal given back, no done tone after the
+// alert and the path with reason on stderr; 10 + n for the n-th of those
+// that did not hold.
+int save_in_child(void (*setup)(), const std::string& reason) {
   const pid_t child = ::fork();
   if (child == 0) {
     setup();
@@ -287,6 +293,7 @@ int save_in_child(void (*setup)()) {
     if (t.backend.stdout_text() != "\nCannot create saved game file.\n") ::_exit(12);
     if (!t.backend.released()) ::_exit(13);
     if (tone_names(t.backend) != Tones{"alert", "done", "alert"}) ::_exit(14);
+    if (t.backend.stderr_text() != "varnethil: party.sav: " + reason + "\n") ::_exit(15);
     ::_exit(0);
   }
   int status = 0;
@@ -303,7 +310,7 @@ TEST_F(SaveParty, AFileSizeLimitLeavesTheOldFileWhole) {
   EXPECT_EQ(save_in_child([] {
               struct rlimit limit {100, 100};
               ::setrlimit(RLIMIT_FSIZE, &limit);
-            }),
+            }, "File too large"),
             0);
   EXPECT_EQ(read_file("party.sav"), original);
   EXPECT_EQ(names_in(), std::set<std::string>{"party.sav"});
@@ -318,7 +325,7 @@ TEST_F(SaveParty, AWriteProtectedFileIsNotReplaced) {
   ASSERT_EQ(::chmod(".", 0777), 0);
   EXPECT_EQ(save_in_child([] {
               if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(20);
-            }),
+            }, "Permission denied"),
             0);
   EXPECT_EQ(read_file("party.sav"), original);
   EXPECT_EQ(names_in(), std::set<std::string>{"party.sav"});
@@ -353,6 +360,7 @@ TEST_F(SaveParty, AFullDiskLeavesTheOldFileWhole) {
   }
   EXPECT_TRUE(exited);
   EXPECT_EQ(t.backend.stdout_text(), "\nCannot create saved game file.\n");
+  EXPECT_EQ(t.backend.stderr_text(), "varnethil: party.sav: No space left on device\n");
   EXPECT_EQ(read_file("party.sav"), original);
   EXPECT_EQ(names_in(), (std::set<std::string>{"party.sav", "filler"}));
   EXPECT_EQ(tone_names(t.backend), (Tones{"alert", "done", "alert"}));
