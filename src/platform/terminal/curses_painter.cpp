@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 
 #include "platform/terminal/cp437_glyphs.h"
+#include "platform/terminal/size_notice.h"
 
 namespace varnethil {
 
@@ -144,10 +144,8 @@ void CursesPainter::show_size_notice(int rows, int columns) {
   show_cursor(false);
   wattrset(stdscr, A_NORMAL);
   werase(stdscr);
-  char notice[96];
-  std::snprintf(notice, sizeof notice, "Terminal too small: need %dx%d, have %dx%d", kScreenColumns, kScreenRows,
-                columns, rows);
-  mvwaddstr(stdscr, 0, 0, notice);
+  const std::string notice = size_notice_text(rows, columns);
+  if (!notice.empty()) mvwaddstr(stdscr, 0, 0, notice.c_str());
   wmove(stdscr, 0, 0);
   wnoutrefresh(stdscr);
   doupdate();
