@@ -223,8 +223,11 @@ std::string TmuxSession::program_line(const std::vector<std::string>& environmen
   std::string env;
   for (const std::string& setting : environment) env += " " + shell_quote(setting);
   const std::string setup = program_setup_.empty() ? "" : program_setup_ + "; ";
-  return "sh -c 'echo $$ > pid.tmp; mv pid.tmp pid; " + setup + "exec env" + env + " \"$0\"' " +
-         shell_quote(VARNETHIL_PROGRAM);
+  const std::string prefix = program_prefix_.empty() ? "" : program_prefix_ + " ";
+  std::string arguments;
+  for (const std::string& argument : program_arguments_) arguments += " " + shell_quote(argument);
+  return "sh -c 'echo $$ > pid.tmp; mv pid.tmp pid; " + setup + "exec " + prefix + "env" + env + " \"$0\" \"$@\"' " +
+         shell_quote(VARNETHIL_PROGRAM) + arguments;
 }
 
 void TmuxSession::write_wrapper(const std::vector<std::string>& environment, bool gated) {

@@ -66,6 +66,11 @@ class TmuxSession {
   // that becomes the program (so a `ulimit` binds the program alone, not the
   // wrapper's own record files). Set before starting; no single quotes.
   void set_program_setup(std::string shell_commands) { program_setup_ = std::move(shell_commands); }
+  // The program's command-line arguments. Set before starting.
+  void set_program_arguments(std::vector<std::string> arguments) { program_arguments_ = std::move(arguments); }
+  // A command the program runs under (`setpriv ...`), its words as given.
+  // Set before starting; no single quotes.
+  void set_program_prefix(std::string command) { program_prefix_ = std::move(command); }
 
   // Keys by tmux name ("Down", "Enter", "C-c", "F1"), sent as the pane's
   // terminal sends them.
@@ -121,6 +126,8 @@ class TmuxSession {
   bool spare_window_ = false;
   bool wrapped_ = false;  // started by the wrapper that records the status
   std::string program_setup_;
+  std::vector<std::string> program_arguments_;
+  std::string program_prefix_;
 };
 
 }  // namespace varnethil::e2e
