@@ -8,6 +8,11 @@ source "$ROOT/scripts/common.sh"
 install_missing_packages build
 build_project >/dev/null
 
+# Arguments go to the editor as they are (a party file or its directory).
+if (($# > 0)); then
+  exec "$BUILD_DIR/varnethil" "$@"
+fi
+
 # The editor also takes a name that differs only in case (PARTY.SAV).
 if [[ -n "$(find . -maxdepth 1 -iname party.sav -print -quit)" ]]; then
   exec "$BUILD_DIR/varnethil"

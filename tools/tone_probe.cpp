@@ -62,6 +62,7 @@ class ProbeBackend : public Backend {
   SpeakerPorts& speaker() override { return ports_; }
   void release_terminal() override {}
   void write_stdout(std::string_view) override {}
+  void write_stderr(std::string_view) override {}
   [[noreturn]] void exit_program(int status) override { std::exit(status); }
 
  private:

@@ -20,8 +20,11 @@ struct App {
   Party& party;
   FileOps& files;
   VideoConfig saved_video_config{};
-  // The name party.sav was loaded from (it may differ in case); saved back
-  // under the same name.
+  // Where the party file is looked for: the file itself, or a directory
+  // that holds it (the current one unless the command line names another).
+  std::string party_path{"."};
+  // The name party.sav was loaded from (it may differ in case, or be the
+  // file named on the command line); saved back under the same name.
   std::string party_file_name{kPartyFileName};
 };
 

@@ -83,7 +83,7 @@ void main_menu(App& app) {
 }
 
 void run_program(App& app) {
-  load_party(app.screen, app.party, app.files, app.party_file_name);
+  load_party(app.screen, app.party, app.files, app.party_path, app.party_file_name);
   app.saved_video_config = app.screen.read_video_config();
   app.screen.set_video_mode(kColourTextMode, 25);
   main_menu(app);

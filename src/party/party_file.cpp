@@ -4,66 +4,81 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "party/file_ops.h"
 #include "party/party_image.h"
 #include "party/replace_file.h"
 #include "party/whole_io.h"
-#include "platform/write_all.h"
 #include "screen/screen.h"
 
 namespace varnethil {
 
 namespace {
 
-// Why a file could not be used, or why its save is in doubt, for whoever
-// reads the error output: "varnethil: NAME: REASON". Printed only once the
-// terminal is given back, so the screen cannot hide it.
-void report_file_problem(const std::string& file_name, const std::string& problem) {
-  write_all(STDERR_FILENO, "varnethil: " + file_name + ": " + problem + "\n");
-}
+// In place of an errno value: the name is there but is no file to edit.
+constexpr int kNotRegularFile = -1;
 
-// Gives the terminal back, prints the message and the file's problem (if
-// any), and ends the program with status through the backend, which does not
-// return; callers return straight after all the same.
-void end_program(Screen& screen, int status, const char* message, const std::string& file_name = {},
-                 const std::string& problem = {}) {
+std::string reason_for(int error) { return error == kNotRegularFile ? "not a regular file" : std::strerror(error); }
+
+// Gives the terminal back first, so what follows shows on the user's own
+// screen; then the fixed message on stdout and the path with its problem
+// ("varnethil: PATH: REASON") on stderr; then ends the program through the
+// backend, which does not return: callers return straight after all the same.
+void end_program(Screen& screen, int status, const char* message, const std::string& path,
+                 const std::string& problem) {
   Backend& backend = screen.backend();
   backend.release_terminal();
   if (*message != '\0') backend.write_stdout(message);
-  if (!problem.empty()) report_file_problem(file_name, problem);
+  if (!problem.empty()) backend.write_stderr("varnethil: " + path + ": " + problem + "\n");
   backend.exit_program(status);
 }
 
-void fail(Screen& screen, const char* message) { end_program(screen, 1, message); }
+void fail(Screen& screen, const char* message, const std::string& path, const std::string& problem) {
+  end_program(screen, 1, message, path, problem);
+}
 
 // Opens name for reading when it is a regular file. Opening never blocks,
-// so a FIFO or a device under that name is refused, not waited on.
-int open_regular_file(FileOps& files, const std::string& name) {
+// so a FIFO or a device under that name is refused, not waited on. On
+// failure, error holds why.
+int open_regular_file(FileOps& files, const std::string& name, int& error) {
   const int fd = files.open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
-  if (fd < 0) return -1;
+  if (fd < 0) {
+    error = errno;
+    return -1;
+  }
   struct stat info {};
-  if (files.fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (files.fstat(fd, &info) != 0) {
+    error = errno;
     files.close(fd);
-    errno = EINVAL;
+    return -1;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    error = S_ISDIR(info.st_mode) ? EISDIR : kNotRegularFile;
+    files.close(fd);
     return -1;
   }
   return fd;
 }
 
-// party.sav, or where it is missing a name that differs from it only in
-// case; the name opened goes to chosen.
-int open_party_file(FileOps& files, std::string& chosen) {
-  int fd = open_regular_file(files, kPartyFileName);
-  if (fd >= 0 || errno != ENOENT) {
-    chosen = kPartyFileName;
-    return fd;
+// In a directory: party.sav, or where it is missing a name that differs from
+// it only in case. Any other path is the party file itself. The name opened,
+// or the one that failed, goes to chosen.
+int open_party_file(FileOps& files, const std::string& path, std::string& chosen, int& error) {
+  struct stat info {};
+  if (files.stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    chosen = path;
+    return open_regular_file(files, path, error);
   }
-  for (const std::string& variant : party_file_case_variants(files)) {
-    fd = open_regular_file(files, variant);
+  chosen = path_in_directory(path, kPartyFileName);
+  int fd = open_regular_file(files, chosen, error);
+  if (fd >= 0 || error != ENOENT) return fd;
+  for (const std::string& variant : party_file_case_variants(files, path)) {
+    int variant_error = 0;
+    fd = open_regular_file(files, path_in_directory(path, variant), variant_error);
     if (fd >= 0) {
-      chosen = variant;
+      chosen = path_in_directory(path, variant);
       return fd;
     }
   }
@@ -72,16 +87,18 @@ int open_party_file(FileOps& files, std::string& chosen) {
 
 }  // namespace
 
-void load_party(Screen& screen, Party& party, FileOps& files, std::string& name) {
+void load_party(Screen& screen, Party& party, FileOps& files, const std::string& path, std::string& name) {
   screen.alert_tone();
   std::string chosen;
-  const int fd = open_party_file(files, chosen);
-  if (fd < 0) return fail(screen, "\nCannot open saved game file.\n");
+  int error = 0;
+  const int fd = open_party_file(files, path, chosen, error);
+  if (fd < 0) return fail(screen, "\nCannot open saved game file.\n", chosen, reason_for(error));
   // A file that cannot be read whole is treated as one that cannot be opened:
   // a half-read image saved later would wipe the rest of the file.
   const ssize_t got = read_up_to(files, fd, party.image.data(), kPartyFileSize);
+  const int read_error = errno;
   files.close(fd);
-  if (got < 0) return fail(screen, "\nCannot open saved game file.\n");
+  if (got < 0) return fail(screen, "\nCannot open saved game file.\n", chosen, reason_for(read_error));
   name = chosen;
   screen.done_tone();
 }
@@ -89,7 +106,7 @@ void load_party(Screen& screen, Party& party, FileOps& files, std::string& name)
 void save_party(Screen& screen, const Party& party, FileOps& files, const std::string& name) {
   screen.alert_tone();
   const ReplaceResult result = replace_file_contents(files, name, party.image.data(), kPartyFileSize);
-  if (!result.replaced) return end_program(screen, 1, "\nCannot create saved game file.\n", name, result.problem);
+  if (!result.replaced) return fail(screen, "\nCannot create saved game file.\n", name, result.problem);
   screen.done_tone();
   // Saved, but a crash could still undo it: the user hears so at once, as the
   // program ends.

@@ -12,10 +12,12 @@ class Screen;
 struct Party;
 
 // Alert tone, read up to 502 bytes (a shorter file leaves the rest zero, a
-// longer one has only its first 502 read), done tone. The name opened goes
-// to name, for the save. A file that cannot be opened or read, or that is
-// no regular file, ends the program: terminal given back, message, exit 1.
-void load_party(Screen& screen, Party& party, FileOps& files, std::string& name);
+// longer one has only its first 502 read), done tone. path is the party file
+// itself, or a directory holding party.sav (in any letter case). The name
+// opened goes to name, for the save. A file that cannot be opened or read,
+// or that is no regular file, ends the program: terminal given back,
+// message, the path and the reason on stderr, exit 1.
+void load_party(Screen& screen, Party& party, FileOps& files, const std::string& path, std::string& name);
 
 // Alert tone, replace the file called name with the 502 bytes of the image,
 // done tone. The old file is replaced whole or not at all; when it cannot be,

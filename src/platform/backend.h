@@ -60,6 +60,8 @@ class Backend {
   // before a failure message so the user sees it.
   virtual void release_terminal() = 0;
   virtual void write_stdout(std::string_view text) = 0;
+  // Why a failure happened, after the fixed message on stdout.
+  virtual void write_stderr(std::string_view text) = 0;
   // Ends the program; releases the terminal first when still held.
   [[noreturn]] virtual void exit_program(int status) = 0;
 };

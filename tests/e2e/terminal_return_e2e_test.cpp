@@ -167,6 +167,7 @@ struct ResizeCase {
   const char* name;
   int columns, rows;
   Place place;
+  const char* notice;  // the pane's whole text while too small
 };
 void PrintTo(const ResizeCase& resize, std::ostream* out) { *out << resize.name; }
 
@@ -179,14 +180,27 @@ TEST_P(Resized, TooSmallShowsTheNoticeIgnoresKeysAndComesBackTheSame) {
   const std::string before = session.capture_rows();
   const auto cursor_before = session.cursor();
   session.resize(resize.columns, resize.rows);
-  const std::string notice =
-      "need 80x25, have " + std::to_string(resize.columns) + "x" + std::to_string(resize.rows);
-  ASSERT_TRUE(session.wait_for_text(notice)) << session.capture_text();
+  // All of it on the first row, no number cut at the edge or wrapped.
+  const auto pane_shows_the_notice = [&] {
+    std::string text = session.capture_text();
+    std::string shown;
+    std::size_t start = 0;
+    while (start < text.size()) {
+      std::size_t end = text.find('\n', start);
+      if (end == std::string::npos) end = text.size();
+      std::string line = text.substr(start, end - start);
+      line.erase(line.find_last_not_of(' ') + 1);
+      if (!line.empty()) shown += (shown.empty() ? "" : "|") + line;
+      start = end + 1;
+    }
+    return shown == resize.notice && session.row_text(1) == resize.notice;
+  };
+  ASSERT_TRUE(session.wait_until(pane_shows_the_notice)) << session.capture_text();
   // Not acted on: neither an arrow nor a typed digit.
   session.send_keys({"Down"});
   session.send_literal("5");
   session.send_keys({"Enter"});
-  ASSERT_TRUE(session.wait_for_text(notice));
+  ASSERT_TRUE(session.wait_until(pane_shows_the_notice)) << session.capture_text();
   session.resize(80, 25);
   ASSERT_TRUE(session.wait_until([&] { return session.capture_rows() == before; }))
       << "after:\n" << session.capture_text() << "before:\n" << before;
@@ -197,10 +211,15 @@ TEST_P(Resized, TooSmallShowsTheNoticeIgnoresKeysAndComesBackTheSame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Resized,
-                         ::testing::Values(ResizeCase{"NarrowInMenu", 79, 25, Place::kMenu},
-                                           ResizeCase{"ShortInMenu", 80, 24, Place::kMenu},
-                                           ResizeCase{"NarrowInField", 79, 25, Place::kField},
-                                           ResizeCase{"ShortInField", 80, 24, Place::kField}),
+                         ::testing::Values(
+                             ResizeCase{"NarrowInMenu", 79, 25, Place::kMenu, "Terminal too small: need 80x25, have 79x25"},
+                             ResizeCase{"ShortInMenu", 80, 24, Place::kMenu, "Terminal too small: need 80x25, have 80x24"},
+                             ResizeCase{"NarrowInField", 79, 25, Place::kField, "Terminal too small: need 80x25, have 79x25"},
+                             ResizeCase{"ShortInField", 80, 24, Place::kField, "Terminal too small: need 80x25, have 80x24"},
+                             ResizeCase{"ThirtyColumnsInMenu", 30, 10, Place::kMenu, "need 80x25, have 30x10"},
+                             ResizeCase{"TwelveColumnsInField", 12, 3, Place::kField, "80x25 needed"},
+                             ResizeCase{"FiveByOneInMenu", 5, 1, Place::kMenu, "80x25"},
+                             ResizeCase{"OneByOneInField", 1, 1, Place::kField, ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Under the sanitizer build this runs the sanitized program: a crash, a

@@ -225,8 +225,10 @@ std::string TmuxSession::program_line(const std::vector<std::string>& environmen
   const std::string setup = program_setup_.empty() ? "" : program_setup_ + "; ";
   std::string launcher;
   for (const std::string& word : program_launcher_) launcher += " " + shell_quote(word);
-  return "sh -c 'echo $$ > pid.tmp; mv pid.tmp pid; " + setup + "exec env" + env + launcher + " \"$0\"' " +
-         shell_quote(VARNETHIL_PROGRAM);
+  std::string arguments;
+  for (const std::string& argument : program_arguments_) arguments += " " + shell_quote(argument);
+  return "sh -c 'echo $$ > pid.tmp; mv pid.tmp pid; " + setup + "exec env" + env + launcher + " \"$0\" \"$@\"' " +
+         shell_quote(VARNETHIL_PROGRAM) + arguments;
 }
 
 void TmuxSession::write_wrapper(const std::vector<std::string>& environment, bool gated) {

@@ -66,10 +66,12 @@ class TmuxSession {
   // that becomes the program (so a `ulimit` binds the program alone, not the
   // wrapper's own record files). Set before starting; no single quotes.
   void set_program_setup(std::string shell_commands) { program_setup_ = std::move(shell_commands); }
-  // A command the program runs under (strace and its options), its words
+  // A command the program runs under (strace or setpriv and its options), its words
   // put before the program's path. Set before starting; words of plain
   // characters only (no blanks or quotes).
   void set_program_launcher(std::vector<std::string> words) { program_launcher_ = std::move(words); }
+  // The program's command-line arguments. Set before starting.
+  void set_program_arguments(std::vector<std::string> arguments) { program_arguments_ = std::move(arguments); }
 
   // Keys by tmux name ("Down", "Enter", "C-c", "F1"), sent as the pane's
   // terminal sends them.
@@ -126,6 +128,7 @@ class TmuxSession {
   bool wrapped_ = false;  // started by the wrapper that records the status
   std::string program_setup_;
   std::vector<std::string> program_launcher_;
+  std::vector<std::string> program_arguments_;
 };
 
 }  // namespace varnethil::e2e

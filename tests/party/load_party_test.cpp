@@ -24,16 +24,18 @@ using testing::tone_names;
 
 using Tones = std::vector<std::string>;
 
-// Ends with exit status 1 and the open message, having given the terminal
-// back, with nothing loaded and only the alert tone sounded.
-void expect_cannot_open(TestApp& t, App& app) {
+// Ends with exit status 1, the open message and the path with its reason,
+// having given the terminal back, with nothing loaded and only the alert
+// tone sounded.
+void expect_cannot_open(TestApp& t, App& app, const std::string& reason_line) {
   try {
-    load_party(app.screen, app.party, app.files, app.party_file_name);
+    load_party(app);
     ADD_FAILURE() << "load_party returned";
   } catch (const ProgramExit& exit) {
     EXPECT_EQ(exit.status, 1);
   }
   EXPECT_EQ(t.backend.stdout_text(), "\nCannot open saved game file.\n");
+  EXPECT_EQ(t.backend.stderr_text(), reason_line + "\n");
   EXPECT_TRUE(t.backend.released());
   EXPECT_EQ(tone_names(t.backend), Tones{"alert"});
   EXPECT_EQ(image_bytes(t.party.image), Bytes(kPartyFileSize, 0));
@@ -46,7 +48,7 @@ TEST_F(LoadParty, ReadsTheFileWholeBetweenAlertAndDoneTones) {
   const Bytes file = make_party_file({});
   write_file("party.sav", file);
   TestApp t;
-  load_party(t.app.screen, t.app.party, t.app.files, t.app.party_file_name);
+  load_party(t.app);
   EXPECT_EQ(image_bytes(t.party.image), file);
   EXPECT_FALSE(t.party.changes_made);
   EXPECT_EQ(tone_names(t.backend), (Tones{"alert", "done"}));
@@ -66,7 +68,7 @@ TEST_F(LoadParty, ShortFilesZeroFillAndLongFilesAreCut) {
     expected.resize(kPartyFileSize, 0);
 
     TestApp t;
-    load_party(t.app.screen, t.app.party, t.app.files, t.app.party_file_name);
+    load_party(t.app);
     EXPECT_EQ(image_bytes(t.party.image), expected);
     EXPECT_EQ(tone_names(t.backend), (Tones{"alert", "done"}));
   }
@@ -79,13 +81,13 @@ TEST_F(LoadParty, InterruptedAndOneByteReadsStillFillTheImage) {
   FaultyFileOps files;
   files.trickle = true;
   App app{t.screen, t.party, files};
-  load_party(app.screen, app.party, app.files, app.party_file_name);
+  load_party(app);
   EXPECT_EQ(image_bytes(t.party.image), file);
 }
 
 TEST_F(LoadParty, MissingFileEndsTheProgramBeforeTheScreenChanges) {
   TestApp t;
-  expect_cannot_open(t, t.app);
+  expect_cannot_open(t, t.app, "varnethil: party.sav: No such file or directory");
 }
 
 TEST_F(LoadParty, AFileThatCannotBeOpenedOrReadIsRefused) {
@@ -96,7 +98,7 @@ TEST_F(LoadParty, AFileThatCannotBeOpenedOrReadIsRefused) {
     FaultyFileOps files;
     files.fail_at = step;
     App app{t.screen, t.party, files};
-    expect_cannot_open(t, app);
+    expect_cannot_open(t, app, "varnethil: party.sav: Input/output error");
   }
 }
 
@@ -106,18 +108,19 @@ TEST_F(LoadParty, DirectoriesFifosAndDevicesAreRefusedWithoutBlocking) {
   struct Case {
     const char* what;
     void (*make)();
+    const char* reason;
   };
   const Case cases[] = {
-      {"directory", [] { ASSERT_EQ(::mkdir("party.sav", 0755), 0); }},
-      {"fifo", [] { ASSERT_EQ(::mkfifo("party.sav", 0644), 0); }},
-      {"device", [] { ASSERT_EQ(::symlink("/dev/zero", "party.sav"), 0); }},
+      {"directory", [] { ASSERT_EQ(::mkdir("party.sav", 0755), 0); }, "Is a directory"},
+      {"fifo", [] { ASSERT_EQ(::mkfifo("party.sav", 0644), 0); }, "not a regular file"},
+      {"device", [] { ASSERT_EQ(::symlink("/dev/zero", "party.sav"), 0); }, "not a regular file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     c.make();
     ::alarm(20);
     TestApp t;
-    expect_cannot_open(t, t.app);
+    expect_cannot_open(t, t.app, std::string("varnethil: party.sav: ") + c.reason);
     ::alarm(0);
     ::rmdir("party.sav");
     ::unlink("party.sav");
@@ -149,12 +152,12 @@ TEST_F(LoadParty, ANameDifferingOnlyInCaseStandsInAndIsSavedBackUnderItsOwnName)
     const Bytes chosen_before = read_file(c.chosen);
 
     TestApp t;
-    load_party(t.app.screen, t.app.party, t.app.files, t.app.party_file_name);
+    load_party(t.app);
     EXPECT_EQ(image_bytes(t.party.image), chosen_before);
     EXPECT_EQ(t.app.party_file_name, c.chosen);
 
     t.party.image.gold.set(77);
-    save_party(t.app.screen, t.app.party, t.app.files, t.app.party_file_name);
+    save_party(t.app);
     EXPECT_EQ(names_in(), expected_names);  // no party.sav made beside it
     EXPECT_EQ(read_file(c.chosen), image_bytes(t.party.image));
   }
@@ -164,7 +167,95 @@ TEST_F(LoadParty, OtherNamesAreNotTakenForTheFile) {
   for (const char* name : {"party.sav.bak", "PARTY.SA", "xparty.sav", ".party.sav"})
     write_file(name, make_party_file({}));
   TestApp t;
-  expect_cannot_open(t, t.app);
+  expect_cannot_open(t, t.app, "varnethil: party.sav: No such file or directory");
+}
+
+// The command line's operand: the file itself under any name, or a
+// directory where the same case rule applies. The name found is the one
+// saved back, and no other file is written.
+TEST_F(LoadParty, TheNamedFileOrDirectoryIsReadAndSavedBack) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> directories;
+    std::vector<const char*> files;
+    const char* path;
+    const char* chosen;
+  };
+  const Case cases[] = {
+      {"file under another name", {"saves"}, {"saves/game1.dat", "party.sav"}, "saves/game1.dat", "saves/game1.dat"},
+      {"file given as ./name", {}, {"other.sav", "party.sav"}, "./other.sav", "./other.sav"},
+      {"directory", {"saves"}, {"saves/party.sav", "party.sav"}, "saves", "saves/party.sav"},
+      {"directory with a slash", {"saves"}, {"saves/party.sav"}, "saves/", "saves/party.sav"},
+      {"directory, case variant", {"saves"}, {"saves/PARTY.SAV", "party.sav"}, "saves", "saves/PARTY.SAV"},
+      {"directory, exact name first", {"saves"}, {"saves/Party.sav", "saves/party.sav"}, "saves", "saves/party.sav"},
+      {"nested directory", {"a", "a/b"}, {"a/b/party.sav"}, "a/b", "a/b/party.sav"},
+      {"the current directory", {}, {"party.sav"}, ".", "party.sav"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* directory : c.directories) ASSERT_EQ(::mkdir(directory, 0755), 0);
+    int player = 0;
+    for (const char* name : c.files) {
+      PartyOptions options;
+      options.player = player++;  // tells the files apart
+      write_file(name, make_party_file(options));
+    }
+    TestApp t;
+    t.app.party_path = c.path;
+    load_party(t.app);
+    EXPECT_EQ(image_bytes(t.party.image), read_file(c.chosen));
+    EXPECT_EQ(t.app.party_file_name, c.chosen);
+
+    t.party.image.gold.set(77);
+    save_party(t.app);
+    for (std::size_t i = 0; i < c.files.size(); ++i) {
+      const std::string name = c.files[i];
+      if (name == c.chosen || "./" + name == c.chosen) {
+        EXPECT_EQ(read_file(name), image_bytes(t.party.image)) << name;
+      } else {
+        PartyOptions options;
+        options.player = static_cast<int>(i);
+        EXPECT_EQ(read_file(name), make_party_file(options)) << name << " was written";
+      }
+    }
+    EXPECT_EQ(t.backend.stderr_text(), "");
+    ASSERT_EQ(std::system(("rm -rf " + path() + "/*").c_str()), 0);
+  }
+}
+
+TEST_F(LoadParty, ANamedPathThatCannotBeReadSaysWhichAndWhy) {
+  struct Case {
+    const char* what;
+    void (*make)();
+    const char* path;
+    const char* reason_line;
+  };
+  const Case cases[] = {
+      {"missing file", [] {}, "nothere.sav", "varnethil: nothere.sav: No such file or directory"},
+      {"missing directory", [] {}, "nothere/party.sav", "varnethil: nothere/party.sav: No such file or directory"},
+      {"directory without the file", [] { ASSERT_EQ(::mkdir("saves", 0755), 0); }, "saves",
+       "varnethil: saves/party.sav: No such file or directory"},
+      {"directory whose party.sav is one too",
+       [] {
+         ASSERT_EQ(::mkdir("saves", 0755), 0);
+         ASSERT_EQ(::mkdir("saves/party.sav", 0755), 0);
+       },
+       "saves", "varnethil: saves/party.sav: Is a directory"},
+      {"fifo", [] { ASSERT_EQ(::mkfifo("pipe", 0644), 0); }, "pipe", "varnethil: pipe: not a regular file"},
+      {"a file as a directory", [] { write_file("plain", make_party_file({})); }, "plain/party.sav",
+       "varnethil: plain/party.sav: Not a directory"},
+      {"an option-like name", [] {}, "-odd-name.sav", "varnethil: -odd-name.sav: No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    ::alarm(20);
+    TestApp t;
+    t.app.party_path = c.path;
+    expect_cannot_open(t, t.app, c.reason_line);
+    ::alarm(0);
+    ASSERT_EQ(std::system(("rm -rf " + path() + "/*").c_str()), 0);
+  }
 }
 
 }  // namespace

@@ -43,6 +43,10 @@ class OrderRecordingBackend : public HeadlessBackend {
     events.push_back("print");
     HeadlessBackend::write_stdout(text);
   }
+  void write_stderr(std::string_view text) override {
+    events.push_back("reason");
+    HeadlessBackend::write_stderr(text);
+  }
 };
 
 bool signal_blocked(int signal) {
@@ -67,7 +71,7 @@ class SaveParty : public testing::ScratchDirectoryTest {
  protected:
   // Loads the generated party from party.sav and changes its gold.
   void load_and_edit(App& app) {
-    load_party(app.screen, app.party, app.files, app.party_file_name);
+    load_party(app);
     app.party.image.gold.set(1234);
     app.party.changes_made = true;
   }
@@ -81,7 +85,7 @@ TEST_F(SaveParty, KeepsEveryByteButTheEditedOnes) {
   // A sequence of edits elsewhere that puts each value back.
   t.party.image.quest_items.set(t.party.image.quest_items.get() ^ 0x0001);
   t.party.image.quest_items.set(t.party.image.quest_items.get() ^ 0x0001);
-  save_party(t.app.screen, t.app.party, t.app.files, t.app.party_file_name);
+  save_party(t.app);
 
   Bytes expected = original;
   expected[0x144] = 1234 & 0xFF;
@@ -100,7 +104,7 @@ TEST_F(SaveParty, ShortAndLongFilesAreWrittenBackAs502Bytes) {
     write_file("party.sav", make_party_file(options));
     TestApp t;
     load_and_edit(t.app);
-    save_party(t.app.screen, t.app.party, t.app.files, t.app.party_file_name);
+    save_party(t.app);
     const Bytes saved = read_file("party.sav");
     ASSERT_EQ(saved.size(), kPartyFileSize);
     EXPECT_EQ(saved, image_bytes(t.party.image));
@@ -117,7 +121,7 @@ TEST_F(SaveParty, InterruptedAndOneByteWritesStillWriteEverything) {
   App app{t.screen, t.party, files};
   load_and_edit(app);
   files.trickle = true;
-  save_party(app.screen, app.party, app.files, app.party_file_name);
+  save_party(app);
   EXPECT_EQ(read_file("party.sav"), image_bytes(t.party.image));
   EXPECT_EQ(names_in(), std::set<std::string>{"party.sav"});
 }
@@ -138,7 +142,7 @@ TEST_F(SaveParty, ASymbolicLinkStaysAndItsTargetIsReplaced) {
 
     TestApp t;
     load_and_edit(t.app);
-    save_party(t.app.screen, t.app.party, t.app.files, t.app.party_file_name);
+    save_party(t.app);
     for (const auto& [link, target] : chain) {
       char buffer[4096] = {};
       ASSERT_GT(::readlink(link.c_str(), buffer, sizeof buffer - 1), 0) << link << " is no longer a link";
@@ -158,7 +162,7 @@ TEST_F(SaveParty, KeepsThePermissionBits) {
     ASSERT_EQ(::chmod("party.sav", mode), 0);
     TestApp t;
     load_and_edit(t.app);
-    save_party(t.app.screen, t.app.party, t.app.files, t.app.party_file_name);
+    save_party(t.app);
     struct stat info {};
     ASSERT_EQ(::stat("party.sav", &info), 0);
     EXPECT_EQ(info.st_mode & 07777, mode);
@@ -172,7 +176,7 @@ TEST_F(SaveParty, ATemporaryNameAlreadyTakenIsLeftAloneAndAnotherUsed) {
   write_file(taken, {1, 2, 3});
   TestApp t;
   load_and_edit(t.app);
-  save_party(t.app.screen, t.app.party, t.app.files, t.app.party_file_name);
+  save_party(t.app);
   EXPECT_EQ(read_file("party.sav"), image_bytes(t.party.image));
   EXPECT_EQ(read_file(taken), (Bytes{1, 2, 3}));
   EXPECT_EQ(names_in(), (std::set<std::string>{"party.sav", taken}));
@@ -224,21 +228,20 @@ TEST_F(SaveParty, EachFailingStepLeavesTheOldFileWholeAndSaysWhy) {
     files.error = c.error;
     files.trickle = c.trickle;
     if (c.named) files.unnamed_refusal = EOPNOTSUPP;
-    ::testing::internal::CaptureStderr();
     try {
-      save_party(app.screen, app.party, app.files, app.party_file_name);
+      save_party(app);
       ADD_FAILURE() << "save_party returned";
     } catch (const ProgramExit& exit) {
       EXPECT_EQ(exit.status, 1);
     }
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), std::string("varnethil: party.sav: ") + c.reason + "\n");
     EXPECT_EQ(read_file("party.sav"), original);
     struct stat info {};
     ASSERT_EQ(::stat("party.sav", &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
     EXPECT_EQ(names_in(), std::set<std::string>{"party.sav"});
     EXPECT_EQ(backend.stdout_text(), "\nCannot create saved game file.\n");
-    EXPECT_EQ(backend.events, (std::vector<std::string>{"release", "print"}));
+    EXPECT_EQ(backend.stderr_text(), std::string("varnethil: party.sav: ") + c.reason + "\n");
+    EXPECT_EQ(backend.events, (std::vector<std::string>{"release", "print", "reason"}));
     EXPECT_EQ(tone_names(backend), (Tones{"alert", "done", "alert"}));
     EXPECT_FALSE(signal_blocked(SIGINT));
     EXPECT_FALSE(signal_blocked(SIGTERM));
@@ -257,7 +260,7 @@ TEST_F(SaveParty, AFileSystemWithoutUnnamedFilesGetsANamedTemporary) {
     App app{t.screen, t.party, files};
     load_and_edit(app);
     files.unnamed_refusal = refusal;
-    save_party(app.screen, app.party, app.files, app.party_file_name);
+    save_party(app);
     EXPECT_EQ(read_file("party.sav"), image_bytes(t.party.image));
     struct stat info {};
     ASSERT_EQ(::stat("party.sav", &info), 0);
@@ -277,19 +280,17 @@ TEST_F(SaveParty, AFailedDirectoryFlushKeepsTheSaveAndWarns) {
   App app{screen, party, files};
   load_and_edit(app);
   files.fail_at = FaultyFileOps::Step::kDirectoryFsync;
-  ::testing::internal::CaptureStderr();
   try {
-    save_party(app.screen, app.party, app.files, app.party_file_name);
+    save_party(app);
     ADD_FAILURE() << "save_party returned";
   } catch (const ProgramExit& exit) {
     EXPECT_EQ(exit.status, 0);
   }
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "varnethil: party.sav: may not be durable: Input/output error\n");
+  EXPECT_EQ(backend.stderr_text(), "varnethil: party.sav: may not be durable: Input/output error\n");
   EXPECT_EQ(read_file("party.sav"), image_bytes(party.image));
   EXPECT_EQ(names_in(), std::set<std::string>{"party.sav"});
   EXPECT_EQ(backend.stdout_text(), "");
-  EXPECT_EQ(backend.events, (std::vector<std::string>{"release"}));
+  EXPECT_EQ(backend.events, (std::vector<std::string>{"release", "reason"}));
   EXPECT_EQ(tone_names(backend), (Tones{"alert", "done", "alert", "done"}));
 }
 
@@ -307,7 +308,7 @@ TEST_F(SaveParty, ATargetNameOf255BytesStillSaves) {
     App app{t.screen, t.party, files};
     load_and_edit(app);
     if (named) files.unnamed_refusal = EOPNOTSUPP;
-    save_party(app.screen, app.party, app.files, app.party_file_name);
+    save_party(app);
     EXPECT_EQ(read_file(long_name), image_bytes(t.party.image));
     EXPECT_EQ(names_in(), (std::set<std::string>{"party.sav", long_name}));
     ::unlink("party.sav");
@@ -356,7 +357,7 @@ TEST_F(SaveParty, TemporariesOfFinishedProcessesAreRemovedByTheNextSave) {
   for (const std::string& name : kept) write_file(name, {2});
   TestApp t;
   load_and_edit(t.app);
-  save_party(t.app.screen, t.app.party, t.app.files, t.app.party_file_name);
+  save_party(t.app);
   EXPECT_EQ(read_file("party.sav"), image_bytes(t.party.image));
   std::set<std::string> expected(std::begin(kept), std::end(kept));
   expected.insert("party.sav");
@@ -417,7 +418,7 @@ TEST_F(SaveParty, TerminatingSignalsAreHeldUntilTheFileIsInPlace) {
   App app{t.screen, t.party, files};
   load_and_edit(app);
   files.watching = true;
-  save_party(app.screen, app.party, app.files, app.party_file_name);
+  save_party(app);
 
   EXPECT_TRUE(files.held_throughout);
   EXPECT_FALSE(files.delivered_early);
@@ -429,21 +430,18 @@ TEST_F(SaveParty, TerminatingSignalsAreHeldUntilTheFileIsInPlace) {
 
 // Runs a load, an edit and a save in a child process with setup applied
 // first. The child's status: 0 when the save ended the program with status
-// 1, the create message, the terminal given back and no done tone after the
-// alert; 10 + n for the n-th of those that did not hold. What the child
-// wrote to its error output goes to error_output.
-int save_in_child(void (*setup)(), std::string* error_output = nullptr) {
-  std::FILE* errors = std::tmpfile();
-  if (errors == nullptr) return 99;
+// 1, the create message, the terminal given back, no done tone after the
+// alert and the path with reason on stderr; 10 + n for the n-th of those
+// that did not hold.
+int save_in_child(void (*setup)(), const std::string& reason) {
   const pid_t child = ::fork();
   if (child == 0) {
-    ::dup2(::fileno(errors), STDERR_FILENO);
     setup();
     TestApp t;
     try {
-      load_party(t.app.screen, t.app.party, t.app.files, t.app.party_file_name);
+      load_party(t.app);
       t.party.image.gold.set(1234);
-      save_party(t.app.screen, t.app.party, t.app.files, t.app.party_file_name);
+      save_party(t.app);
       ::_exit(10);
     } catch (const ProgramExit& exit) {
       if (exit.status != 1) ::_exit(11);
@@ -451,15 +449,11 @@ int save_in_child(void (*setup)(), std::string* error_output = nullptr) {
     if (t.backend.stdout_text() != "\nCannot create saved game file.\n") ::_exit(12);
     if (!t.backend.released()) ::_exit(13);
     if (tone_names(t.backend) != Tones{"alert", "done", "alert"}) ::_exit(14);
+    if (t.backend.stderr_text() != "varnethil: party.sav: " + reason + "\n") ::_exit(15);
     ::_exit(0);
   }
   int status = 0;
   ::waitpid(child, &status, 0);
-  std::rewind(errors);
-  std::string text;
-  for (int c; (c = std::fgetc(errors)) != EOF;) text += static_cast<char>(c);
-  std::fclose(errors);
-  if (error_output != nullptr) *error_output = text;
   if (WIFSIGNALED(status)) return 100 + WTERMSIG(status);
   return WEXITSTATUS(status);
 }
@@ -491,7 +485,7 @@ TEST_F(SaveParty, RootKeepsTheFilesOwnerGroupAndMode) {
     App app{t.screen, t.party, files};
     load_and_edit(app);
     if (c.named) files.unnamed_refusal = EOPNOTSUPP;
-    save_party(app.screen, app.party, app.files, app.party_file_name);
+    save_party(app);
     struct stat info {};
     ASSERT_EQ(::stat("party.sav", &info), 0);
     EXPECT_EQ(info.st_uid, c.owner);
@@ -528,7 +522,7 @@ TEST_F(SaveParty, TheNewFileStartsWithTheOldMode) {
     App app{t.screen, t.party, files};
     load_and_edit(app);
     if (named) files.unnamed_refusal = EOPNOTSUPP;
-    save_party(app.screen, app.party, app.files, app.party_file_name);
+    save_party(app);
     EXPECT_TRUE(files.written);
     EXPECT_EQ(files.mode_at_first_write, 0600u);
   }
@@ -544,9 +538,7 @@ TEST_F(SaveParty, AFileOfAnotherOwnerIsNotGivenAway) {
   ASSERT_EQ(::chown("party.sav", 0, 65534), 0);
   ASSERT_EQ(::chmod("party.sav", 0664), 0);
   ASSERT_EQ(::chmod(".", 0777), 0);
-  std::string error_output;
-  EXPECT_EQ(save_in_child(become_nobody, &error_output), 0);
-  EXPECT_EQ(error_output, "varnethil: party.sav: would change the file's owner\n");
+  EXPECT_EQ(save_in_child(become_nobody, "would change the file's owner"), 0);
   EXPECT_EQ(read_file("party.sav"), original);
   struct stat info {};
   ASSERT_EQ(::stat("party.sav", &info), 0);
@@ -563,7 +555,7 @@ TEST_F(SaveParty, AFileSizeLimitLeavesTheOldFileWhole) {
   EXPECT_EQ(save_in_child([] {
               struct rlimit limit {100, 100};
               ::setrlimit(RLIMIT_FSIZE, &limit);
-            }),
+            }, "File too large"),
             0);
   EXPECT_EQ(read_file("party.sav"), original);
   EXPECT_EQ(names_in(), std::set<std::string>{"party.sav"});
@@ -578,7 +570,7 @@ TEST_F(SaveParty, AWriteProtectedFileIsNotReplaced) {
   ASSERT_EQ(::chmod(".", 0777), 0);
   EXPECT_EQ(save_in_child([] {
               if (::geteuid() == 0) become_nobody();
-            }),
+            }, "Permission denied"),
             0);
   EXPECT_EQ(read_file("party.sav"), original);
   EXPECT_EQ(names_in(), std::set<std::string>{"party.sav"});
@@ -607,12 +599,13 @@ TEST_F(SaveParty, AFullDiskLeavesTheOldFileWhole) {
   load_and_edit(t.app);
   bool exited = false;
   try {
-    save_party(t.app.screen, t.app.party, t.app.files, t.app.party_file_name);
+    save_party(t.app);
   } catch (const ProgramExit& exit) {
     exited = exit.status == 1;
   }
   EXPECT_TRUE(exited);
   EXPECT_EQ(t.backend.stdout_text(), "\nCannot create saved game file.\n");
+  EXPECT_EQ(t.backend.stderr_text(), "varnethil: party.sav: No space left on device\n");
   EXPECT_EQ(read_file("party.sav"), original);
   EXPECT_EQ(names_in(), (std::set<std::string>{"party.sav", "filler"}));
   EXPECT_EQ(tone_names(t.backend), (Tones{"alert", "done", "alert"}));

@@ -5,9 +5,20 @@
 
 #include "app/app.h"
 #include "party/file_ops.h"
+#include "party/party_file.h"
 #include "party/party_image.h"
 #include "platform/headless/headless_backend.h"
 #include "screen/screen.h"
+
+namespace varnethil {
+
+// Load and save on the names an App keeps, as the menu does.
+inline void load_party(App& app) {
+  load_party(app.screen, app.party, app.files, app.party_path, app.party_file_name);
+}
+inline void save_party(App& app) { save_party(app.screen, app.party, app.files, app.party_file_name); }
+
+}  // namespace varnethil
 
 namespace varnethil::testing {
 

@@ -62,6 +62,7 @@ void HeadlessBackend::clear_records() {
   port_log_.clear();
   tones_.clear();
   stdout_.clear();
+  stderr_.clear();
   mode_changes_.clear();
 }
 

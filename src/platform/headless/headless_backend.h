@@ -92,6 +92,7 @@ class HeadlessBackend : public Backend, private ToneOutput {
   const std::vector<PortAccess>& port_log() const { return port_log_; }
   const std::vector<RecordedTone>& tones() const { return tones_; }
   const std::string& stdout_text() const { return stdout_; }
+  const std::string& stderr_text() const { return stderr_; }
   const std::vector<VideoConfig>& mode_changes() const { return mode_changes_; }
   bool released() const { return released_; }
   // The model as last presented.
@@ -110,6 +111,7 @@ class HeadlessBackend : public Backend, private ToneOutput {
   SpeakerPorts& speaker() override { return recorder_; }
   void release_terminal() override { released_ = true; }
   void write_stdout(std::string_view text) override { stdout_.append(text); }
+  void write_stderr(std::string_view text) override { stderr_.append(text); }
   [[noreturn]] void exit_program(int status) override;
 
   // Moves the virtual clock on, as time passing between keys.
@@ -152,6 +154,7 @@ class HeadlessBackend : public Backend, private ToneOutput {
   VideoConfig video_{7, 25};
   std::vector<VideoConfig> mode_changes_;
   std::string stdout_;
+  std::string stderr_;
   bool released_ = false;
   std::optional<ScreenModel> last_frame_;
 };

@@ -2,9 +2,11 @@
 
 #include <curses.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "platform/terminal/ascii_stand_in.h"
+#include "platform/terminal/size_notice.h"
 #include "platform/write_all.h"
 
 namespace varnethil {
@@ -135,10 +137,8 @@ void CursesPainter::show_size_notice(int rows, int columns) {
   show_cursor(false);
   wattrset(stdscr, A_NORMAL);
   werase(stdscr);
-  char notice[96];
-  std::snprintf(notice, sizeof notice, "Terminal too small: need %dx%d, have %dx%d", kScreenColumns, kScreenRows,
-                columns, rows);
-  mvwaddstr(stdscr, 0, 0, notice);
+  const std::string notice = size_notice_text(rows, columns);
+  if (!notice.empty()) mvwaddstr(stdscr, 0, 0, notice.c_str());
   wmove(stdscr, 0, 0);
   wnoutrefresh(stdscr);
   doupdate();

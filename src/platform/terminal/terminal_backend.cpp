@@ -348,6 +348,8 @@ void TerminalBackend::release_terminal() { impl_->give_back(); }
 
 void TerminalBackend::write_stdout(std::string_view text) { write_all(kOutputFd, text); }
 
+void TerminalBackend::write_stderr(std::string_view text) { write_all(STDERR_FILENO, text); }
+
 void TerminalBackend::exit_program(int status) {
   // Exit before the terminal was ever taken (a missing party file): the
   // load tones may still have changed the console's bell.

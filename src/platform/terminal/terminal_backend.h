@@ -40,6 +40,7 @@ class TerminalBackend : public Backend {
   SpeakerPorts& speaker() override;
   void release_terminal() override;
   void write_stdout(std::string_view text) override;
+  void write_stderr(std::string_view text) override;
   [[noreturn]] void exit_program(int status) override;
 
   struct Impl;

@@ -1,0 +1,13 @@
+#pragma once
+// The notice shown while the terminal is smaller than the 80x25 screen. It
+// is one row, shortened to the terminal's width so that no number is ever
+// cut or wrapped onto the next row: the whole sentence, then the sizes, then
+// the needed size alone, then nothing.
+
+#include <string>
+
+namespace varnethil {
+
+std::string size_notice_text(int rows, int columns);
+
+}  // namespace varnethil

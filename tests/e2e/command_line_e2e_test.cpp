@@ -1,0 +1,441 @@
+// The command around the editor: the real program run with each kind of
+// command line, on a pseudo-terminal or with no terminal at all; a named
+// file or directory edited and saved under tmux; and each reason on stderr
+// from the real failure behind it.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <chrono>
+#include <csignal>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "e2e/editing_case.h"
+#include "e2e/party_fixture.h"
+#include "tools/party_generator.h"
+
+namespace varnethil::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// ---------------------------------------------------------------------------
+// The program run directly, its standard streams caught.
+
+enum class Input { kTerminal, kNoTerminal };
+
+struct ProgramRun {
+  std::string out;  // what reached stdout (on a terminal: every byte written to it)
+  std::string err;
+  int status = -1;
+  bool modes_kept = false;  // the terminal's modes after are those before
+};
+
+void read_available(int fd, std::string& into) {
+  char buffer[4096];
+  for (;;) {
+    pollfd ready{fd, POLLIN, 0};
+    if (::poll(&ready, 1, 0) <= 0 || !(ready.revents & POLLIN)) return;
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got <= 0) return;
+    into.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
+// Runs the program in dir with the arguments. On a terminal: stdin and
+// stdout are one pseudo-terminal of 80x25, stderr a pipe. Without one:
+// stdin /dev/null, stdout and stderr pipes (as `varnethil --help </dev/null | cat`).
+ProgramRun run_program(const fs::path& dir, const std::vector<std::string>& arguments, Input input) {
+  int err_pipe[2];
+  if (::pipe(err_pipe) != 0) throw std::runtime_error("pipe");
+  int out_pipe[2] = {-1, -1};
+  int master = -1;
+  int slave = -1;
+  termios before{};
+  if (input == Input::kTerminal) {
+    winsize size{25, 80, 0, 0};
+    if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty");
+    ::tcgetattr(slave, &before);
+  } else if (::pipe(out_pipe) != 0) {
+    throw std::runtime_error("pipe");
+  }
+
+  std::vector<std::string> argv_text = {VARNETHIL_PROGRAM};
+  argv_text.insert(argv_text.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& text : argv_text) argv.push_back(text.data());
+  argv.push_back(nullptr);
+
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (input == Input::kTerminal) {
+      ::setsid();
+      ::ioctl(slave, TIOCSCTTY, 0);
+      ::dup2(slave, 0);
+      ::dup2(slave, 1);
+    } else {
+      const int null = ::open("/dev/null", O_RDONLY);
+      ::dup2(null, 0);
+      ::dup2(out_pipe[1], 1);
+    }
+    ::dup2(err_pipe[1], 2);
+    for (int fd = 3; fd < 256; ++fd) ::close(fd);
+    if (::chdir(dir.c_str()) != 0) ::_exit(126);
+    ::setenv("TERM", "xterm-256color", 1);
+    ::setenv("LC_ALL", "C.UTF-8", 1);
+    ::setenv("VARNETHIL_SOUND", "none", 1);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ::close(err_pipe[1]);
+  if (out_pipe[1] >= 0) ::close(out_pipe[1]);
+  const int out_fd = input == Input::kTerminal ? master : out_pipe[0];
+
+  ProgramRun run;
+  int wait_status = 0;
+  // A program that went on to the editor would wait for keys for ever.
+  const auto deadline = std::chrono::steady_clock::now() + kDefaultDeadline;
+  for (;;) {
+    read_available(out_fd, run.out);
+    read_available(err_pipe[0], run.err);
+    if (::waitpid(child, &wait_status, WNOHANG) == child) break;
+    if (std::chrono::steady_clock::now() > deadline) {
+      ADD_FAILURE() << "still running at the deadline";
+      ::kill(child, SIGKILL);
+    }
+    ::usleep(2000);
+  }
+  read_available(out_fd, run.out);
+  read_available(err_pipe[0], run.err);
+  run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
+  if (input == Input::kTerminal) {
+    termios after{};
+    ::tcgetattr(slave, &after);
+    run.modes_kept = std::memcmp(&before, &after, sizeof before) == 0;
+    ::close(slave);
+  } else {
+    run.modes_kept = true;
+  }
+  ::close(out_fd);
+  ::close(err_pipe[0]);
+  return run;
+}
+
+// On a terminal, each LF reaches it as CR LF.
+std::string as_sent(const std::string& text, Input input) {
+  if (input == Input::kNoTerminal) return text;
+  std::string sent;
+  for (char c : text) sent += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return sent;
+}
+
+std::set<std::string> names_under(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) names.insert(fs::relative(entry.path(), dir));
+  return names;
+}
+
+std::string usage_text() {
+  const ProgramRun run = run_program(fs::temp_directory_path(), {"--help"}, Input::kNoTerminal);
+  return run.out;
+}
+
+const char* const kUsageLine = "usage: varnethil [-h|--help] [-V|--version] [--] [PATH]\n";
+
+struct CommandCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  Input input;
+  std::string out;  // "<usage>" for the --help text
+  bool out_exact;   // else the stdout only has to hold it
+  std::string err;
+  int status;
+  std::optional<bool> terminal_touched;  // nullopt: not asked
+};
+
+const std::string kVersionLine = "varnethil 1.0.0\n";
+const std::string kOpenMessage = "\nCannot open saved game file.\n";
+
+const CommandCase kCommandCases[] = {
+    {"help", {"--help"}, Input::kTerminal, "<usage>", true, "", 0, false},
+    {"short help", {"-h"}, Input::kTerminal, "<usage>", true, "", 0, false},
+    {"help without a terminal", {"--help"}, Input::kNoTerminal, "<usage>", true, "", 0, std::nullopt},
+    {"version", {"--version"}, Input::kTerminal, kVersionLine, true, "", 0, false},
+    {"short version without a terminal", {"-V"}, Input::kNoTerminal, kVersionLine, true, "", 0, std::nullopt},
+    {"help after an operand", {"saves", "-h"}, Input::kTerminal, "<usage>", true, "", 0, false},
+    {"help wins over an unknown option", {"-x", "--help"}, Input::kTerminal, "<usage>", true, "", 0, false},
+    {"version wins over two operands", {"a", "b", "-V"}, Input::kTerminal, kVersionLine, true, "", 0, false},
+    {"unknown option", {"-x"}, Input::kTerminal, "", true, std::string("varnethil: unknown option '-x'; ") + kUsageLine,
+     2, false},
+    {"unknown long option", {"--colour"}, Input::kTerminal, "", true,
+     std::string("varnethil: unknown option '--colour'; ") + kUsageLine, 2, false},
+    {"unknown option without a terminal", {"-x"}, Input::kNoTerminal, "", true,
+     std::string("varnethil: unknown option '-x'; ") + kUsageLine, 2, std::nullopt},
+    {"two operands", {"saves", "party.sav"}, Input::kTerminal, "", true,
+     std::string("varnethil: more than one PATH: 'party.sav'; ") + kUsageLine, 2, false},
+    {"two operands without a terminal", {"saves", "party.sav"}, Input::kNoTerminal, "", true,
+     std::string("varnethil: more than one PATH: 'party.sav'; ") + kUsageLine, 2, std::nullopt},
+    {"an option after -- is an operand", {"--", "saves", "--help"}, Input::kTerminal, "", true,
+     std::string("varnethil: more than one PATH: '--help'; ") + kUsageLine, 2, false},
+    {"missing path", {"nothere.sav"}, Input::kTerminal, kOpenMessage, false,
+     "varnethil: nothere.sav: No such file or directory\n", 1, std::nullopt},
+    {"-- then an option-like name", {"--", "-odd-name.sav"}, Input::kTerminal, kOpenMessage, false,
+     "varnethil: -odd-name.sav: No such file or directory\n", 1, std::nullopt},
+    {"directory without the file", {"empty"}, Input::kTerminal, kOpenMessage, false,
+     "varnethil: empty/party.sav: No such file or directory\n", 1, std::nullopt},
+    // The arguments are taken before the terminal is looked at.
+    {"a directory, with no terminal", {"saves"}, Input::kNoTerminal, "", true,
+     "varnethil: standard input is not a terminal\n", 1, std::nullopt},
+};
+
+class CommandLines : public ::testing::TestWithParam<CommandCase> {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "varnethil-command-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    fs::create_directory(dir_ / "saves");
+    fs::create_directory(dir_ / "empty");
+    write_party_file(dir_ / "party.sav", sample_party());
+    write_party_file(dir_ / "saves" / "PARTY.SAV", sample_party());
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+};
+
+void PrintTo(const CommandCase& c, std::ostream* out) { *out << c.name; }
+
+TEST_P(CommandLines, GiveTheirOutputStatusAndTerminalUse) {
+  const CommandCase& c = GetParam();
+  const std::set<std::string> names_before = names_under(dir_);
+  const std::vector<std::uint8_t> file_before = read_file_bytes(dir_ / "party.sav");
+  const ProgramRun run = run_program(dir_, c.arguments, c.input);
+
+  const std::string out = as_sent(c.out == "<usage>" ? usage_text() : c.out, c.input);
+  if (c.out_exact) {
+    EXPECT_EQ(run.out, out);
+  } else {
+    EXPECT_NE(run.out.find(out), std::string::npos) << run.out;
+  }
+  EXPECT_EQ(run.err, c.err);
+  EXPECT_EQ(run.status, c.status);
+  if (c.terminal_touched.has_value()) {
+    // Untouched: nothing reached it but the text itself, and its modes are as they were.
+    EXPECT_EQ(!(run.out == out && run.modes_kept), *c.terminal_touched);
+  }
+  EXPECT_TRUE(run.modes_kept);
+  EXPECT_EQ(names_under(dir_), names_before);  // nothing made beside the files
+  EXPECT_EQ(read_file_bytes(dir_ / "party.sav"), file_before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CommandLines, ::testing::ValuesIn(kCommandCases), [](const auto& info) {
+  std::string name;
+  for (const char* c = info.param.name; *c != '\0'; ++c)
+    name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+  return name;
+});
+
+TEST(CommandLineUsage, NamesTheOptionsAndTheOperand) {
+  const std::string usage = usage_text();
+  EXPECT_TRUE(usage.starts_with("Usage: varnethil [-h|--help] [-V|--version] [--] [PATH]\n")) << usage;
+  for (const char* word : {"-h, --help", "-V, --version", "PATH", "VARNETHIL_SOUND", "varnethil(1)"})
+    EXPECT_NE(usage.find(word), std::string::npos) << word;
+}
+
+// ---------------------------------------------------------------------------
+// A named file or directory edited under tmux.
+
+// What the command line names, and which file must take the edit.
+struct NamedCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  const char* edited;  // relative to the case's directory
+};
+
+const NamedCase kNamedCases[] = {
+    {"Directory", {"saves"}, "saves/party.sav"},
+    {"DirectoryWithCaseVariant", {"variant"}, "variant/PARTY.SAV"},
+    {"FileUnderAnotherName", {"saves/game1.dat"}, "saves/game1.dat"},
+    {"FileThroughASymlink", {"link.sav"}, "saves/real.sav"},
+    {"OptionLikeNameAfterDashDash", {"--", "-odd-name.sav"}, "-odd-name.sav"},
+};
+void PrintTo(const NamedCase& c, std::ostream* out) { *out << c.name; }
+
+class NamedPath : public EditingCase, public ::testing::WithParamInterface<NamedCase> {
+ protected:
+  bool change_food_and_save() {
+    return open_menu_entry(kOtherItemsEntry,
+                           [&] { return cursor_at(5, 10) && session.row_text(5).starts_with("Food    :"); }) &&
+           type_into_field("42", 5, 10) &&
+           press({"Enter"}, [&] { return cursor_at(6, 10); }, "the gold field after the food") &&
+           escape_to_menu() && quit_and_save_with_enter();
+  }
+};
+
+TEST_P(NamedPath, EditsAndSavesThatFileAndNoOther) {
+  const NamedCase& c = GetParam();
+  const fs::path dir = session.dir();
+  // Every file a different party, so a mix-up shows.
+  PartyOptions options;
+  std::vector<std::pair<std::string, PartyImage>> files;
+  for (const char* name : {"saves/party.sav", "saves/game1.dat", "saves/real.sav", "variant/PARTY.SAV",
+                           "-odd-name.sav"}) {
+    options.player = static_cast<int>(files.size()) + 1;
+    files.emplace_back(name, make_party_image(options));
+  }
+  fs::create_directory(dir / "saves");
+  fs::create_directory(dir / "variant");
+  for (const auto& [name, image] : files) write_party_file(dir / name, image);
+  fs::create_symlink("saves/real.sav", dir / "link.sav");
+  ASSERT_EQ(::chmod((dir / c.edited).c_str(), 0640), 0);
+  session.set_program_arguments(c.arguments);
+
+  ASSERT_NO_FATAL_FAILURE(start());  // party.sav of the directory itself: the fixture
+  const std::set<std::string> names_before = names_under(dir);
+  ASSERT_TRUE(change_food_and_save());
+  ASSERT_TRUE(exited_with(0));
+
+  for (const auto& [name, image] : files) {
+    PartyImage expected = image;
+    if (name == c.edited) expected.food.set(42);
+    EXPECT_TRUE(same_bytes(read_file_bytes(dir / name), bytes_of(expected))) << name;
+  }
+  EXPECT_TRUE(same_bytes(party_file_bytes(), bytes_of(fixture))) << "./party.sav was written";
+  struct stat info {};
+  ASSERT_EQ(::stat((dir / c.edited).c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_TRUE(fs::is_symlink(dir / "link.sav"));
+  EXPECT_EQ(fs::read_symlink(dir / "link.sav"), "saves/real.sav");
+  std::set<std::string> names_after = names_under(dir);
+  for (const char* record : {"exit_status", "stty_after"}) names_after.erase(record);
+  EXPECT_EQ(names_after, names_before);  // no temporary file left, no new party.sav
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, NamedPath, ::testing::ValuesIn(kNamedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// Each reason on stderr from the real failure.
+
+class FailureReason : public EditingCase {
+ protected:
+  // The program's stderr goes through a FIFO to a reader started before any
+  // limit the setup sets, so that the line is never held back by that limit.
+  void catch_stderr(const std::string& more_setup = {}) {
+    session.set_program_setup("mkfifo errors; cat errors > stderr & exec 2>errors" +
+                              (more_setup.empty() ? "" : "; " + more_setup));
+  }
+  // Runs the program, which must end at once with the open message.
+  void expect_cannot_open(const std::string& reason_line) {
+    session.start_program();
+    ASSERT_TRUE(exited_with(1)) << session.capture_text();
+    EXPECT_TRUE(session.wait_for_text("Cannot open saved game file.")) << session.capture_text();
+    EXPECT_TRUE(session.wait_until([&] { return session.file_text("stderr") == reason_line; }))
+        << "stderr: " << session.file_text("stderr");
+  }
+  bool change_food_and_save() {
+    return open_menu_entry(kOtherItemsEntry,
+                           [&] { return cursor_at(5, 10) && session.row_text(5).starts_with("Food    :"); }) &&
+           type_into_field("42", 5, 10) &&
+           press({"Enter"}, [&] { return cursor_at(6, 10); }, "the gold field after the food") &&
+           escape_to_menu() && quit_and_save_with_enter();
+  }
+  // After a failed save: the message on the shell's screen, then the reason.
+  void expect_cannot_create(const std::string& reason_line) {
+    ASSERT_TRUE(exited_with(1)) << session.capture_text();
+    expect_terminal_given_back();
+    EXPECT_TRUE(session.wait_for_text("Cannot create saved game file.")) << session.capture_text();
+    EXPECT_TRUE(session.wait_until([&] { return session.file_text("stderr") == reason_line; }))
+        << "stderr: " << session.file_text("stderr");
+  }
+};
+
+TEST_F(FailureReason, MissingFile) {
+  catch_stderr();
+  session.set_program_arguments({"saves/party.sav"});
+  expect_cannot_open("varnethil: saves/party.sav: No such file or directory\n");
+}
+
+TEST_F(FailureReason, Directory) {
+  catch_stderr();
+  fs::create_directories(session.dir() / "party.sav");
+  expect_cannot_open("varnethil: party.sav: Is a directory\n");
+}
+
+TEST_F(FailureReason, Fifo) {
+  catch_stderr();
+  ASSERT_EQ(::mkfifo((session.dir() / "game.sav").c_str(), 0644), 0);
+  session.set_program_arguments({"game.sav"});
+  expect_cannot_open("varnethil: game.sav: not a regular file\n");
+}
+
+// As an ordinary user, since root may read anything: nobody, when the tests
+// run as root; skipped for a user who cannot change ids.
+TEST_F(FailureReason, NoReadPermission) {
+  const fs::path dir = session.dir();
+  write_party_file(dir / "secret.sav", fixture);
+  ASSERT_EQ(::chmod((dir / "secret.sav").c_str(), 0600), 0);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
+    session.set_program_launcher({"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+  } else {
+    ASSERT_EQ(::chmod((dir / "secret.sav").c_str(), 0200), 0);
+    if (::access((dir / "secret.sav").c_str(), R_OK) == 0)
+      GTEST_SKIP() << "this user can read a file without read permission";
+  }
+  catch_stderr();
+  session.set_program_arguments({"secret.sav"});
+  expect_cannot_open("varnethil: secret.sav: Permission denied\n");
+}
+
+// No file can grow under a file-size limit of zero (the program ignores
+// SIGXFSZ, so its write fails instead of killing it).
+TEST_F(FailureReason, FileSizeLimit) {
+  catch_stderr("ulimit -f 0");
+  session.set_program_arguments({"party.sav"});
+  ASSERT_NO_FATAL_FAILURE(start());
+  ASSERT_TRUE(change_food_and_save());
+  expect_cannot_create("varnethil: party.sav: File too large\n");
+  EXPECT_TRUE(same_bytes(party_file_bytes(), bytes_of(fixture)));
+}
+
+// A small tmpfs filled to its last byte. Needs the right to mount.
+TEST_F(FailureReason, FullDisk) {
+  const fs::path disk = session.dir() / "disk";
+  fs::create_directory(disk);
+  if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+  struct Unmount {
+    fs::path path;
+    ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+  } unmount{disk};
+  write_party_file(disk / "party.sav", fixture);
+  {
+    std::ofstream filler(disk / "filler", std::ios::binary);
+    while (filler.put('x')) filler.flush();
+  }
+  catch_stderr();
+  session.set_program_arguments({"disk"});
+  ASSERT_NO_FATAL_FAILURE(start());
+  ASSERT_TRUE(change_food_and_save());
+  expect_cannot_create("varnethil: disk/party.sav: No space left on device\n");
+  EXPECT_TRUE(same_bytes(read_file_bytes(disk / "party.sav"), bytes_of(fixture)));
+}
+
+}  // namespace
+}  // namespace varnethil::e2e
