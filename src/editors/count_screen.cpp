@@ -54,9 +54,8 @@ void edit_counts(App& app, const CountScreen& screen) {
     U16& count = screen.counts(app.party.image)[item];
     char text[kNumberTextSize];
     prepare_number_text(text, sizeof text, kFieldWidth, count.get());
-    bool edited = false;
-    const FieldExit exit = edit_field(app.screen, text, count_row(screen, item), count_column(screen, item),
-                                      kEditColours.foreground, kEditColours.background, kFieldWidth, &edited);
+    const auto [exit, edited] =
+        edit_field(app.screen, text, count_row(screen, item), count_column(screen, item), kEditColours, kFieldWidth);
     switch (exit) {
       case FIELD_ENTER: {
         const std::int64_t value = entered_number(text, edited, count.get());

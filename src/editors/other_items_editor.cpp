@@ -144,9 +144,7 @@ void edit_other_items(App& app) {
       prepare_location_text(text, sizeof text, app.party.image);
     else
       prepare_number_text(text, sizeof text, width, kNumberFields[index].get(app.party.image));
-    bool edited = false;
-    const FieldExit exit = edit_field(app.screen, text, field_row(index), kValueColumn, kEditColours.foreground,
-                                      kEditColours.background, width, &edited);
+    const auto [exit, edited] = edit_field(app.screen, text, field_row(index), kValueColumn, kEditColours, width);
     switch (exit) {
       case FIELD_ENTER:
         if (location) {

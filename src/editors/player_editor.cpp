@@ -39,8 +39,7 @@ std::optional<int> select_player(App& app, char* entry) {
   std::strcpy(entry, "0");
   for (;;) {
     // A refusal reopens the field with the text as the user left it.
-    const FieldExit code = edit_field(screen, entry, kSelectionRow, kSelectionColumn, kValueColours.foreground,
-                                      kValueColours.background, 1);
+    const FieldExit code = edit_field(screen, entry, kSelectionRow, kSelectionColumn, kValueColours, 1).exit;
     if (code == FIELD_ESCAPE) return std::nullopt;
     const std::int64_t number = read_whole_number(entry);
     if (code == FIELD_ENTER && number >= 1 && number <= kPlayerCount) return static_cast<int>(number - 1);
@@ -137,9 +136,7 @@ bool ask_field(App& app, int player, const PlayerField& field, char* entry) {
     screen.screen_printf("%s", field.prompt);
     prepare_entry(field, record, entry);
     show_stored_value(screen, field, entry);
-    bool edited = false;
-    const FieldExit code = edit_field(screen, entry, kFieldRow, kFieldColumn, kValueColours.foreground,
-                                      kValueColours.background, field.width, &edited);
+    const auto [code, edited] = edit_field(screen, entry, kFieldRow, kFieldColumn, kValueColours, field.width);
     if (field.kind == FieldKind::kLetter)
       for (char* c = entry; *c; ++c) *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
 

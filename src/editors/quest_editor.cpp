@@ -61,9 +61,8 @@ void edit_quest_items(App& app) {
     const QuestCell& cell = quest_cell(cursor);
     char text[kEditTextSize];
     prepare_edit_text(app.party.image, cell, text);
-    bool edited = false;
-    const FieldExit exit = edit_field(app.screen, text, cell.screen_row(), cell.value_column(),
-                                      kEditColours.foreground, kEditColours.background, cell.width, &edited);
+    const auto [exit, edited] =
+        edit_field(app.screen, text, cell.screen_row(), cell.value_column(), kEditColours, cell.width);
     switch (exit) {
       case FIELD_ENTER:
         if (!store_entry(app.party, cell, text, edited)) {

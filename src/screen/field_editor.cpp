@@ -12,11 +12,10 @@ constexpr std::uint8_t kScanBackTab = 15, kScanHome = 71, kScanUp = 72, kScanPag
 
 class FieldEdit {
  public:
-  FieldEdit(Screen& screen, char* text, int row, int column, Colours colours, int width, bool* edited)
-      : screen_(screen), text_(text), row_(row), column_(column), colours_(colours), width_(width),
-        edited_(edited) {}
+  FieldEdit(Screen& screen, char* text, int row, int column, Colours colours, int width)
+      : screen_(screen), text_(text), row_(row), column_(column), colours_(colours), width_(width) {}
 
-  FieldExit run();
+  FieldResult run();
 
  private:
   void place(int position) { screen_.set_text_place(row_, column_ + position, colours_); }
@@ -31,19 +30,13 @@ class FieldEdit {
   }
   void type(char c);
   void delete_at_cursor();
-  // Kept up to date key by key, so the caller's flag is right however the
-  // edit ends.
-  void mark_changed() {
-    changed_ = true;
-    if (edited_) *edited_ = true;
-  }
+  void mark_changed() { changed_ = true; }
 
   Screen& screen_;
   char* text_;
   int row_, column_;
   Colours colours_;
   int width_;
-  bool* edited_;
   int p_ = 0;
   bool typed_ = false;
   bool changed_ = false;
@@ -77,8 +70,7 @@ void FieldEdit::delete_at_cursor() {
   mark_changed();
 }
 
-FieldExit FieldEdit::run() {
-  if (edited_) *edited_ = false;
+FieldResult FieldEdit::run() {
   // A text shorter than the field is padded with blanks, so nothing that lay
   // after its NUL can become part of the result and the field shows blanks
   // there. A longer text is shown whole, then cut to the width.
@@ -99,7 +91,7 @@ FieldExit FieldEdit::run() {
 
   auto finish = [&](FieldExit code) {
     if (short_text && !changed_) text_[pad_start_] = '\0';
-    return code;
+    return FieldResult{code, changed_};
   };
 
   for (;;) {
@@ -182,9 +174,8 @@ FieldExit FieldEdit::run() {
 
 }  // namespace
 
-FieldExit edit_field(Screen& screen, char* text, int row, int column, int foreground, int background, int width,
-                     bool* edited) {
-  FieldEdit edit(screen, text, row, column, Colours{foreground, background}, width, edited);
+FieldResult edit_field(Screen& screen, char* text, int row, int column, Colours colours, int width) {
+  FieldEdit edit(screen, text, row, column, colours, width);
   return edit.run();
 }
 

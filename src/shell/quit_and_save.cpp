@@ -18,8 +18,7 @@ FieldExit ask_to_save(Screen& screen, char& answer) {
   screen.set_text_place(11, 1, kLabelColours);
   screen.screen_printf("Do you wish to save them? (Y/N):");
   char text[2] = {'Y', '\0'};
-  const FieldExit exit =
-      edit_field(screen, text, 11, 33, kValueColours.foreground, kValueColours.background, 1);
+  const FieldExit exit = edit_field(screen, text, 11, 33, kValueColours, 1).exit;
   answer = upper_case(text[0]);
   return exit;
 }
