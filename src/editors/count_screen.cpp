@@ -56,8 +56,8 @@ void edit_counts(App& app, const CountScreen& screen) {
     prepare_number_text(text, sizeof text, kFieldWidth, count.get());
     const auto [exit, edited] =
         edit_field(app.screen, text, count_row(screen, item), count_column(screen, item), kEditColours, kFieldWidth);
-    switch (exit) {
-      case FIELD_ENTER: {
+    switch (field_move(exit)) {
+      case FieldMove::kJudge: {
         const std::int64_t value = entered_number(text, edited, count.get());
         // Out of range: refused silently, and the same field opens again.
         if (value < 0 || value > kHighestCount) break;
@@ -67,22 +67,17 @@ void edit_counts(App& app, const CountScreen& screen) {
         item = next_count_item(screen, item);
         break;
       }
-      case FIELD_PAGE_DOWN:
-      case FIELD_TAB:
-      case FIELD_DOWN:
+      case FieldMove::kNext:
         redraw_count(app, screen, item);
         item = next_count_item(screen, item);
         break;
-      case FIELD_PAGE_UP:
-      case FIELD_BACK_TAB:
-      case FIELD_UP:
+      case FieldMove::kPrevious:
         redraw_count(app, screen, item);
         item = previous_count_item(screen, item);
         break;
-      case FIELD_ESCAPE:
+      case FieldMove::kLeave:
         return;
-      case FIELD_F11:
-      case FIELD_F12:
+      case FieldMove::kStay:
         break;  // what was typed is dropped; the same field opens again
     }
   }

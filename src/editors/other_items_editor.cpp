@@ -145,8 +145,8 @@ void edit_other_items(App& app) {
     else
       prepare_number_text(text, sizeof text, width, kNumberFields[index].get(app.party.image));
     const auto [exit, edited] = edit_field(app.screen, text, field_row(index), kValueColumn, kEditColours, width);
-    switch (exit) {
-      case FIELD_ENTER:
+    switch (field_move(exit)) {
+      case FieldMove::kJudge:
         if (location) {
           // A refused location opens the same field again at once.
           if (judge_location(app, text)) move_by(+1);
@@ -155,20 +155,15 @@ void edit_other_items(App& app) {
           move_by(+1);
         }
         break;
-      case FIELD_PAGE_DOWN:
-      case FIELD_TAB:
-      case FIELD_DOWN:
+      case FieldMove::kNext:
         move_by(+1);
         break;
-      case FIELD_PAGE_UP:
-      case FIELD_BACK_TAB:
-      case FIELD_UP:
+      case FieldMove::kPrevious:
         move_by(-1);
         break;
-      case FIELD_ESCAPE:
+      case FieldMove::kLeave:
         return;
-      case FIELD_F11:
-      case FIELD_F12:
+      case FieldMove::kStay:
         break;  // what was typed is dropped; the same field opens again
     }
   }

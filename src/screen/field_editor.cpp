@@ -174,6 +174,27 @@ FieldResult FieldEdit::run() {
 
 }  // namespace
 
+FieldMove field_move(FieldExit exit) {
+  switch (exit) {
+    case FIELD_ENTER:
+      return FieldMove::kJudge;
+    case FIELD_PAGE_DOWN:
+    case FIELD_TAB:
+    case FIELD_DOWN:
+      return FieldMove::kNext;
+    case FIELD_PAGE_UP:
+    case FIELD_BACK_TAB:
+    case FIELD_UP:
+      return FieldMove::kPrevious;
+    case FIELD_ESCAPE:
+      return FieldMove::kLeave;
+    case FIELD_F11:
+    case FIELD_F12:
+      break;
+  }
+  return FieldMove::kStay;
+}
+
 FieldResult edit_field(Screen& screen, char* text, int row, int column, Colours colours, int width) {
   FieldEdit edit(screen, text, row, column, colours, width);
   return edit.run();

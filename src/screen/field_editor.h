@@ -19,6 +19,13 @@ enum FieldExit {
   FIELD_F12 = 9,
 };
 
+// What a screen that walks a cycle of fields does after an edit: judge the
+// entry (each screen decides what that means), go on to the next field, go
+// back to the one before, open the same field again, or leave the screen.
+enum class FieldMove { kJudge, kNext, kPrevious, kStay, kLeave };
+
+FieldMove field_move(FieldExit exit);
+
 // How an edit ended. edited tells whether any key changed the buffer
 // (typing, Backspace, Del), so a caller can tell an entry returned exactly as
 // prepared.
