@@ -76,7 +76,6 @@ FieldResult FieldEdit::run() {
   // there. A longer text is shown whole, then cut to the width.
   const bool short_text = std::memchr(text_, '\0', static_cast<std::size_t>(width_)) != nullptr;
   screen_.set_cursor_visible(true);
-  show_text();
   if (short_text) {
     const std::size_t length = std::strlen(text_);
     for (int i = static_cast<int>(length); i < width_; ++i) text_[i] = ' ';
@@ -84,8 +83,10 @@ FieldResult FieldEdit::run() {
     show_text();
     // Left unchanged, the caller gets the text back as it was passed.
     pad_start_ = static_cast<int>(length);
+  } else {
+    show_text();
+    text_[width_] = '\0';
   }
-  text_[width_] = '\0';
   p_ = 0;
   typed_ = false;
 
