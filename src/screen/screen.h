@@ -11,14 +11,16 @@
 
 namespace varnethil {
 
-// Colour pairs as passed to set_text_place (foreground, background).
+// Colour pairs as passed to set_text_place (foreground, background). A
+// background keeps only its low three bits, as text-mode backgrounds have
+// eight colours: background 14 shows as 6, brown.
 struct Colours {
   int foreground;
   int background;
 };
 constexpr Colours kLabelColours{14, 1};   // yellow on blue
-constexpr Colours kValueColours{14, 14};  // yellow on brown
-constexpr Colours kEditColours{15, 14};   // white on brown
+constexpr Colours kValueColours{14, 14};  // yellow on brown (14 & 7 = 6)
+constexpr Colours kEditColours{15, 14};   // white on brown (14 & 7 = 6)
 
 // The longest text one screen_printf call produces.
 constexpr int kMaxPrintfLength = 127;
