@@ -37,14 +37,12 @@ void draw_count_screen(App& app, const CountScreen& screen) {
   draw_header(s);
   for (int item = 0; item < screen.items; ++item) {
     const int column = item / screen.item_rows;
-    s.set_text_place(count_row(screen, item), screen.label_columns[column], kLabelColours);
-    s.screen_printf("%-*s:", screen.label_width, screen.names->name(static_cast<std::uint32_t>(item)));
+    s.print_at(count_row(screen, item), screen.label_columns[column], kLabelColours, "%-*s:", screen.label_width,
+               screen.names->name(static_cast<std::uint32_t>(item)));
     redraw_count(app, screen, item);
   }
-  s.set_text_place(screen.prompt_row, 1, kLabelColours);
-  s.screen_printf("Enter amount for each item (0-99)");
-  s.set_text_place(kMoveAroundHelpRow, 1, kLabelColours);
-  s.screen_printf("%s", kMoveAroundHelp);
+  s.print_at(screen.prompt_row, 1, kLabelColours, "Enter amount for each item (0-99)");
+  s.print_at(kMoveAroundHelpRow, 1, kLabelColours, "%s", kMoveAroundHelp);
 }
 
 void edit_counts(App& app, const CountScreen& screen) {

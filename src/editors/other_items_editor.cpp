@@ -105,8 +105,7 @@ void judge_number(App& app, const NumberField& field, const char* text, bool edi
 void draw_other_items_screen(App& app) {
   Screen& s = app.screen;
   for (int i = 0; i < kFieldCount; ++i) {
-    s.set_text_place(field_row(i), 1, kLabelColours);
-    s.screen_printf("%s", i == kLocationIndex ? kLocationLabel : kNumberFields[i].label);
+    s.print_at(field_row(i), 1, kLabelColours, "%s", i == kLocationIndex ? kLocationLabel : kNumberFields[i].label);
   }
   const PartyImage& image = app.party.image;
   for (int i = 0; i < kNumberFieldCount; ++i) {
@@ -115,17 +114,12 @@ void draw_other_items_screen(App& app) {
   }
   char location[kNumberTextSize];
   prepare_location_text(location, sizeof location, image);
-  s.set_text_place(field_row(kLocationIndex), kValueColumn, kValueColours);
-  s.screen_printf("%s", location);
+  s.print_at(field_row(kLocationIndex), kValueColumn, kValueColours, "%s", location);
 
-  s.set_text_place(20, 1, kLabelColours);
-  s.screen_printf("Food (0-4294967295) Gold (0-9999)");
-  s.set_text_place(21, 1, kLabelColours);
-  s.screen_printf("Torches, Gems, Keys, Sextants (0-99)");
-  s.set_text_place(22, 1, kLabelColours);
-  s.screen_printf("Location 0'0\" - F'F\"");
-  s.set_text_place(kMoveAroundHelpRow, 1, kLabelColours);
-  s.screen_printf("%s", kMoveAroundHelp);
+  s.print_at(20, 1, kLabelColours, "Food (0-4294967295) Gold (0-9999)");
+  s.print_at(21, 1, kLabelColours, "Torches, Gems, Keys, Sextants (0-99)");
+  s.print_at(22, 1, kLabelColours, "Location 0'0\" - F'F\"");
+  s.print_at(kMoveAroundHelpRow, 1, kLabelColours, "%s", kMoveAroundHelp);
 }
 
 void edit_other_items(App& app) {

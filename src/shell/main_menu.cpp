@@ -30,13 +30,10 @@ constexpr int kLastEntry = static_cast<int>(menu_entries.size()) - 1;
 void draw_menu(Screen& screen, int highlight) {
   for (int i = 0; i <= kLastEntry; ++i) {
     const int length = static_cast<int>(std::strlen(menu_entries[i].text));
-    screen.set_text_place(i + 7, 40 - length / 2, i == highlight ? kValueColours : kLabelColours);
-    screen.screen_printf("%s", menu_entries[i].text);
+    screen.print_at(i + 7, 40 - length / 2, i == highlight ? kValueColours : kLabelColours, "%s", menu_entries[i].text);
   }
-  screen.set_text_place(23, 1, kLabelColours);
-  screen.screen_printf("Use arrow keys to scroll through menu");
-  screen.set_text_place(24, 1, kLabelColours);
-  screen.screen_printf("Hit ENTER to select");
+  screen.print_at(23, 1, kLabelColours, "Use arrow keys to scroll through menu");
+  screen.print_at(24, 1, kLabelColours, "Hit ENTER to select");
 }
 
 // Runs the key loop until Enter; gives the highlighted entry.

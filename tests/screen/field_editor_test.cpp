@@ -223,8 +223,7 @@ TEST(EditField, KeyTypedAheadOfARefusedKeyIsLost) {
 TEST(EditField, ShowsTheCursorAndWritesOnlyInFieldColours) {
   TestApp t;
   t.screen.set_cursor_visible(false);
-  t.screen.set_text_place(kRow, 1, kLabelColours);
-  t.screen.screen_printf("%79s", "");
+  t.screen.print_at(kRow, 1, kLabelColours, "%79s", "");
   t.backend.press(Key::ch('x')).press(keys::del).press(keys::backspace).press(keys::enter);
   char text[6] = "abcde";
   EXPECT_EQ(edit_field(t.screen, text, kRow, kColumn, Colours{14, 14}, 5).exit, FIELD_ENTER);
