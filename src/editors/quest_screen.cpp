@@ -33,8 +33,12 @@ void draw_value(Screen& screen, const PartyImage& image, const QuestCell& cell) 
 
 void draw_quest_screen(App& app) {
   Screen& screen = app.screen;
-  for (const QuestCell& cell : quest_cells()) {
-    screen.print_at(cell.screen_row(), cell.label_column(), kLabelColours, "%s", cell.label.c_str());
+  for (const QuestCell& cell : quest_cells) {
+    if (cell.names)
+      screen.print_at(cell.screen_row(), cell.label_column(), kLabelColours, cell.label,
+                      cell.names->name(static_cast<std::uint32_t>(cell.name)));
+    else
+      screen.print_at(cell.screen_row(), cell.label_column(), kLabelColours, "%s", cell.label);
     screen.print_at(cell.screen_row(), cell.colon_column(), kLabelColours, ":");
     draw_value(screen, app.party.image, cell);
   }
