@@ -2,25 +2,11 @@
 
 #include <cstring>
 
-#include "editors/editors.h"
 #include "party/party_file.h"
 #include "shell/app.h"
 #include "shell/header.h"
-#include "shell/quit_and_save.h"
 
 namespace varnethil {
-
-const std::array<MenuEntry, 8> menu_entries = {{
-    {"Edit Player Stats", edit_player_stats},
-    {"Edit Armour", edit_armour},
-    {"Edit Weapons", edit_weapons},
-    {"Edit Spells", edit_spells},
-    {"Edit Reagents", edit_reagents},
-    {"Edit Avatar Quest Items", edit_quest_items},
-    {"Edit Other Items", edit_other_items},
-    {"Quit & Save", quit_and_save},
-}};
-
 namespace {
 
 constexpr std::uint8_t kScanHome = 71, kScanUp = 72, kScanLeft = 75, kScanRight = 77, kScanEnd = 79,
