@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -21,6 +20,7 @@
 
 #include "party/file_ops.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/headless/key_words.h"
 #include "platform/headless/screen_svg.h"
 #include "screen/screen.h"
 #include "shell/app.h"
@@ -33,21 +33,15 @@ using namespace varnethil;
 
 namespace {
 
-const std::map<std::string, Key> kNamedKeys = {
-    {"Enter", keys::enter}, {"Esc", keys::esc},   {"Tab", keys::tab},     {"Up", keys::up},
-    {"Down", keys::down},   {"Left", keys::left}, {"Right", keys::right}, {"Home", keys::home},
-    {"End", keys::end},     {"PgUp", keys::page_up}, {"PgDn", keys::page_down}, {"Del", keys::del},
-};
-
 [[noreturn]] void fail(const std::string& message) {
   std::fprintf(stderr, "screen_svg: %s\n", message.c_str());
   std::exit(1);
 }
 
 Key key_of(const std::string& word, const char* screen) {
-  if (const auto named = kNamedKeys.find(word); named != kNamedKeys.end()) return named->second;
-  if (word.size() != 1) fail("unknown key \"" + word + "\" on the way to " + screen);
-  return Key::ch(word[0]);
+  const std::optional<Key> key = key_named(word);
+  if (!key) fail("unknown key \"" + word + "\" on the way to " + screen);
+  return *key;
 }
 
 // Runs the program from start-up through the keys that reach the screen; the

@@ -27,16 +27,24 @@ const ScreenRow* find_screen(std::string_view name) {
   return nullptr;
 }
 
+int menu_position(std::string_view name) {
+  const ScreenRow* row = find_screen(name);
+  if (!row || !row->entry.text) return -1;
+  int position = 0;
+  for (const ScreenRow& other : screen_list) {
+    if (&other == row) return position;
+    if (other.entry.text) ++position;
+  }
+  return -1;
+}
+
 std::vector<std::string> keys_to_screen(std::string_view name) {
   const ScreenRow* row = find_screen(name);
   if (!row) throw std::invalid_argument("no screen named " + std::string(name));
   std::vector<std::string> keys = row->from ? keys_to_screen(row->from) : std::vector<std::string>{};
   append_words(keys, row->keys);
   if (row->entry.text) {
-    for (const MenuEntry& entry : menu_entries) {
-      if (entry.open == row->entry.open && std::string_view(entry.text) == row->entry.text) break;
-      keys.push_back("Down");
-    }
+    keys.insert(keys.end(), static_cast<std::size_t>(menu_position(name)), "Down");
     keys.push_back("Enter");
   }
   return keys;

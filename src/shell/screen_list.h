@@ -96,6 +96,10 @@ inline constexpr std::array<MenuEntry, screen_list_detail::entry_count()> menu_e
 // The row of that name, or nullptr.
 const ScreenRow* find_screen(std::string_view name);
 
+// The place in the menu of the entry that opens the named screen, from 0;
+// -1 for a screen no entry opens.
+int menu_position(std::string_view name);
+
 // The key words, one press each, that reach the named screen from the menu
 // as it is first shown: the moves to a menu entry come from the entry's
 // place in the list.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/headless/key_words.h"
 #include "support/test_app.h"
 
 namespace varnethil {
@@ -108,7 +109,8 @@ TEST(MainMenu, KeysMoveWrapOrJumpAndOnlyExtendedOnesThatMeanNothingSound) {
 TEST(MainMenu, AScreenLeftBringsBackAFreshMenuOnTheFirstEntry) {
   TestApp t;
   // Open "Edit Weapons", leave it with Esc, and look at the menu again.
-  t.backend.press(keys::down).press(keys::down).press(keys::enter).press(keys::esc);
+  for (const std::string& word : keys_to_screen("weapons")) t.backend.press(*key_named(word));
+  t.backend.press(keys::esc);
   t.run_until_script_ends([&] { main_menu(t.app); });
   EXPECT_EQ(highlighted_entry(t), 0);
   EXPECT_FALSE(t.screen.model().cursor_visible());
