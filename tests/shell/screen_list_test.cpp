@@ -3,35 +3,49 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/headless/key_words.h"
+#include "shell/main_menu.h"
+#include "support/test_app.h"
+
 namespace varnethil {
 namespace {
 
-using Keys = std::vector<std::string>;
+using testing::TestApp;
 
-TEST(ScreenList, KeysToAScreenFollowItsRowAndTheMenuOrder) {
-  const struct {
-    const char* name;
-    Keys keys;
-  } cases[] = {
-      {"menu", {}},
-      {"player_selection", {"Enter"}},
-      {"armour", {"Down", "Enter"}},
-      {"other_items", {"Down", "Down", "Down", "Down", "Down", "Down", "Enter"}},
-      {"player_sheet", {"Enter", "1", "Enter"}},
-      {"armour_box",
-       {"Enter", "1", "Enter", "Enter", "Enter", "Enter", "Enter", "Enter", "Enter", "Enter", "Enter", "Enter",
-        "Enter", "Tab"}},
-      // A change stored first, back at the menu, then down to the last entry.
-      {"save_question",
-       {"Down", "Down", "Enter", "Enter", "Esc", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Enter"}},
-  };
-  for (const auto& c : cases) EXPECT_EQ(keys_to_screen(c.name), c.keys) << c.name;
+TEST(ScreenList, EveryRowsKeysReachItsScreenFromTheMenu) {
+  for (const ScreenRow& row : screen_list) {
+    SCOPED_TRACE(row.name);
+    TestApp t;
+    for (const std::string& word : keys_to_screen(row.name)) {
+      const std::optional<Key> key = key_named(word);
+      ASSERT_TRUE(key.has_value()) << word;
+      t.backend.press(*key);
+    }
+    t.run_until_script_ends([&] { main_menu(t.app); });
+    std::string screen;
+    for (int r = 1; r <= kScreenRows; ++r) screen += t.row(r) + "\n";
+    EXPECT_NE(screen.find(row.shown), std::string::npos) << screen;
+  }
+}
+
+TEST(ScreenList, MenuEntriesAreTheRowsEntriesInOrder) {
+  std::vector<std::string> from_rows;
+  for (const ScreenRow& row : screen_list)
+    if (row.entry.text) {
+      EXPECT_EQ(menu_position(row.name), static_cast<int>(from_rows.size())) << row.name;
+      from_rows.push_back(row.entry.text);
+    }
+  std::vector<std::string> shown;
+  for (const MenuEntry& entry : menu_entries) shown.push_back(entry.text);
+  EXPECT_EQ(shown, from_rows);
+  EXPECT_EQ(menu_position("player_sheet"), -1);
   EXPECT_THROW(keys_to_screen("no_such_screen"), std::invalid_argument);
 }
 
