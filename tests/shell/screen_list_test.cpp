@@ -4,7 +4,6 @@
 
 #include <fstream>
 #include <optional>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -66,9 +65,13 @@ TEST(ScreenList, TheReadmeShowsEveryPictureAndNoOther) {
   text << file.rdbuf();
   const std::string readme = text.str();
   std::set<std::string> shown;
-  const std::regex picture(R"(docs/screens/([A-Za-z0-9_]+)\.svg)");
-  for (auto it = std::sregex_iterator(readme.begin(), readme.end(), picture); it != std::sregex_iterator(); ++it)
-    shown.insert((*it)[1]);
+  const std::string folder = "docs/screens/", extension = ".svg";
+  for (std::size_t at = readme.find(folder); at != std::string::npos; at = readme.find(folder, at)) {
+    at += folder.size();
+    const std::size_t end = readme.find(extension, at);
+    ASSERT_NE(end, std::string::npos) << readme.substr(at, 40);
+    shown.insert(readme.substr(at, end - at));
+  }
   std::set<std::string> listed;
   for (const ScreenRow& row : screen_list) listed.insert(row.name);
   EXPECT_EQ(shown, listed);
