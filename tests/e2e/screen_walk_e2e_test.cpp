@@ -13,6 +13,7 @@
 #include <ctime>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "e2e/party_fixture.h"
 #include "e2e/terminal_output.h"
@@ -141,16 +142,24 @@ class ScreenWalk : public ::testing::TestWithParam<Terminal> {
   // and the same on two looks in a row, so the program is waiting for the
   // next key before that is sent (a key typed ahead is dropped).
   void press(const std::string& word) {
-    const std::string before = snapshot();
+    // The screen a press settled on is the one the next press starts from.
+    const std::string before = settled.empty() ? snapshot() : settled;
+    settled.clear();
     session.send_keys({tmux_key(word)});
-    std::string last;
-    ASSERT_TRUE(session.wait_until([&] {
+    // Polled more often than wait_until does: the walk types over a hundred
+    // keys, each waited for.
+    const auto deadline = std::chrono::steady_clock::now() + kDefaultDeadline;
+    for (std::string last = before;;) {
       const std::string now = snapshot();
-      const bool settled = now != before && now == last;
+      if (now != before && now == last) {
+        settled = now;
+        return;
+      }
       last = now;
-      return settled;
-    })) << "no change after " << word << "\n"
-        << session.capture_text();
+      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no change after " << word << "\n"
+                                                            << session.capture_text();
+      std::this_thread::sleep_for(5ms);
+    }
   }
 
   void wait_for(const char* shown) {
@@ -176,6 +185,7 @@ class ScreenWalk : public ::testing::TestWithParam<Terminal> {
 
   bool updating = false;
   Style highlight{};
+  std::string settled;
   TmuxSession session;
 };
 
