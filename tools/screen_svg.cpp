@@ -1,14 +1,11 @@
-// Draws every screen of the program as an SVG picture for the README: each
-// entry of the table below starts the real program on the headless backend
-// (fixed date, the generated party), types its keys, and renders the screen
-// the program shows when it waits for the next key.
+// Draws every screen of the program as an SVG picture for the README: for
+// each row of the screen list it starts the real program on the headless
+// backend (fixed date, the generated party), types the keys that reach the
+// screen, and renders the screen the program shows when it waits for the
+// next key.
 //
 //   screen_svg OUT_DIR                  write OUT_DIR/<name>.svg
 //   screen_svg OUT_DIR --compare DIR    also fail when DIR's pictures differ
-//
-// Key scripts are words separated by blanks: a key name (Enter, Esc, Tab,
-// Up, Down, Left, Right, Home, End, PgUp, PgDn, Del), a single character
-// typed as itself, and NAME*N for N presses of the same key.
 
 #include <unistd.h>
 
@@ -16,7 +13,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -26,8 +22,10 @@
 #include "menu/main_menu.h"
 #include "party/file_ops.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/headless/key_words.h"
 #include "platform/headless/screen_svg.h"
 #include "screen/screen.h"
+#include "menu/screen_list.h"
 #include "tools/party_generator.h"
 
 namespace fs = std::filesystem;
@@ -35,67 +33,22 @@ using namespace varnethil;
 
 namespace {
 
-struct Shot {
-  const char* name;
-  const char* keys;
-};
-
-// One line per screen. The menu opens with the highlight on "Edit Player
-// Stats"; the player editor asks its fields in the order name, hit points,
-// max HP, experience, strength, dexterity, intelligence, magic, unknown,
-// weapon, armour, sex, type, health, and Enter keeps a stored value.
-const Shot kShots[] = {
-    {"menu", ""},
-    {"player_selection", "Enter"},
-    {"player_sheet", "Enter 1 Enter"},
-    {"weapon_options", "Enter 1 Enter Enter*9 Tab"},
-    {"armour_options", "Enter 1 Enter Enter*10 Tab"},
-    {"type_options", "Enter 1 Enter Enter*12 Tab"},
-    {"armour", "Down Enter"},
-    {"weapons", "Down*2 Enter"},
-    {"spells", "Down*3 Enter"},
-    {"reagents", "Down*4 Enter"},
-    {"quest_items", "Down*5 Enter"},
-    {"other_items", "Down*6 Enter"},
-    {"save_question", "Down*2 Enter Enter Esc End Enter"},
-};
-
-const std::map<std::string, Key> kNamedKeys = {
-    {"Enter", keys::enter}, {"Esc", keys::esc},   {"Tab", keys::tab},     {"Up", keys::up},
-    {"Down", keys::down},   {"Left", keys::left}, {"Right", keys::right}, {"Home", keys::home},
-    {"End", keys::end},     {"PgUp", keys::page_up}, {"PgDn", keys::page_down}, {"Del", keys::del},
-};
-
 [[noreturn]] void fail(const std::string& message) {
   std::fprintf(stderr, "screen_svg: %s\n", message.c_str());
   std::exit(1);
 }
 
-std::vector<Key> parse_script(const std::string& script) {
-  std::vector<Key> out;
-  std::istringstream words(script);
-  std::string word;
-  while (words >> word) {
-    int count = 1;
-    if (const auto star = word.find('*'); star != std::string::npos && star > 0) {
-      count = std::atoi(word.c_str() + star + 1);
-      word.resize(star);
-    }
-    Key key = Key::ch(word[0]);
-    if (const auto named = kNamedKeys.find(word); named != kNamedKeys.end())
-      key = named->second;
-    else if (word.size() != 1)
-      fail("unknown key \"" + word + "\" in script \"" + script + "\"");
-    for (int i = 0; i < count; ++i) out.push_back(key);
-  }
-  return out;
+Key key_of(const std::string& word, const char* screen) {
+  const std::optional<Key> key = key_named(word);
+  if (!key) fail("unknown key \"" + word + "\" on the way to " + screen);
+  return *key;
 }
 
-// Runs the program from start-up through the script; the screen as shown
-// when it asks for the key after the last one.
-std::string picture(const Shot& shot) {
+// Runs the program from start-up through the keys that reach the screen; the
+// screen as shown when it asks for the key after the last one.
+std::string picture(const ScreenRow& shot) {
   HeadlessBackend backend;
-  for (const Key& key : parse_script(shot.keys)) backend.press(key);
+  for (const std::string& word : keys_to_screen(shot.name)) backend.press(key_of(word, shot.name));
   Screen screen{backend};
   Party party;
   PosixFileOps files;
@@ -135,7 +88,7 @@ int main(int argc, char** argv) {
   if (chdir(work_dir.c_str()) != 0) fail("cannot enter the working directory");
 
   std::set<std::string> produced;
-  for (const Shot& shot : kShots) {
+  for (const ScreenRow& shot : screen_list) {
     const std::string file = std::string(shot.name) + ".svg";
     std::ofstream(out_dir / file, std::ios::binary) << picture(shot);
     produced.insert(file);

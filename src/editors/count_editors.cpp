@@ -16,21 +16,44 @@ constexpr bool well_formed(const CountScreen& s) {
 
 }  // namespace
 
-// counts, names, items, rows, columns, label width, label columns, count columns, prompt row
-constexpr CountScreen kArmour{[](PartyImage& p) { return p.armour_counts; }, &armour_names, 8, 8, 1, 12, {1, 0},
-                              {14, 0}, 13};
-constexpr CountScreen kWeapons{[](PartyImage& p) { return p.weapon_counts; }, &weapon_names, 16, 8, 2, 13, {1, 40},
-                               {15, 54}, 13};
-constexpr CountScreen kSpells{[](PartyImage& p) { return p.spell_counts; }, &spell_names, 26, 13, 2, 11, {1, 40},
-                              {13, 52}, 19};
-constexpr CountScreen kReagents{[](PartyImage& p) { return p.reagent_counts; }, &reagent_names, 8, 8, 1, 12,
-                                {1, 0}, {14, 0}, 13};
-static_assert(well_formed(kArmour) && well_formed(kWeapons) && well_formed(kSpells) && well_formed(kReagents));
-
-const CountScreen armour_count_screen = kArmour;
-const CountScreen weapon_count_screen = kWeapons;
-const CountScreen spell_count_screen = kSpells;
-const CountScreen reagent_count_screen = kReagents;
+constexpr CountScreen armour_count_screen{.counts = [](PartyImage& p) { return p.armour_counts; },
+                                          .names = &armour_names,
+                                          .items = 8,
+                                          .item_rows = 8,
+                                          .columns = 1,
+                                          .label_width = 12,
+                                          .label_columns = {1, 0},
+                                          .count_columns = {14, 0},
+                                          .prompt_row = 13};
+constexpr CountScreen weapon_count_screen{.counts = [](PartyImage& p) { return p.weapon_counts; },
+                                          .names = &weapon_names,
+                                          .items = 16,
+                                          .item_rows = 8,
+                                          .columns = 2,
+                                          .label_width = 13,
+                                          .label_columns = {1, 40},
+                                          .count_columns = {15, 54},
+                                          .prompt_row = 13};
+constexpr CountScreen spell_count_screen{.counts = [](PartyImage& p) { return p.spell_counts; },
+                                         .names = &spell_names,
+                                         .items = 26,
+                                         .item_rows = 13,
+                                         .columns = 2,
+                                         .label_width = 11,
+                                         .label_columns = {1, 40},
+                                         .count_columns = {13, 52},
+                                         .prompt_row = 19};
+constexpr CountScreen reagent_count_screen{.counts = [](PartyImage& p) { return p.reagent_counts; },
+                                           .names = &reagent_names,
+                                           .items = 8,
+                                           .item_rows = 8,
+                                           .columns = 1,
+                                           .label_width = 12,
+                                           .label_columns = {1, 0},
+                                           .count_columns = {14, 0},
+                                           .prompt_row = 13};
+static_assert(well_formed(armour_count_screen) && well_formed(weapon_count_screen) &&
+              well_formed(spell_count_screen) && well_formed(reagent_count_screen));
 
 void draw_armour_screen(App& app) { draw_count_screen(app, armour_count_screen); }
 void draw_weapons_screen(App& app) { draw_count_screen(app, weapon_count_screen); }

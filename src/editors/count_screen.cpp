@@ -37,14 +37,12 @@ void draw_count_screen(App& app, const CountScreen& screen) {
   draw_header(s);
   for (int item = 0; item < screen.items; ++item) {
     const int column = item / screen.item_rows;
-    s.set_text_place(count_row(screen, item), screen.label_columns[column], kLabelColours);
-    s.screen_printf("%-*s:", screen.label_width, screen.names->name(static_cast<std::uint32_t>(item)));
+    s.print_at(count_row(screen, item), screen.label_columns[column], kLabelColours, "%-*s:", screen.label_width,
+               screen.names->name(static_cast<std::uint32_t>(item)));
     redraw_count(app, screen, item);
   }
-  s.set_text_place(screen.prompt_row, 1, kLabelColours);
-  s.screen_printf("Enter amount for each item (0-99)");
-  s.set_text_place(kMoveAroundHelpRow, 1, kLabelColours);
-  s.screen_printf("%s", kMoveAroundHelp);
+  s.print_at(screen.prompt_row, 1, kLabelColours, "Enter amount for each item (0-99)");
+  s.print_at(kMoveAroundHelpRow, 1, kLabelColours, "%s", kMoveAroundHelp);
 }
 
 void edit_counts(App& app, const CountScreen& screen) {
@@ -54,11 +52,10 @@ void edit_counts(App& app, const CountScreen& screen) {
     U16& count = screen.counts(app.party.image)[item];
     char text[kNumberTextSize];
     prepare_number_text(text, sizeof text, kFieldWidth, count.get());
-    bool edited = false;
-    const FieldExit exit = edit_field(app.screen, text, count_row(screen, item), count_column(screen, item),
-                                      kEditColours.foreground, kEditColours.background, kFieldWidth, &edited);
-    switch (exit) {
-      case FIELD_ENTER: {
+    const auto [exit, edited] =
+        edit_field(app.screen, text, count_row(screen, item), count_column(screen, item), kEditColours, kFieldWidth);
+    switch (field_move(exit)) {
+      case FieldMove::kJudge: {
         const std::int64_t value = entered_number(text, edited, count.get());
         // Out of range: refused silently, and the same field opens again.
         if (value < 0 || value > kHighestCount) break;
@@ -68,22 +65,17 @@ void edit_counts(App& app, const CountScreen& screen) {
         item = next_count_item(screen, item);
         break;
       }
-      case FIELD_PAGE_DOWN:
-      case FIELD_TAB:
-      case FIELD_DOWN:
+      case FieldMove::kNext:
         redraw_count(app, screen, item);
         item = next_count_item(screen, item);
         break;
-      case FIELD_PAGE_UP:
-      case FIELD_BACK_TAB:
-      case FIELD_UP:
+      case FieldMove::kPrevious:
         redraw_count(app, screen, item);
         item = previous_count_item(screen, item);
         break;
-      case FIELD_ESCAPE:
+      case FieldMove::kLeave:
         return;
-      case FIELD_F11:
-      case FIELD_F12:
+      case FieldMove::kStay:
         break;  // what was typed is dropped; the same field opens again
     }
   }

@@ -7,11 +7,9 @@ namespace varnethil {
 void show_stored_number(Screen& screen, int row, int column, int width, unsigned long value, int cells) {
   char shown[kNumberTextSize];
   const int length = std::snprintf(shown, sizeof shown, "%*lu", width, value);
-  screen.set_text_place(row, column, kValueColours);
-  screen.screen_printf("%s", shown);
+  screen.print_at(row, column, kValueColours, "%s", shown);
   if (length < cells) {
-    screen.set_text_place(row, column + length, kLabelColours);
-    screen.screen_printf("%*s", cells - length, "");
+    screen.print_at(row, column + length, kLabelColours, "%*s", cells - length, "");
   }
 }
 

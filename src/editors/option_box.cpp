@@ -16,12 +16,11 @@ void show_option_box(Screen& screen, const OptionBox& box) {
   for (int i = 0; i < kEntriesPerColumn; ++i) {
     for (const OptionColumn& column : box.columns) {
       const int number = column.first + i;
-      screen.set_text_place(kListTop + i, column.column, kValueColours);
-      screen.screen_printf(column.format, number, box.names->name(static_cast<unsigned>(number)));
+      screen.print_at(kListTop + i, column.column, kValueColours, column.format, number,
+                      box.names->name(static_cast<unsigned>(number)));
     }
   }
-  screen.set_text_place(box.bottom, 34, kValueColours);
-  screen.screen_printf(" Hit any key ");
+  screen.print_at(box.bottom, 34, kValueColours, " Hit any key ");
   if (screen.read_key() == kExtendedKey) (void)screen.read_key();
 }
 

@@ -18,31 +18,40 @@ namespace {
 constexpr int kFirstRow = 5;
 constexpr int kValueColumn = 10;
 
+// Where a supply lives in the party image: a 32-bit or a 16-bit word.
+struct SupplyTarget {
+  U32 PartyImage::*wide = nullptr;
+  U16 PartyImage::*word = nullptr;
+
+  std::uint32_t get(const PartyImage& image) const { return wide ? (image.*wide).get() : (image.*word).get(); }
+  void set(PartyImage& image, std::uint32_t value) const {
+    if (wide)
+      (image.*wide).set(value);
+    else
+      (image.*word).set(static_cast<std::uint16_t>(value));
+  }
+};
+
 // A decimal field: shown right-aligned in its width, edited left-aligned.
 struct NumberField {
   const char* label;
   int width;
   std::int64_t highest;  // the accepted range is 0 to highest
   int cells;             // the widest the stored value can show
-  std::uint32_t (*get)(const PartyImage&);
-  void (*set)(PartyImage&, std::uint32_t);
+  SupplyTarget target;
 };
 
-template <U16 PartyImage::*Field>
-constexpr NumberField count_field(const char* label) {
-  return {label, 2, 99, kWidestCount, [](const PartyImage& p) -> std::uint32_t { return (p.*Field).get(); },
-          [](PartyImage& p, std::uint32_t v) { (p.*Field).set(static_cast<std::uint16_t>(v)); }};
+constexpr NumberField count_field(const char* label, U16 PartyImage::*word) {
+  return {.label = label, .width = 2, .highest = 99, .cells = kWidestCount, .target = {.word = word}};
 }
 
 constexpr NumberField kNumberFields[] = {
-    {"Food    :", 10, 4294967295, 10, [](const PartyImage& p) { return p.food.get(); },
-     [](PartyImage& p, std::uint32_t v) { p.food.set(v); }},
-    {"Gold    :", 5, 9999, kWidestCount, [](const PartyImage& p) -> std::uint32_t { return p.gold.get(); },
-     [](PartyImage& p, std::uint32_t v) { p.gold.set(static_cast<std::uint16_t>(v)); }},
-    count_field<&PartyImage::torches>("Torches :"),
-    count_field<&PartyImage::gems>("Gems    :"),
-    count_field<&PartyImage::keys>("Keys    :"),
-    count_field<&PartyImage::sextants>("Sextants:"),
+    {.label = "Food    :", .width = 10, .highest = 4294967295, .cells = 10, .target = {.wide = &PartyImage::food}},
+    {.label = "Gold    :", .width = 5, .highest = 9999, .cells = kWidestCount, .target = {.word = &PartyImage::gold}},
+    count_field("Torches :", &PartyImage::torches),
+    count_field("Gems    :", &PartyImage::gems),
+    count_field("Keys    :", &PartyImage::keys),
+    count_field("Sextants:", &PartyImage::sextants),
 };
 constexpr int kNumberFieldCount = static_cast<int>(std::size(kNumberFields));
 
@@ -91,13 +100,13 @@ bool judge_location(App& app, const char* text) {
 // Stores an accepted number; refuses one out of range with the tone.
 void judge_number(App& app, const NumberField& field, const char* text, bool edited) {
   PartyImage& image = app.party.image;
-  const std::int64_t value = entered_number(text, edited, field.get(image));
+  const std::int64_t value = entered_number(text, edited, field.target.get(image));
   if (value < 0 || value > field.highest) {
     app.screen.alert_tone();
     return;
   }
   app.party.changes_made = true;
-  field.set(image, static_cast<std::uint32_t>(value));
+  field.target.set(image, static_cast<std::uint32_t>(value));
 }
 
 }  // namespace
@@ -105,27 +114,21 @@ void judge_number(App& app, const NumberField& field, const char* text, bool edi
 void draw_other_items_screen(App& app) {
   Screen& s = app.screen;
   for (int i = 0; i < kFieldCount; ++i) {
-    s.set_text_place(field_row(i), 1, kLabelColours);
-    s.screen_printf("%s", i == kLocationIndex ? kLocationLabel : kNumberFields[i].label);
+    s.print_at(field_row(i), 1, kLabelColours, "%s", i == kLocationIndex ? kLocationLabel : kNumberFields[i].label);
   }
   const PartyImage& image = app.party.image;
   for (int i = 0; i < kNumberFieldCount; ++i) {
     const NumberField& field = kNumberFields[i];
-    show_stored_number(s, field_row(i), kValueColumn, field.width, field.get(image), field.cells);
+    show_stored_number(s, field_row(i), kValueColumn, field.width, field.target.get(image), field.cells);
   }
   char location[kNumberTextSize];
   prepare_location_text(location, sizeof location, image);
-  s.set_text_place(field_row(kLocationIndex), kValueColumn, kValueColours);
-  s.screen_printf("%s", location);
+  s.print_at(field_row(kLocationIndex), kValueColumn, kValueColours, "%s", location);
 
-  s.set_text_place(20, 1, kLabelColours);
-  s.screen_printf("Food (0-4294967295) Gold (0-9999)");
-  s.set_text_place(21, 1, kLabelColours);
-  s.screen_printf("Torches, Gems, Keys, Sextants (0-99)");
-  s.set_text_place(22, 1, kLabelColours);
-  s.screen_printf("Location 0'0\" - F'F\"");
-  s.set_text_place(kMoveAroundHelpRow, 1, kLabelColours);
-  s.screen_printf("%s", kMoveAroundHelp);
+  s.print_at(20, 1, kLabelColours, "Food (0-4294967295) Gold (0-9999)");
+  s.print_at(21, 1, kLabelColours, "Torches, Gems, Keys, Sextants (0-99)");
+  s.print_at(22, 1, kLabelColours, "Location 0'0\" - F'F\"");
+  s.print_at(kMoveAroundHelpRow, 1, kLabelColours, "%s", kMoveAroundHelp);
 }
 
 void edit_other_items(App& app) {
@@ -143,12 +146,10 @@ void edit_other_items(App& app) {
     if (location)
       prepare_location_text(text, sizeof text, app.party.image);
     else
-      prepare_number_text(text, sizeof text, width, kNumberFields[index].get(app.party.image));
-    bool edited = false;
-    const FieldExit exit = edit_field(app.screen, text, field_row(index), kValueColumn, kEditColours.foreground,
-                                      kEditColours.background, width, &edited);
-    switch (exit) {
-      case FIELD_ENTER:
+      prepare_number_text(text, sizeof text, width, kNumberFields[index].target.get(app.party.image));
+    const auto [exit, edited] = edit_field(app.screen, text, field_row(index), kValueColumn, kEditColours, width);
+    switch (field_move(exit)) {
+      case FieldMove::kJudge:
         if (location) {
           // A refused location opens the same field again at once.
           if (judge_location(app, text)) move_by(+1);
@@ -157,20 +158,15 @@ void edit_other_items(App& app) {
           move_by(+1);
         }
         break;
-      case FIELD_PAGE_DOWN:
-      case FIELD_TAB:
-      case FIELD_DOWN:
+      case FieldMove::kNext:
         move_by(+1);
         break;
-      case FIELD_PAGE_UP:
-      case FIELD_BACK_TAB:
-      case FIELD_UP:
+      case FieldMove::kPrevious:
         move_by(-1);
         break;
-      case FIELD_ESCAPE:
+      case FieldMove::kLeave:
         return;
-      case FIELD_F11:
-      case FIELD_F12:
+      case FieldMove::kStay:
         break;  // what was typed is dropped; the same field opens again
     }
   }

@@ -31,16 +31,13 @@ std::optional<int> select_player(App& app, char* entry) {
   Screen& screen = app.screen;
   draw_header(screen);
   for (int i = 0; i < kPlayerCount; ++i) {
-    screen.set_text_place(i + 5, 1, kLabelColours);
-    screen.screen_printf("%d. %s", i + 1, PlayerNameText(app.party.image.players[i]).text);
+    screen.print_at(i + 5, 1, kLabelColours, "%d. %s", i + 1, PlayerNameText(app.party.image.players[i]).text);
   }
-  screen.set_text_place(kSelectionRow, 1, kLabelColours);
-  screen.screen_printf("Select player to edit:");
+  screen.print_at(kSelectionRow, 1, kLabelColours, "Select player to edit:");
   std::strcpy(entry, "0");
   for (;;) {
     // A refusal reopens the field with the text as the user left it.
-    const FieldExit code = edit_field(screen, entry, kSelectionRow, kSelectionColumn, kValueColours.foreground,
-                                      kValueColours.background, 1);
+    const FieldExit code = edit_field(screen, entry, kSelectionRow, kSelectionColumn, kValueColours, 1).exit;
     if (code == FIELD_ESCAPE) return std::nullopt;
     const std::int64_t number = read_whole_number(entry);
     if (code == FIELD_ENTER && number >= 1 && number <= kPlayerCount) return static_cast<int>(number - 1);
@@ -89,17 +86,16 @@ void prepare_entry(const PlayerField& field, const PlayerRecord& record, char* e
 
 // Shows the stored value at the field's place, as the starting text holds it.
 void show_stored_value(Screen& screen, const PlayerField& field, const char* entry) {
-  screen.set_text_place(kFieldRow, kFieldColumn, kValueColours);
   switch (field.kind) {
     case FieldKind::kName:
-      screen.screen_printf(field.value_format, entry);
+      screen.print_at(kFieldRow, kFieldColumn, kValueColours, field.value_format, entry);
       break;
     case FieldKind::kNumber:
     case FieldKind::kChoice:
-      screen.screen_printf("%s", entry);
+      screen.print_at(kFieldRow, kFieldColumn, kValueColours, "%s", entry);
       break;
     case FieldKind::kLetter:
-      screen.screen_printf("%.1s", entry);
+      screen.print_at(kFieldRow, kFieldColumn, kValueColours, "%.1s", entry);
       break;
   }
 }
@@ -133,13 +129,10 @@ bool ask_field(App& app, int player, const PlayerField& field, char* entry) {
   PlayerRecord& record = app.party.image.players[player];
   for (;;) {
     screen.clear_prompt_rows();
-    screen.set_text_place(kPromptRow, 1, kLabelColours);
-    screen.screen_printf("%s", field.prompt);
+    screen.print_at(kPromptRow, 1, kLabelColours, "%s", field.prompt);
     prepare_entry(field, record, entry);
     show_stored_value(screen, field, entry);
-    bool edited = false;
-    const FieldExit code = edit_field(screen, entry, kFieldRow, kFieldColumn, kValueColours.foreground,
-                                      kValueColours.background, field.width, &edited);
+    const auto [code, edited] = edit_field(screen, entry, kFieldRow, kFieldColumn, kValueColours, field.width);
     if (field.kind == FieldKind::kLetter)
       for (char* c = entry; *c; ++c) *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
 

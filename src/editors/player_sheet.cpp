@@ -9,20 +9,21 @@
 namespace varnethil {
 
 void draw_sheet_line(Screen& screen, const PlayerRecord& record, const PlayerField& field) {
-  screen.set_text_place(field.sheet.row, field.sheet.column, kLabelColours);
+  const SheetLine& line = field.sheet;
+  const std::uint32_t value = field.target.get(record);
   switch (field.kind) {
     case FieldKind::kName:
-      screen.screen_printf(field.sheet.format, PlayerNameText(record).text);
+      screen.print_at(line.row, line.column, kLabelColours, line.format, PlayerNameText(record).text);
       break;
     case FieldKind::kNumber:
-      screen.screen_printf(field.sheet.format, static_cast<unsigned>(field.target.get(record)));
+      screen.print_at(line.row, line.column, kLabelColours, line.format, static_cast<unsigned>(value));
       break;
     case FieldKind::kChoice:
-      screen.screen_printf(field.sheet.format, field.names->name(field.target.get(record)));
+      screen.print_at(line.row, line.column, kLabelColours, line.format, field.names->name(value));
       break;
     case FieldKind::kLetter:
       // The byte itself: 0x0B and 0x0C are the male and female signs.
-      screen.screen_printf(field.sheet.format, static_cast<int>(field.target.get(record)));
+      screen.print_at(line.row, line.column, kLabelColours, line.format, static_cast<int>(value));
       break;
   }
 }
@@ -32,10 +33,8 @@ void draw_player_sheet(App& app, int player) {
   const PlayerRecord& record = app.party.image.players[player];
   draw_header(screen);
   for (const PlayerField& field : player_fields) draw_sheet_line(screen, record, field);
-  screen.set_text_place(23, 1, kLabelColours);
-  screen.screen_printf("Hit TAB for options on weapons, armour, and type");
-  screen.set_text_place(kMoveAroundHelpRow, 1, kLabelColours);
-  screen.screen_printf("%s", kMoveAroundHelp);
+  screen.print_at(23, 1, kLabelColours, "Hit TAB for options on weapons, armour, and type");
+  screen.print_at(kMoveAroundHelpRow, 1, kLabelColours, "%s", kMoveAroundHelp);
 }
 
 }  // namespace varnethil

@@ -1,60 +1,90 @@
 #include "editors/quest_cells.h"
 
-#include <cstdio>
-#include <utility>
-
-#include "party/name_tables.h"
-
 namespace varnethil {
 namespace {
 
-constexpr std::int64_t kMaxVirtue = 127;
-constexpr std::int64_t kMaxMoves = 4294967295;
-
-std::string named(const char* format, const NameTable& names, int index) {
-  char text[40];
-  std::snprintf(text, sizeof text, format, names.name(static_cast<std::uint32_t>(index)));
-  return text;
+constexpr QuestCell virtue(int i) {
+  return {.column = 0,
+          .row_index = i,
+          .label = "Virtue of %s",
+          .names = &virtue_names,
+          .name = i,
+          .kind = QuestCellKind::kVirtue,
+          .width = 3,
+          .maximum = 127,
+          .virtue = i};
 }
 
-QuestCell yes_no(int column, int row_index, std::string label, QuestBitSet set, int bit) {
-  return QuestCell{column, row_index, std::move(label), QuestCellKind::kYesNo, 1, 0, 0, set, bit};
+constexpr QuestCell yes_no(int column, int row_index, const char* label, QuestBitSet bit_set, int bit,
+                           const NameTable* names = nullptr) {
+  return {.column = column,
+          .row_index = row_index,
+          .label = label,
+          .names = names,
+          .name = bit,
+          .kind = QuestCellKind::kYesNo,
+          .width = 1,
+          .bit_set = bit_set,
+          .bit = bit};
 }
 
-std::array<QuestCell, kQuestCellCount> build_cells() {
-  std::array<QuestCell, kQuestCellCount> cells;
-  int n = 0;
-  for (int i = 0; i < 8; ++i)
-    cells[n++] = QuestCell{0, i, named("Virtue of %s", virtue_names, i), QuestCellKind::kVirtue, 3, kMaxVirtue,
-                           i, QuestBitSet::kNone, 0};
-  for (int i = 0; i < 8; ++i)
-    cells[n++] = yes_no(0, 8 + i, named("Rune of %s", virtue_names, i), QuestBitSet::kRunes, i);
-  cells[n++] = QuestCell{0, 16, "Moves Made", QuestCellKind::kMoves, 10, kMaxMoves, 0, QuestBitSet::kNone, 0};
+constexpr QuestCell rune(int i) { return yes_no(0, 8 + i, "Rune of %s", QuestBitSet::kRunes, i, &virtue_names); }
+constexpr QuestCell stone(int i) { return yes_no(1, i, "%s stone", QuestBitSet::kStones, i, &stone_names); }
+constexpr QuestCell quest_item(int row_index, const char* label, int bit) {
+  return yes_no(1, row_index, label, QuestBitSet::kQuestItems, bit);
+}
 
-  for (int i = 0; i < 8; ++i)
-    cells[n++] = yes_no(1, i, named("%s stone", stone_names, i), QuestBitSet::kStones, i);
-  // quest_items bit 1 and bits 10-15 have no cell: they pass through untouched.
-  struct Item {
-    const char* label;
-    int bit;
-  };
-  constexpr Item kItems[] = {{"Skull of Mondain", 0}, {"Candle of Love", 2}, {"Book of Truth", 3},
-                             {"Bell of Courage", 4},  {"Key of Love", 5},    {"Key of Truth", 6},
-                             {"Key of Courage", 7},   {"Horn", 8},           {"Wheel", 9}};
-  int row_index = 8;
-  for (const Item& item : kItems) cells[n++] = yes_no(1, row_index++, item.label, QuestBitSet::kQuestItems, item.bit);
-  return cells;
+// Each cell stands where its place in the table says.
+constexpr bool in_order(const std::array<QuestCell, kQuestCellCount>& cells) {
+  for (int i = 0; i < kQuestCellCount; ++i)
+    if (cells[i].column != i / kQuestRowsPerColumn || cells[i].row_index != i % kQuestRowsPerColumn) return false;
+  return true;
 }
 
 }  // namespace
 
-const std::array<QuestCell, kQuestCellCount>& quest_cells() {
-  static const std::array<QuestCell, kQuestCellCount> cells = build_cells();
-  return cells;
-}
+// quest_items bit 1 and bits 10-15 have no cell: they pass through untouched.
+constexpr std::array<QuestCell, kQuestCellCount> quest_cells = {{
+    virtue(0),
+    virtue(1),
+    virtue(2),
+    virtue(3),
+    virtue(4),
+    virtue(5),
+    virtue(6),
+    virtue(7),
+    rune(0),
+    rune(1),
+    rune(2),
+    rune(3),
+    rune(4),
+    rune(5),
+    rune(6),
+    rune(7),
+    {.column = 0, .row_index = 16, .label = "Moves Made", .kind = QuestCellKind::kMoves, .width = 10,
+     .maximum = 4294967295},
+    stone(0),
+    stone(1),
+    stone(2),
+    stone(3),
+    stone(4),
+    stone(5),
+    stone(6),
+    stone(7),
+    quest_item(8, "Skull of Mondain", 0),
+    quest_item(9, "Candle of Love", 2),
+    quest_item(10, "Book of Truth", 3),
+    quest_item(11, "Bell of Courage", 4),
+    quest_item(12, "Key of Love", 5),
+    quest_item(13, "Key of Truth", 6),
+    quest_item(14, "Key of Courage", 7),
+    quest_item(15, "Horn", 8),
+    quest_item(16, "Wheel", 9),
+}};
+static_assert(in_order(quest_cells));
 
 const QuestCell& quest_cell(QuestCursor cursor) {
-  return quest_cells()[static_cast<std::size_t>(cursor.column * kQuestRowsPerColumn + cursor.row_index)];
+  return quest_cells[static_cast<std::size_t>(cursor.column * kQuestRowsPerColumn + cursor.row_index)];
 }
 
 QuestCursor next_quest_cell(QuestCursor cursor) {

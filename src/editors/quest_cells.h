@@ -5,8 +5,8 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 
+#include "party/name_tables.h"
 #include "party/party_image.h"
 
 namespace varnethil {
@@ -26,13 +26,16 @@ constexpr int kQuestFirstRow = 5;  // screen row of row index 0
 struct QuestCell {
   int column;     // 0 left, 1 right
   int row_index;  // 0-16
-  std::string label;
+  // Shown as written, or, with names, a format for entry `name` of them.
+  const char* label;
+  const NameTable* names = nullptr;
+  int name = 0;
   QuestCellKind kind;
-  int width;                // field width: 3, 10 or 1
-  std::int64_t maximum;     // largest accepted number (numbers only)
-  int virtue;               // kVirtue: the virtues entry
-  QuestBitSet bit_set;      // kYesNo: the bit set and the bit in it
-  int bit;
+  int width;                     // field width: 3, 10 or 1
+  std::int64_t maximum = 0;      // largest accepted number (numbers only)
+  int virtue = 0;                // kVirtue: the virtues entry
+  QuestBitSet bit_set = QuestBitSet::kNone;  // kYesNo: the bit set and the bit in it
+  int bit = 0;
 
   int screen_row() const { return row_index + kQuestFirstRow; }
   int label_column() const { return column == 0 ? 1 : 40; }
@@ -41,7 +44,7 @@ struct QuestCell {
 };
 
 // Column 0 top to bottom, then column 1: entry column * 17 + row index.
-const std::array<QuestCell, kQuestCellCount>& quest_cells();
+extern const std::array<QuestCell, kQuestCellCount> quest_cells;
 
 // The current cell of a visit.
 struct QuestCursor {

@@ -61,11 +61,10 @@ void edit_quest_items(App& app) {
     const QuestCell& cell = quest_cell(cursor);
     char text[kEditTextSize];
     prepare_edit_text(app.party.image, cell, text);
-    bool edited = false;
-    const FieldExit exit = edit_field(app.screen, text, cell.screen_row(), cell.value_column(),
-                                      kEditColours.foreground, kEditColours.background, cell.width, &edited);
-    switch (exit) {
-      case FIELD_ENTER:
+    const auto [exit, edited] =
+        edit_field(app.screen, text, cell.screen_row(), cell.value_column(), kEditColours, cell.width);
+    switch (field_move(exit)) {
+      case FieldMove::kJudge:
         if (!store_entry(app.party, cell, text, edited)) {
           app.screen.alert_tone();  // the same field again, from the stored value
           break;
@@ -73,22 +72,17 @@ void edit_quest_items(App& app) {
         draw_quest_screen(app);
         cursor = next_quest_cell(cursor);
         break;
-      case FIELD_PAGE_DOWN:
-      case FIELD_TAB:
-      case FIELD_DOWN:
+      case FieldMove::kNext:
         draw_quest_screen(app);
         cursor = next_quest_cell(cursor);
         break;
-      case FIELD_PAGE_UP:
-      case FIELD_BACK_TAB:
-      case FIELD_UP:
+      case FieldMove::kPrevious:
         draw_quest_screen(app);
         cursor = previous_quest_cell(cursor);
         break;
-      case FIELD_ESCAPE:
+      case FieldMove::kLeave:
         return;
-      case FIELD_F11:
-      case FIELD_F12:
+      case FieldMove::kStay:
         break;  // nothing stored or redrawn; the same field again
     }
   }

@@ -11,23 +11,20 @@ namespace {
 constexpr int kWidestVirtue = 5;
 
 void draw_value(Screen& screen, const PartyImage& image, const QuestCell& cell) {
-  screen.set_text_place(cell.screen_row(), cell.value_column(), kValueColours);
+  const int row = cell.screen_row(), column = cell.value_column();
   switch (cell.kind) {
     case QuestCellKind::kVirtue: {
       const unsigned value = quest_number(image, cell);
-      screen.screen_printf("%3u", value);
+      screen.print_at(row, column, kValueColours, "%3u", value);
       const int shown = value > 9999 ? 5 : value > 999 ? 4 : 3;
-      if (shown < kWidestVirtue) {
-        screen.set_text_place(cell.screen_row(), cell.value_column() + shown, kLabelColours);
-        screen.screen_printf("%*s", kWidestVirtue - shown, "");
-      }
+      if (shown < kWidestVirtue) screen.print_at(row, column + shown, kLabelColours, "%*s", kWidestVirtue - shown, "");
       break;
     }
     case QuestCellKind::kMoves:
-      screen.screen_printf("%10lu", static_cast<unsigned long>(quest_number(image, cell)));
+      screen.print_at(row, column, kValueColours, "%10lu", static_cast<unsigned long>(quest_number(image, cell)));
       break;
     case QuestCellKind::kYesNo:
-      screen.screen_printf("%s", quest_bit(image, cell) ? "Y" : "N");
+      screen.print_at(row, column, kValueColours, "%s", quest_bit(image, cell) ? "Y" : "N");
       break;
   }
 }
@@ -36,19 +33,18 @@ void draw_value(Screen& screen, const PartyImage& image, const QuestCell& cell) 
 
 void draw_quest_screen(App& app) {
   Screen& screen = app.screen;
-  for (const QuestCell& cell : quest_cells()) {
-    screen.set_text_place(cell.screen_row(), cell.label_column(), kLabelColours);
-    screen.screen_printf("%s", cell.label.c_str());
-    screen.set_text_place(cell.screen_row(), cell.colon_column(), kLabelColours);
-    screen.screen_printf(":");
+  for (const QuestCell& cell : quest_cells) {
+    if (cell.names)
+      screen.print_at(cell.screen_row(), cell.label_column(), kLabelColours, cell.label,
+                      cell.names->name(static_cast<std::uint32_t>(cell.name)));
+    else
+      screen.print_at(cell.screen_row(), cell.label_column(), kLabelColours, "%s", cell.label);
+    screen.print_at(cell.screen_row(), cell.colon_column(), kLabelColours, ":");
     draw_value(screen, app.party.image, cell);
   }
-  screen.set_text_place(23, 1, kLabelColours);
-  screen.screen_printf("Virtues: 0=Avatar 1-127 good->bad");
-  screen.set_text_place(24, 1, kLabelColours);
-  screen.screen_printf("Moves Made: 0-4294967295");
-  screen.set_text_place(25, 1, kLabelColours);
-  screen.screen_printf("Everything else: Y/N  ESCape when done.");
+  screen.print_at(23, 1, kLabelColours, "Virtues: 0=Avatar 1-127 good->bad");
+  screen.print_at(24, 1, kLabelColours, "Moves Made: 0-4294967295");
+  screen.print_at(25, 1, kLabelColours, "Everything else: Y/N  ESCape when done.");
 }
 
 }  // namespace varnethil

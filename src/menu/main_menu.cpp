@@ -4,24 +4,10 @@
 
 #include "app/app.h"
 #include "app/header.h"
-#include "editors/editors.h"
-#include "menu/quit_and_save.h"
 #include "party/party_file.h"
 #include "platform/key_codes.h"
 
 namespace varnethil {
-
-const std::array<MenuEntry, 8> menu_entries = {{
-    {"Edit Player Stats", edit_player_stats},
-    {"Edit Armour", edit_armour},
-    {"Edit Weapons", edit_weapons},
-    {"Edit Spells", edit_spells},
-    {"Edit Reagents", edit_reagents},
-    {"Edit Avatar Quest Items", edit_quest_items},
-    {"Edit Other Items", edit_other_items},
-    {"Quit & Save", quit_and_save},
-}};
-
 namespace {
 
 constexpr int kLastEntry = static_cast<int>(menu_entries.size()) - 1;
@@ -29,13 +15,10 @@ constexpr int kLastEntry = static_cast<int>(menu_entries.size()) - 1;
 void draw_menu(Screen& screen, int highlight) {
   for (int i = 0; i <= kLastEntry; ++i) {
     const int length = static_cast<int>(std::strlen(menu_entries[i].text));
-    screen.set_text_place(i + 7, 40 - length / 2, i == highlight ? kValueColours : kLabelColours);
-    screen.screen_printf("%s", menu_entries[i].text);
+    screen.print_at(i + 7, 40 - length / 2, i == highlight ? kValueColours : kLabelColours, "%s", menu_entries[i].text);
   }
-  screen.set_text_place(23, 1, kLabelColours);
-  screen.screen_printf("Use arrow keys to scroll through menu");
-  screen.set_text_place(24, 1, kLabelColours);
-  screen.screen_printf("Hit ENTER to select");
+  screen.print_at(23, 1, kLabelColours, "Use arrow keys to scroll through menu");
+  screen.print_at(24, 1, kLabelColours, "Hit ENTER to select");
 }
 
 // Runs the key loop until Enter; gives the highlighted entry.

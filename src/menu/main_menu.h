@@ -1,17 +1,10 @@
 #pragma once
 
-#include <array>
+#include "menu/screen_list.h"  // menu_entries
 
 namespace varnethil {
 
 struct App;
-
-struct MenuEntry {
-  const char* text;
-  void (*open)(App& app);
-};
-
-extern const std::array<MenuEntry, 8> menu_entries;
 
 // The home screen: never returns (the program ends inside quit_and_save).
 [[noreturn]] void main_menu(App& app);

@@ -13,13 +13,10 @@ char upper_case(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a
 // Shows the question and edits the one-character answer, pre-filled "Y".
 // Gives the exit code; the answer comes back upper-cased.
 FieldExit ask_to_save(Screen& screen, char& answer) {
-  screen.set_text_place(10, 1, kLabelColours);
-  screen.screen_printf("Changes have been made!");
-  screen.set_text_place(11, 1, kLabelColours);
-  screen.screen_printf("Do you wish to save them? (Y/N):");
+  screen.print_at(10, 1, kLabelColours, "Changes have been made!");
+  screen.print_at(11, 1, kLabelColours, "Do you wish to save them? (Y/N):");
   char text[2] = {'Y', '\0'};
-  const FieldExit exit =
-      edit_field(screen, text, 11, 33, kValueColours.foreground, kValueColours.background, 1);
+  const FieldExit exit = edit_field(screen, text, 11, 33, kValueColours, 1).exit;
   answer = upper_case(text[0]);
   return exit;
 }

@@ -11,11 +11,10 @@ constexpr std::uint8_t kEnter = 13, kEscape = 27, kTab = 9, kBackspace = 8;
 
 class FieldEdit {
  public:
-  FieldEdit(Screen& screen, char* text, int row, int column, Colours colours, int width, bool* edited)
-      : screen_(screen), text_(text), row_(row), column_(column), colours_(colours), width_(width),
-        edited_(edited) {}
+  FieldEdit(Screen& screen, char* text, int row, int column, Colours colours, int width)
+      : screen_(screen), text_(text), row_(row), column_(column), colours_(colours), width_(width) {}
 
-  FieldExit run();
+  FieldResult run();
 
  private:
   void place(int position) { screen_.set_text_place(row_, column_ + position, colours_); }
@@ -30,19 +29,13 @@ class FieldEdit {
   }
   void type(char c);
   void delete_at_cursor();
-  // Kept up to date key by key, so the caller's flag is right however the
-  // edit ends.
-  void mark_changed() {
-    changed_ = true;
-    if (edited_) *edited_ = true;
-  }
+  void mark_changed() { changed_ = true; }
 
   Screen& screen_;
   char* text_;
   int row_, column_;
   Colours colours_;
   int width_;
-  bool* edited_;
   int p_ = 0;
   bool typed_ = false;
   bool changed_ = false;
@@ -76,14 +69,12 @@ void FieldEdit::delete_at_cursor() {
   mark_changed();
 }
 
-FieldExit FieldEdit::run() {
-  if (edited_) *edited_ = false;
+FieldResult FieldEdit::run() {
   // A text shorter than the field is padded with blanks, so nothing that lay
   // after its NUL can become part of the result and the field shows blanks
   // there. A longer text is shown whole, then cut to the width.
   const bool short_text = std::memchr(text_, '\0', static_cast<std::size_t>(width_)) != nullptr;
   screen_.set_cursor_visible(true);
-  show_text();
   if (short_text) {
     const std::size_t length = std::strlen(text_);
     for (int i = static_cast<int>(length); i < width_; ++i) text_[i] = ' ';
@@ -91,14 +82,16 @@ FieldExit FieldEdit::run() {
     show_text();
     // Left unchanged, the caller gets the text back as it was passed.
     pad_start_ = static_cast<int>(length);
+  } else {
+    show_text();
+    text_[width_] = '\0';
   }
-  text_[width_] = '\0';
   p_ = 0;
   typed_ = false;
 
   auto finish = [&](FieldExit code) {
     if (short_text && !changed_) text_[pad_start_] = '\0';
-    return code;
+    return FieldResult{code, changed_};
   };
 
   for (;;) {
@@ -181,9 +174,29 @@ FieldExit FieldEdit::run() {
 
 }  // namespace
 
-FieldExit edit_field(Screen& screen, char* text, int row, int column, int foreground, int background, int width,
-                     bool* edited) {
-  FieldEdit edit(screen, text, row, column, Colours{foreground, background}, width, edited);
+FieldMove field_move(FieldExit exit) {
+  switch (exit) {
+    case FIELD_ENTER:
+      return FieldMove::kJudge;
+    case FIELD_PAGE_DOWN:
+    case FIELD_TAB:
+    case FIELD_DOWN:
+      return FieldMove::kNext;
+    case FIELD_PAGE_UP:
+    case FIELD_BACK_TAB:
+    case FIELD_UP:
+      return FieldMove::kPrevious;
+    case FIELD_ESCAPE:
+      return FieldMove::kLeave;
+    case FIELD_F11:
+    case FIELD_F12:
+      break;
+  }
+  return FieldMove::kStay;
+}
+
+FieldResult edit_field(Screen& screen, char* text, int row, int column, Colours colours, int width) {
+  FieldEdit edit(screen, text, row, column, colours, width);
   return edit.run();
 }
 

@@ -19,13 +19,25 @@ enum FieldExit {
   FIELD_F12 = 9,
 };
 
+// What a screen that walks a cycle of fields does after an edit: judge the
+// entry (each screen decides what that means), go on to the next field, go
+// back to the one before, open the same field again, or leave the screen.
+enum class FieldMove { kJudge, kNext, kPrevious, kStay, kLeave };
+
+FieldMove field_move(FieldExit exit);
+
+// How an edit ended. edited tells whether any key changed the buffer
+// (typing, Backspace, Del), so a caller can tell an entry returned exactly as
+// prepared.
+struct FieldResult {
+  FieldExit exit;
+  bool edited;
+};
+
 // text: the caller's buffer of at least width + 1 bytes (width 1 or more)
 // holding a NUL-terminated text; on return it holds the edited text, never
 // more than width characters. A text shorter than the field is edited as if
-// blanks followed it; returned unchanged, it comes back exactly as passed. edited, when given, tells whether any key changed the
-// buffer (typing, Backspace, Del), so a caller can tell an entry returned
-// exactly as prepared.
-FieldExit edit_field(Screen& screen, char* text, int row, int column, int foreground, int background,
-                     int width, bool* edited = nullptr);
+// blanks followed it; returned unchanged, it comes back exactly as passed.
+FieldResult edit_field(Screen& screen, char* text, int row, int column, Colours colours, int width);
 
 }  // namespace varnethil

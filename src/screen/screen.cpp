@@ -10,15 +10,27 @@ void Screen::set_text_place(int row, int column, int foreground, int background)
   model_.set_colours(foreground, background);
 }
 
-void Screen::screen_printf(const char* format, ...) {
+void Screen::write_formatted(const char* format, std::va_list arguments) {
   char text[kMaxPrintfLength + 1];
-  va_list arguments;
-  va_start(arguments, format);
   // vsnprintf never writes past the buffer; a longer result is cut.
   const int produced = std::vsnprintf(text, sizeof text, format, arguments);
-  va_end(arguments);
   if (produced < 0) return;
   write_text(text);
+}
+
+void Screen::screen_printf(const char* format, ...) {
+  std::va_list arguments;
+  va_start(arguments, format);
+  write_formatted(format, arguments);
+  va_end(arguments);
+}
+
+void Screen::print_at(int row, int column, Colours colours, const char* format, ...) {
+  set_text_place(row, column, colours);
+  std::va_list arguments;
+  va_start(arguments, format);
+  write_formatted(format, arguments);
+  va_end(arguments);
 }
 
 void Screen::clear_prompt_rows() {

@@ -3,6 +3,7 @@
 // over display, keyboard, clock and date, and the primitives built on it.
 // One Screen holds the cell model and the backend that presents it.
 
+#include <cstdarg>
 #include <cstdint>
 #include <string>
 
@@ -11,14 +12,16 @@
 
 namespace varnethil {
 
-// Colour pairs as passed to set_text_place (foreground, background).
+// Colour pairs as passed to set_text_place (foreground, background). A
+// background keeps only its low three bits, as text-mode backgrounds have
+// eight colours: background 14 shows as 6, brown.
 struct Colours {
   int foreground;
   int background;
 };
 constexpr Colours kLabelColours{14, 1};   // yellow on blue
-constexpr Colours kValueColours{14, 14};  // yellow on brown
-constexpr Colours kEditColours{15, 14};   // white on brown
+constexpr Colours kValueColours{14, 14};  // yellow on brown (14 & 7 = 6)
+constexpr Colours kEditColours{15, 14};   // white on brown (14 & 7 = 6)
 
 // The longest text one screen_printf call produces.
 constexpr int kMaxPrintfLength = 127;
@@ -36,6 +39,8 @@ class Screen {
   }
   // printf-style; at most 127 characters are produced and written.
   void screen_printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // set_text_place, then screen_printf: how every screen writes its text.
+  void print_at(int row, int column, Colours colours, const char* format, ...) __attribute__((format(printf, 5, 6)));
   void clear_prompt_rows();
   void draw_box(int top, int left, int bottom, int right, int foreground, int background);
   void tone(int frequency, int milliseconds);
@@ -61,6 +66,8 @@ class Screen {
   Backend& backend() { return backend_; }
 
  private:
+  void write_formatted(const char* format, std::va_list arguments) __attribute__((format(printf, 2, 0)));
+
   ScreenModel model_;
   Backend& backend_;
 };

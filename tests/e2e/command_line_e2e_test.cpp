@@ -279,7 +279,7 @@ void PrintTo(const NamedCase& c, std::ostream* out) { *out << c.name; }
 class NamedPath : public EditingCase, public ::testing::WithParamInterface<NamedCase> {
  protected:
   bool change_food_and_save() {
-    return open_menu_entry(kOtherItemsEntry,
+    return open_menu_entry("other_items",
                            [&] { return cursor_at(5, 10) && session.row_text(5).starts_with("Food    :"); }) &&
            type_into_field("42", 5, 10) &&
            press({"Enter"}, [&] { return cursor_at(6, 10); }, "the gold field after the food") &&
@@ -349,7 +349,7 @@ class FailureReason : public EditingCase {
         << "stderr: " << session.file_text("stderr");
   }
   bool change_food_and_save() {
-    return open_menu_entry(kOtherItemsEntry,
+    return open_menu_entry("other_items",
                            [&] { return cursor_at(5, 10) && session.row_text(5).starts_with("Food    :"); }) &&
            type_into_field("42", 5, 10) &&
            press({"Enter"}, [&] { return cursor_at(6, 10); }, "the gold field after the food") &&

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "e2e/party_fixture.h"
+#include "menu/screen_list.h"
 #include "tools/party_generator.h"
 
 namespace varnethil::e2e {
@@ -13,9 +14,6 @@ namespace {
 // The fixed 256-colour indices the menu highlight shows with.
 constexpr int kYellow = 227, kBrown = 130;
 
-const char* const kMenuTexts[] = {"Edit Player Stats", "Edit Armour",   "Edit Weapons",
-                                  "Edit Spells",       "Edit Reagents", "Edit Avatar Quest Items",
-                                  "Edit Other Items",  "Quit & Save"};
 
 }  // namespace
 
@@ -33,7 +31,7 @@ void EditingCase::start(const std::string& program_setup) {
   }
   if (!program_setup.empty()) session.set_program_setup(program_setup);
   session.start_program();
-  ASSERT_TRUE(session.wait_until([&] { return menu_shown() && menu_highlight_on(kPlayerStatsEntry); }))
+  ASSERT_TRUE(session.wait_until([&] { return menu_shown() && menu_highlight_on(0); }))
       << session.capture_text();
 }
 
@@ -62,19 +60,23 @@ bool EditingCase::type_into_field(std::string_view text, int row, int column) {
   return true;
 }
 
-bool EditingCase::open_menu_entry(MenuEntry entry, const std::function<bool()>& opened) {
-  for (int e = kPlayerStatsEntry + 1; e <= entry; ++e)
-    if (!press({"Down"}, [&] { return menu_highlight_on(static_cast<MenuEntry>(e)); }, kMenuTexts[e]))
-      return false;
-  return press({"Enter"}, opened, std::string("the screen of ") + kMenuTexts[entry]);
+bool EditingCase::open_menu_entry(std::string_view screen, const std::function<bool()>& opened) {
+  const int entry = menu_position(screen);
+  if (entry < 0) {
+    ADD_FAILURE() << "no menu entry opens " << screen;
+    return false;
+  }
+  for (int e = 1; e <= entry; ++e)
+    if (!press({"Down"}, [&] { return menu_highlight_on(e); }, menu_entries[e].text)) return false;
+  return press({"Enter"}, opened, std::string("the screen of ") + menu_entries[entry].text);
 }
 
 bool EditingCase::escape_to_menu() {
-  return press({"Escape"}, [&] { return menu_shown() && menu_highlight_on(kPlayerStatsEntry); }, "the menu");
+  return press({"Escape"}, [&] { return menu_shown() && menu_highlight_on(0); }, "the menu");
 }
 
 bool EditingCase::quit_to_question() {
-  return press({"End"}, [&] { return menu_highlight_on(kQuitEntry); }, "the highlight on Quit & Save") &&
+  return press({"End"}, [&] { return last_menu_entry_highlighted(); }, "the highlight on Quit & Save") &&
          press({"Enter"}, [&] { return question_shown() && cursor_at(11, 33); }, "the save question");
 }
 
@@ -84,8 +86,12 @@ bool EditingCase::quit_and_save_with_enter() {
 
 bool EditingCase::cursor_at(int row, int column) { return session.cursor() == std::make_pair(row, column); }
 
-bool EditingCase::menu_highlight_on(MenuEntry entry) {
-  const std::string text = kMenuTexts[entry];
+bool EditingCase::last_menu_entry_highlighted() {
+  return menu_highlight_on(static_cast<int>(menu_entries.size()) - 1);
+}
+
+bool EditingCase::menu_highlight_on(int entry) {
+  const std::string text = menu_entries[static_cast<std::size_t>(entry)].text;
   const int row = 7 + entry;
   const int column = 40 - static_cast<int>(text.size()) / 2;
   const auto rows = session.capture_styled();

@@ -18,18 +18,6 @@
 
 namespace varnethil::e2e {
 
-// Menu entries, top to bottom.
-enum MenuEntry {
-  kPlayerStatsEntry = 0,
-  kArmourEntry,
-  kWeaponsEntry,
-  kSpellsEntry,
-  kReagentsEntry,
-  kQuestEntry,
-  kOtherItemsEntry,
-  kQuitEntry,
-};
-
 class EditingCase : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -45,9 +33,10 @@ class EditingCase : public ::testing::Test {
   // each seen on screen with the cursor after it before the next is sent.
   bool type_into_field(std::string_view text, int row, int column);
 
-  // From the menu: moves the highlight down to the entry and opens it;
-  // `opened` tells the screen it opens is up.
-  bool open_menu_entry(MenuEntry entry, const std::function<bool()>& opened);
+  // From the menu: moves the highlight down to the entry that opens the
+  // screen of that name in the screen list and opens it; `opened` tells the
+  // screen is up.
+  bool open_menu_entry(std::string_view screen, const std::function<bool()>& opened);
   // Esc from an editor; the menu is back with the highlight on its first entry.
   bool escape_to_menu();
   // From the menu: "Quit & Save", up to the save question.
@@ -56,7 +45,9 @@ class EditingCase : public ::testing::Test {
   bool quit_and_save_with_enter();
 
   bool cursor_at(int row, int column);
-  bool menu_highlight_on(MenuEntry entry);
+  // Entries by their place in the menu, from 0.
+  bool menu_highlight_on(int entry);
+  bool last_menu_entry_highlighted();
   bool menu_shown();
   bool question_shown();
   // The screen text of `width` cells from (row, column).

@@ -34,7 +34,7 @@ TEST_F(EditsSaved, WeaponCountsAndSupplies) {
   ASSERT_NO_FATAL_FAILURE(start());
   PartyImage expected = fixture;
 
-  ASSERT_TRUE(open_menu_entry(kWeaponsEntry, [&] {
+  ASSERT_TRUE(open_menu_entry("weapons", [&] {
     return cursor_at(5, 15) && session.row_text(13) == "Enter amount for each item (0-99)";
   }));
   ASSERT_TRUE(type_into_field("5", 5, 15));
@@ -48,7 +48,7 @@ TEST_F(EditsSaved, WeaponCountsAndSupplies) {
   expected.weapon_counts[15].set(42);
   ASSERT_TRUE(escape_to_menu());
 
-  ASSERT_TRUE(open_menu_entry(kOtherItemsEntry, [&] { return cursor_at(5, 10) && session.row_text(5).starts_with("Food    :"); }));
+  ASSERT_TRUE(open_menu_entry("other_items", [&] { return cursor_at(5, 10) && session.row_text(5).starts_with("Food    :"); }));
   ASSERT_TRUE(press({"Down"}, [&] { return cursor_at(6, 10); }, "the gold field"));
   ASSERT_TRUE(type_into_field("10000", 6, 10));  // above 9999: refused, the stored gold stays
   ASSERT_TRUE(press({"Enter"}, [&] { return cursor_at(7, 10); }, "the torches after refused gold"));
@@ -72,7 +72,7 @@ TEST_F(EditsSaved, PlayerNameKeepsTheFieldsBlanksAndStatsAreStored) {
     return [&, prompt] { return session.row_text(15) == prompt && cursor_at(16, 2); };
   };
 
-  ASSERT_TRUE(open_menu_entry(kPlayerStatsEntry, [&] {
+  ASSERT_TRUE(open_menu_entry("player_selection", [&] {
     return session.row_text(13) == "Select player to edit:0" && cursor_at(13, 23);
   }));
   ASSERT_TRUE(type_into_field("2", 13, 23));
@@ -105,7 +105,7 @@ TEST_F(EditsSaved, QuestBitsAndVirtueLeaveTheUnnamedBitsAlone) {
   ASSERT_NO_FATAL_FAILURE(start());
   PartyImage expected = fixture;
 
-  ASSERT_TRUE(open_menu_entry(kQuestEntry, [&] {
+  ASSERT_TRUE(open_menu_entry("quest_items", [&] {
     return cursor_at(5, 25) && session.row_text(23) == "Virtues: 0=Avatar 1-127 good->bad";
   }));
   ASSERT_TRUE(type_into_field("99", 5, 25));

@@ -36,7 +36,7 @@ class QuitAndSave : public EditingCase {
   bool change_food() {
     expected = fixture;
     expected.food.set(42);
-    return open_menu_entry(kOtherItemsEntry, [&] { return cursor_at(5, 10) && session.row_text(5).starts_with("Food    :"); }) &&
+    return open_menu_entry("other_items", [&] { return cursor_at(5, 10) && session.row_text(5).starts_with("Food    :"); }) &&
            type_into_field("42", 5, 10) &&
            press({"Enter"}, [&] { return cursor_at(6, 10); }, "the gold field after the food") && escape_to_menu();
   }
@@ -49,7 +49,7 @@ class QuitAndSave : public EditingCase {
 TEST_F(QuitAndSave, NothingChangedEndsAtOnceWithoutTouchingTheFile) {
   ASSERT_NO_FATAL_FAILURE(start());
   const FileStamp before = stamp_of(party_path());
-  ASSERT_TRUE(press({"End"}, [&] { return menu_highlight_on(kQuitEntry); }, "the highlight on Quit & Save"));
+  ASSERT_TRUE(press({"End"}, [&] { return last_menu_entry_highlighted(); }, "the highlight on Quit & Save"));
   session.send_keys({"Enter"});  // no question follows: the program ends on its own
   ASSERT_TRUE(exited_with(0));
   expect_terminal_given_back();

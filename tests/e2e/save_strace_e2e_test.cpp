@@ -83,7 +83,7 @@ class StraceCase : public EditingCase {
   bool edit_and_save() {
     edited = fixture;
     edited.food.set(42);
-    return open_menu_entry(kOtherItemsEntry,
+    return open_menu_entry("other_items",
                            [&] { return cursor_at(5, 10) && session.row_text(5).starts_with("Food    :"); }) &&
            type_into_field("42", 5, 10) &&
            press({"Enter"}, [&] { return cursor_at(6, 10); }, "the gold field after the food") &&
@@ -259,7 +259,7 @@ TEST_P(SignalDuringSave, WaitsUntilTheNewFileIsInPlace) {
   ASSERT_TRUE(program);
   edited = fixture;
   edited.food.set(42);
-  ASSERT_TRUE(open_menu_entry(kOtherItemsEntry,
+  ASSERT_TRUE(open_menu_entry("other_items",
                               [&] { return cursor_at(5, 10) && session.row_text(5).starts_with("Food    :"); }));
   ASSERT_TRUE(type_into_field("42", 5, 10));
   ASSERT_TRUE(press({"Enter"}, [&] { return cursor_at(6, 10); }, "the gold field after the food"));

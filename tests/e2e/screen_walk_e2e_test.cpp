@@ -1,8 +1,8 @@
-// Every screen once, under each terminal type and locale users run the
-// program in: the text matches the golden capture (its line-drawing stand-in
-// outside UTF-8), the highlight and the field being edited stand out, and
-// the bytes written are the terminal's own sequences and, outside UTF-8,
-// printable ASCII only.
+// Every screen of the screen list once, under each terminal type and locale
+// users run the program in: the text matches the golden capture (its
+// line-drawing stand-in outside UTF-8), the highlight and the field being
+// edited stand out, and the bytes written are the terminal's own sequences
+// and, outside UTF-8, printable ASCII only.
 //
 // VARNETHIL_UPDATE_GOLDEN=1 writes the goldens from the UTF-8 xterm-256color
 // walk instead of comparing.
@@ -13,10 +13,12 @@
 #include <ctime>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "e2e/party_fixture.h"
 #include "e2e/terminal_output.h"
 #include "e2e/tmux_session.h"
+#include "menu/screen_list.h"
 
 namespace varnethil::e2e {
 namespace {
@@ -38,20 +40,8 @@ std::string case_name(const Terminal& t) {
 }
 void PrintTo(const Terminal& t, std::ostream* out) { *out << t.term << " " << t.locale; }
 
-// One step of the walk: keys, the text that shows they were handled, and
-// the golden the screen is then compared with.
-struct Step {
-  std::vector<std::string> keys;
-  const char* shown;
-  const char* golden = nullptr;
-  const char* gone = nullptr;  // text that must have left the screen
-};
-
-// Down presses from the first menu entry, with the entry's text.
-struct MenuEntry {
-  int downs;
-  const char* text;
-};
+// A key word of the screen list as tmux names the key.
+std::string tmux_key(const std::string& word) { return word == "Esc" ? "Escape" : word; }
 
 std::string date_text(std::time_t when) {
   std::tm local{};
@@ -139,103 +129,95 @@ class ScreenWalk : public ::testing::TestWithParam<Terminal> {
     EXPECT_EQ(shown, GetParam().utf8() ? golden : ascii_stand_in(golden)) << "screen " << name;
   }
 
-  void run_step(const Step& step) {
-    if (!step.keys.empty()) session.send_keys(step.keys);
-    ASSERT_TRUE(session.wait_until([&] {
-      const std::string text = session.capture_text();
-      return text.find(step.shown) != std::string::npos &&
-             (step.gone == nullptr || text.find(step.gone) == std::string::npos);
-    })) << "waiting for \"" << step.shown << "\" after " << (step.keys.empty() ? "" : step.keys[0]) << "\n"
-        << session.capture_text();
-    if (step.golden) compare_with_golden(step.golden);
+  // The pane's text and colours as shown (every key on the way to a screen
+  // changes one or the other).
+  std::string snapshot() {
+    std::ostringstream out;
+    for (const StyledRow& row : session.capture_styled())
+      for (const StyledCell& c : row) out << c.text << c.foreground << ',' << c.background << c.bold << c.reverse;
+    return out.str();
   }
 
-  // From a fresh menu, moves to the entry and opens it.
-  void open_entry(const MenuEntry& entry) {
-    ASSERT_TRUE(session.wait_for_text("Hit ENTER to select"));
-    ASSERT_TRUE(session.wait_until([&] { return style_at(7, 32) == highlight; }));
-    for (int i = 1; i <= entry.downs; ++i) {
-      session.send_keys({"Down"});
-      const int row = 7 + i;
-      const int column = 40 - static_cast<int>(std::strlen(kEntries[i])) / 2;
-      ASSERT_TRUE(session.wait_until([&] { return style_at(row, column) == highlight; })) << kEntries[i];
+  // Sends one key and waits until the screen shows it was handled: changed,
+  // and the same on two looks in a row, so the program is waiting for the
+  // next key before that is sent (a key typed ahead is dropped).
+  void press(const std::string& word) {
+    // The screen a press settled on is the one the next press starts from.
+    const std::string before = settled.empty() ? snapshot() : settled;
+    settled.clear();
+    session.send_keys({tmux_key(word)});
+    // Polled more often than wait_until does: the walk types over a hundred
+    // keys, each waited for.
+    const auto deadline = std::chrono::steady_clock::now() + kDefaultDeadline;
+    for (std::string last = before;;) {
+      const std::string now = snapshot();
+      if (now != before && now == last) {
+        settled = now;
+        return;
+      }
+      last = now;
+      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no change after " << word << "\n"
+                                                            << session.capture_text();
+      std::this_thread::sleep_for(5ms);
     }
-    session.send_keys({"Enter"});
   }
 
-  static constexpr const char* kEntries[8] = {"Edit Player Stats", "Edit Armour",   "Edit Weapons",
-                                              "Edit Spells",       "Edit Reagents", "Edit Avatar Quest Items",
-                                              "Edit Other Items",  "Quit & Save"};
+  void wait_for(const char* shown) {
+    ASSERT_TRUE(session.wait_for_text(shown)) << "waiting for \"" << shown << "\"\n" << session.capture_text();
+  }
+
+  // From the menu as first shown, types the keys that reach the screen and
+  // waits for it.
+  void reach(const ScreenRow& screen) {
+    for (const std::string& word : keys_to_screen(screen.name)) ASSERT_NO_FATAL_FAILURE(press(word));
+    ASSERT_NO_FATAL_FAILURE(wait_for(screen.shown));
+  }
+
+  // Esc until the menu is back (an option box takes one Esc to close, the
+  // field under it another).
+  void back_to_menu() {
+    for (int presses = 0; session.capture_text().find("Hit ENTER to select") == std::string::npos; ++presses) {
+      ASSERT_LT(presses, 3) << session.capture_text();
+      ASSERT_NO_FATAL_FAILURE(press("Esc"));
+    }
+    ASSERT_TRUE(session.wait_until([&] { return style_at(7, 32) == highlight; })) << "highlight not on entry 1";
+  }
 
   bool updating = false;
   Style highlight{};
+  std::string settled;
   TmuxSession session;
 };
 
-TEST_P(ScreenWalk, EveryScreenLooksAsSpecifiedAndOnlyTheTerminalsOwnBytesAreSent) {
+TEST_P(ScreenWalk, EveryScreenLooksAsItsGoldenAndOnlyTheTerminalsOwnBytesAreSent) {
   const PartyImage party = sample_party();
   write_party_file(session.dir() / "party.sav", party);
   session.start_program_logged(environment());
-  ASSERT_NO_FATAL_FAILURE(run_step({{}, "Hit ENTER to select", "menu"}));
+  ASSERT_NO_FATAL_FAILURE(wait_for("Hit ENTER to select"));
 
   // The highlight stands out from the other entries.
   highlight = style_at(7, 32);
   EXPECT_NE(highlight, style_at(8, 35)) << "highlighted entry looks like the others";
 
-  const Step player_steps[] = {
-      {{"Enter"}, "Select player to edit:0", "player_selection"},
-      {{"1"}, "Select player to edit:1"},
-      {{"Enter"}, "Enter player name (15 chars)", "player_sheet"},
-      {{"Enter"}, "Enter player Hit Points"},
-      {{"Enter"}, "Enter player MAX Hit Points"},
-      {{"Enter"}, "Enter player Experience"},
-      {{"Enter"}, "Enter player Strength"},
-      {{"Enter"}, "Enter player Dexterity"},
-      {{"Enter"}, "Enter player Intelligence"},
-      {{"Enter"}, "Enter player Magic"},
-      {{"Enter"}, "Enter player Unknown"},
-      {{"Enter"}, "Enter player Weapon (0-15)"},
-      {{"Tab"}, " Hit any key ", "weapon_box"},
-      {{"Space"}, "Enter player Weapon (0-15)", nullptr, "Hit any key"},
-      {{"Enter"}, "Enter player Armour (0-7)"},
-      {{"Tab"}, " Hit any key ", "armour_box"},
-      {{"Space"}, "Enter player Armour (0-7)", nullptr, "Hit any key"},
-      {{"Enter"}, "Enter player Sex (M/F)"},
-      {{"Enter"}, "Enter player Type (0-7)"},
-      {{"Tab"}, " Hit any key ", "type_box"},
-      {{"Space"}, "Enter player Type (0-7)", nullptr, "Hit any key"},
-      {{"Escape"}, "Hit ENTER to select"},
-  };
-  for (const Step& step : player_steps) ASSERT_NO_FATAL_FAILURE(run_step(step));
-
-  const struct {
-    MenuEntry entry;
-    const char* shown;
-    const char* golden;
-  } screens[] = {
-      {{1, "Edit Armour"}, "Mystic Robe", "armour"},
-      {{2, "Edit Weapons"}, "Mystic Sword", "weapons"},
-      {{3, "Edit Spells"}, "Z-down", "spells"},
-      {{4, "Edit Reagents"}, "Mandrake", "reagents"},
-      {{5, "Edit Avatar Quest Items"}, "Virtues: 0=Avatar", "quest"},
-      {{6, "Edit Other Items"}, "Food (0-4294967295)", "supplies"},
-  };
-  for (const auto& screen : screens) {
-    ASSERT_NO_FATAL_FAILURE(open_entry(screen.entry));
-    ASSERT_NO_FATAL_FAILURE(run_step({{}, screen.shown, screen.golden}));
-    if (std::string(screen.golden) == "weapons") {
+  for (const ScreenRow& screen : screen_list) {
+    SCOPED_TRACE(screen.name);
+    ASSERT_NO_FATAL_FAILURE(reach(screen));
+    compare_with_golden(screen.name);
+    if (std::string(screen.name) == "weapons") {
       // The field being edited stands out from the counts and the labels.
       const Style field = style_at(5, 15), value = style_at(6, 16), label = style_at(5, 1);
       EXPECT_NE(field, value) << "field " << field;
       EXPECT_NE(field, label) << "field " << field;
       EXPECT_NE(value, label) << "value " << value;
     }
-    session.send_keys({"Escape"});
+    ASSERT_NO_FATAL_FAILURE(back_to_menu());
   }
 
-  ASSERT_NO_FATAL_FAILURE(open_entry({7, "Quit & Save"}));
-  ASSERT_NO_FATAL_FAILURE(run_step({{}, "Do you wish to save them? (Y/N):Y", "save_question"}));
-  ASSERT_NO_FATAL_FAILURE(run_step({{"n"}, "Do you wish to save them? (Y/N):n"}));
+  // Esc at the question kept what was stored: the question again, answered No.
+  ASSERT_NO_FATAL_FAILURE(reach(*find_screen("save_question")));
+  ASSERT_NO_FATAL_FAILURE(press("n"));
+  ASSERT_NO_FATAL_FAILURE(wait_for("Do you wish to save them? (Y/N):n"));
+
   session.send_keys({"Enter"});
   const auto status = session.wait_for_exit();
   ASSERT_TRUE(status.has_value()) << session.capture_text();

@@ -83,8 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool edited = true;
   bool returned = false;
   try {
-    const FieldExit code = edit_field(screen, buffer.get(), row, column, 15, 14, width, &edited);
-    check(code >= FIELD_ENTER && code <= FIELD_F12);
+    const FieldResult result = edit_field(screen, buffer.get(), row, column, Colours{15, 14}, width);
+    check(result.exit >= FIELD_ENTER && result.exit <= FIELD_F12);
+    edited = result.edited;
     returned = true;
   } catch (const ScriptEnded&) {
     // Waiting for a key: the cursor stands within the field.

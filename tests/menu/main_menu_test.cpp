@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/headless/key_words.h"
 #include "support/test_app.h"
 
 namespace varnethil {
@@ -24,14 +25,29 @@ TEST(MainMenu, DownMovesHighlightAndTypedAheadKeysAreDiscarded) {
   EXPECT_TRUE(t.backend.tones().empty());
 }
 
-// Each entry centred on column 40 in its own row; gives the highlighted one
-// (-1 when none or more than one is in value colours).
+// The entries as the menu must show them, from row 7 down.
+constexpr struct {
+  const char* text;
+  int column;
+} kShownEntries[] = {
+    {"Edit Player Stats", 32}, {"Edit Armour", 35},   {"Edit Weapons", 34},
+    {"Edit Spells", 35},       {"Edit Reagents", 34}, {"Edit Avatar Quest Items", 29},
+    {"Edit Other Items", 32},  {"Quit & Save", 35},
+};
+
+TEST(MainMenu, HasTheEightEntries) {
+  ASSERT_EQ(menu_entries.size(), std::size(kShownEntries));
+  for (std::size_t i = 0; i < menu_entries.size(); ++i) EXPECT_STREQ(menu_entries[i].text, kShownEntries[i].text);
+}
+
+// Each entry in its own row and column; gives the highlighted one (-1 when
+// none or more than one is in value colours).
 int highlighted_entry(const TestApp& t) {
   int found = -1;
-  for (int i = 0; i < static_cast<int>(menu_entries.size()); ++i) {
-    const int length = static_cast<int>(std::strlen(menu_entries[i].text));
-    const int column = 40 - length / 2;
-    EXPECT_EQ(t.text(i + 7, column, length), menu_entries[i].text);
+  for (int i = 0; i < static_cast<int>(std::size(kShownEntries)); ++i) {
+    const int length = static_cast<int>(std::strlen(kShownEntries[i].text));
+    const int column = kShownEntries[i].column;
+    EXPECT_EQ(t.text(i + 7, column, length), kShownEntries[i].text);
     // Only the text's own cells are coloured.
     EXPECT_EQ(t.cell(i + 7, column - 1), (Cell{' ', 14, 1}));
     EXPECT_EQ(t.cell(i + 7, column + length), (Cell{' ', 14, 1}));
@@ -39,7 +55,7 @@ int highlighted_entry(const TestApp& t) {
       if (found != -1) return -1;
       found = i;
     } else {
-      EXPECT_TRUE(t.colours(i + 7, column, length, 14, 1)) << menu_entries[i].text;
+      EXPECT_TRUE(t.colours(i + 7, column, length, 14, 1)) << kShownEntries[i].text;
     }
   }
   return found;
@@ -93,7 +109,8 @@ TEST(MainMenu, KeysMoveWrapOrJumpAndOnlyExtendedOnesThatMeanNothingSound) {
 TEST(MainMenu, AScreenLeftBringsBackAFreshMenuOnTheFirstEntry) {
   TestApp t;
   // Open "Edit Weapons", leave it with Esc, and look at the menu again.
-  t.backend.press(keys::down).press(keys::down).press(keys::enter).press(keys::esc);
+  for (const std::string& word : keys_to_screen("weapons")) t.backend.press(*key_named(word));
+  t.backend.press(keys::esc);
   t.run_until_script_ends([&] { main_menu(t.app); });
   EXPECT_EQ(highlighted_entry(t), 0);
   EXPECT_FALSE(t.screen.model().cursor_visible());

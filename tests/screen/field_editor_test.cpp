@@ -22,7 +22,8 @@ struct FieldCase {
   const char* text;
   int width;
   std::vector<Key> keys;
-  // nullopt: the script ends with the editor waiting for another key.
+  // nullopt: the keys leave the editor waiting for another key. The run then
+  // ends it with Esc, which keeps the buffer and the cursor as they stand.
   std::optional<FieldExit> exit;
   const char* result;  // the buffer up to its NUL
   const char* shown;   // the screen from the field's first column
@@ -32,7 +33,7 @@ struct FieldCase {
 };
 
 struct Outcome {
-  std::optional<FieldExit> exit;
+  FieldExit exit = FIELD_ENTER;
   std::string result;
   bool edited = false;
   bool nul_at_width = false;
@@ -45,9 +46,9 @@ Outcome run_edit(TestApp& t, const char* text, int width, const std::vector<Key>
   std::vector<char> buffer(std::max<std::size_t>(std::strlen(text), static_cast<std::size_t>(width)) + 8, 'Z');
   std::memcpy(buffer.data(), text, std::strlen(text) + 1);
   Outcome out;
-  t.run_until_script_ends([&] {
-    out.exit = edit_field(t.screen, buffer.data(), kRow, kColumn, 15, 14, width, &out.edited);
-  });
+  const FieldResult result = edit_field(t.screen, buffer.data(), kRow, kColumn, Colours{15, 14}, width);
+  out.exit = result.exit;
+  out.edited = result.edited;
   out.result = buffer.data();
   out.nul_at_width = buffer[static_cast<std::size_t>(width)] == '\0';
   return out;
@@ -138,8 +139,10 @@ TEST(EditField, ScriptedCases) {
   for (const FieldCase& c : kCases) {
     SCOPED_TRACE(c.what);
     TestApp t;
-    const Outcome out = run_edit(t, c.text, c.width, c.keys);
-    EXPECT_EQ(out.exit, c.exit);
+    std::vector<Key> script = c.keys;
+    if (!c.exit) script.push_back(keys::esc);
+    const Outcome out = run_edit(t, c.text, c.width, script);
+    EXPECT_EQ(out.exit, c.exit.value_or(FIELD_ESCAPE));
     EXPECT_EQ(out.result, c.result);
     EXPECT_TRUE(out.nul_at_width);
     EXPECT_EQ(out.edited, c.edited);
@@ -176,6 +179,16 @@ TEST(EditField, EveryEndingKeyGivesItsCode) {
   }
 }
 
+TEST(FieldMove, EveryExitGivesItsMove) {
+  const std::pair<FieldExit, FieldMove> moves[] = {
+      {FIELD_ENTER, FieldMove::kJudge},       {FIELD_PAGE_DOWN, FieldMove::kNext}, {FIELD_TAB, FieldMove::kNext},
+      {FIELD_DOWN, FieldMove::kNext},         {FIELD_PAGE_UP, FieldMove::kPrevious},
+      {FIELD_BACK_TAB, FieldMove::kPrevious}, {FIELD_UP, FieldMove::kPrevious},
+      {FIELD_ESCAPE, FieldMove::kLeave},      {FIELD_F11, FieldMove::kStay},      {FIELD_F12, FieldMove::kStay},
+  };
+  for (const auto& [exit, move] : moves) EXPECT_EQ(field_move(exit), move) << "exit " << exit;
+}
+
 TEST(EditField, KeysTypedAheadAreDiscarded) {
   TestApp t;
   // Three characters faster than they are read count as the first; an Enter
@@ -183,8 +196,7 @@ TEST(EditField, KeysTypedAheadAreDiscarded) {
   t.backend.press(Key::ch('7')).press_ahead(Key::ch('8')).press_ahead(Key::ch('9'));
   t.backend.press(keys::right).press_ahead(keys::enter);
   char text[4] = "123";
-  bool edited = false;
-  EXPECT_THROW(edit_field(t.screen, text, kRow, kColumn, 15, 14, 3, &edited), ScriptEnded);
+  EXPECT_THROW(edit_field(t.screen, text, kRow, kColumn, Colours{15, 14}, 3), ScriptEnded);
   EXPECT_STREQ(text, "7  ");
   EXPECT_EQ(t.screen.model().column(), kColumn + 2);
 }
@@ -195,7 +207,7 @@ TEST(EditField, ExtendedKeyTypedAheadIsDiscardedWhole) {
   // scan code 71 is "G".
   t.backend.press(keys::right).press_ahead(keys::home).press(keys::enter);
   char text[4] = "123";
-  EXPECT_EQ(edit_field(t.screen, text, kRow, kColumn, 15, 14, 3), FIELD_ENTER);
+  EXPECT_EQ(edit_field(t.screen, text, kRow, kColumn, Colours{15, 14}, 3).exit, FIELD_ENTER);
   EXPECT_STREQ(text, "123");
 }
 
@@ -203,7 +215,7 @@ TEST(EditField, KeyTypedAheadOfARefusedKeyIsLost) {
   TestApp t;
   t.backend.press(keys::left).press_ahead(Key::ch('5')).press(keys::enter);
   char text[3] = "12";
-  EXPECT_EQ(edit_field(t.screen, text, kRow, kColumn, 15, 14, 2), FIELD_ENTER);
+  EXPECT_EQ(edit_field(t.screen, text, kRow, kColumn, Colours{15, 14}, 2).exit, FIELD_ENTER);
   EXPECT_STREQ(text, "12");
   EXPECT_EQ(t.backend.tones().size(), 1u);
 }
@@ -211,11 +223,10 @@ TEST(EditField, KeyTypedAheadOfARefusedKeyIsLost) {
 TEST(EditField, ShowsTheCursorAndWritesOnlyInFieldColours) {
   TestApp t;
   t.screen.set_cursor_visible(false);
-  t.screen.set_text_place(kRow, 1, kLabelColours);
-  t.screen.screen_printf("%79s", "");
+  t.screen.print_at(kRow, 1, kLabelColours, "%79s", "");
   t.backend.press(Key::ch('x')).press(keys::del).press(keys::backspace).press(keys::enter);
   char text[6] = "abcde";
-  EXPECT_EQ(edit_field(t.screen, text, kRow, kColumn, 14, 14, 5), FIELD_ENTER);
+  EXPECT_EQ(edit_field(t.screen, text, kRow, kColumn, Colours{14, 14}, 5).exit, FIELD_ENTER);
   EXPECT_TRUE(t.screen.model().cursor_visible());
   EXPECT_STREQ(text, "     ");
   EXPECT_TRUE(t.colours(kRow, kColumn, 5, 14, 6));
@@ -231,13 +242,13 @@ TEST(EditField, EachCallStartsAfresh) {
   TestApp t;
   char text[3] = "12";
   t.backend.press(Key::ch('5')).press(keys::end).press(keys::tab);
-  EXPECT_EQ(edit_field(t.screen, text, kRow, kColumn, 15, 14, 2), FIELD_TAB);
+  EXPECT_EQ(edit_field(t.screen, text, kRow, kColumn, Colours{15, 14}, 2).exit, FIELD_TAB);
   // The next call starts at the first position with the mark clear.
   t.backend.press(Key::ch('8')).press(keys::enter);
-  bool edited = false;
-  EXPECT_EQ(edit_field(t.screen, text, kRow, kColumn, 15, 14, 2, &edited), FIELD_ENTER);
+  const FieldResult result = edit_field(t.screen, text, kRow, kColumn, Colours{15, 14}, 2);
+  EXPECT_EQ(result.exit, FIELD_ENTER);
   EXPECT_STREQ(text, "8 ");
-  EXPECT_TRUE(edited);
+  EXPECT_TRUE(result.edited);
 }
 
 TEST(EditField, ShortTextNeverTakesBytesAfterItsNul) {
@@ -246,7 +257,7 @@ TEST(EditField, ShortTextNeverTakesBytesAfterItsNul) {
   char name[16];
   std::memcpy(name, "Ann\0QQQQQQQQQQQ", 16);
   t.backend.press(keys::end).press(keys::backspace).press(keys::enter);
-  EXPECT_EQ(edit_field(t.screen, name, kRow, kColumn, 14, 14, 15), FIELD_ENTER);
+  EXPECT_EQ(edit_field(t.screen, name, kRow, kColumn, Colours{14, 14}, 15).exit, FIELD_ENTER);
   EXPECT_EQ(std::string(name), "Ann            ");
   EXPECT_EQ(t.text(kRow, kColumn, 16), "Ann             ");
 }

@@ -32,6 +32,21 @@ TEST(ScreenPrintf, ConversionsTheScreensUse) {
   EXPECT_EQ(t.text(3, 1, 33), "65535|7   |0A|x|4294967295|123456");
 }
 
+TEST(PrintAt, PlacesColoursAndCutsLikeTheTwoPrimitives) {
+  TestApp t;
+  t.screen.print_at(4, 70, Colours{15, 4}, "%s|%d", std::string(130, 'c').c_str(), 9);
+  // 127 characters from row 4 column 70: 11 there, 80 on row 5, 36 on row 6.
+  EXPECT_EQ(t.text(4, 70, 11), std::string(11, 'c'));
+  EXPECT_TRUE(t.colours(4, 70, 11, 15, 4));
+  EXPECT_EQ(t.cell(4, 69), (Cell{' ', 7, 0}));
+  EXPECT_EQ(t.text(6, 1, 37), std::string(36, 'c') + " ");
+  EXPECT_EQ(t.screen.model().row(), 6);
+  EXPECT_EQ(t.screen.model().column(), 37);
+  t.screen.print_at(8, 2, kValueColours, "%03u", 7u);
+  EXPECT_EQ(t.text(8, 1, 5), " 007 ");
+  EXPECT_TRUE(t.colours(8, 2, 3, 14, 6));
+}
+
 TEST(ClearPromptRows, BlanksColumns1To79OfRows15And16InLabelColours) {
   TestApp t;
   for (int row : {14, 15, 16, 17}) {
