@@ -99,11 +99,7 @@ std::string printable(const std::string& bytes) {
   return out;
 }
 
-// Keys as an xterm sends them, in the cursor-key mode the program chose.
-std::string arrow(const VtScreen& screen, char letter) {
-  return std::string(screen.application_cursor_keys() ? "\x1bO" : "\x1b[") + letter;
-}
-const std::string kPageDown = "\x1b[6~";
+
 
 double cpu_ms(pid_t pid) { return static_cast<double>(cpu_ns(pid)) / 1e6; }
 
@@ -116,7 +112,7 @@ Results measure(const Subject& subject, const Options& options, const std::strin
   // Start-up: every byte until the complete first frame has settled.
   const Settle first = session.settle(
       session.started(), quiet, 10000 + subject.load_tones_ms,
-      [&](const VtScreen& screen) { return screen.contains(subject.marker); });
+      [&](const TerminalScreen& screen) { return screen.contains(subject.marker); });
   if (!first.settled) {
     session.wait_exit(500);
     r.failure = session.exited() ? "ended with status " + std::to_string(session.exit_status()) +
@@ -129,14 +125,14 @@ Results measure(const Subject& subject, const Options& options, const std::strin
 
   // One full round of the highlight: bytes sent against the fewest needed.
   for (int i = 0; i < 8; ++i) {
-    const VtScreen before = session.screen();
-    const auto at = session.send(arrow(before, 'B'));
+    const Snapshot before = session.snapshot();
+    const auto at = session.send(session.screen().key(VTERM_KEY_DOWN));
     const Settle s = session.settle(at, quiet, 1000);
     if (!s.settled) {
       ++r.down_unsettled;
       continue;
     }
-    const Diff diff = minimal_diff(before, session.screen(), strings);
+    const Diff diff = minimal_diff(before, session.snapshot(), session.screen().history(), strings);
     if (!diff.reproduces) ++r.down_not_reproduced;
     r.down_bytes.push_back(static_cast<double>(s.bytes));
     r.down_minimal.push_back(static_cast<double>(diff.bytes.size()));
@@ -145,7 +141,7 @@ Results measure(const Subject& subject, const Options& options, const std::strin
 
   // Key to settled, alternating Down and Up.
   for (int i = 0; i < options.keys; ++i) {
-    const auto at = session.send(arrow(session.screen(), i % 2 == 0 ? 'B' : 'A'));
+    const auto at = session.send(session.screen().key(i % 2 == 0 ? VTERM_KEY_DOWN : VTERM_KEY_UP));
     const Settle s = session.settle(at, quiet, 1000);
     if (s.settled)
       r.latencies.push_back(s.last_byte_ms);
@@ -161,7 +157,7 @@ Results measure(const Subject& subject, const Options& options, const std::strin
       session.pump_for(kToneWindowMs);
       idle.push_back(cpu_ms(session.pid()) - c0);
       c0 = cpu_ms(session.pid());
-      session.send(kPageDown);
+      session.send(session.screen().key(VTERM_KEY_PAGEDOWN));
       r.tone_bytes += session.pump_for(kToneWindowMs);
       tone.push_back(cpu_ms(session.pid()) - c0);
     }
@@ -172,9 +168,9 @@ Results measure(const Subject& subject, const Options& options, const std::strin
 
     // How long the tone holds the menu: a Down typed 20 ms into it is drawn
     // only once the tone has ended.
-    const auto tone_at = session.send(kPageDown);
+    const auto tone_at = session.send(session.screen().key(VTERM_KEY_PAGEDOWN));
     session.pump_for(20);
-    const auto down_at = session.send(arrow(session.screen(), 'B'));
+    const auto down_at = session.send(session.screen().key(VTERM_KEY_DOWN));
     const Settle s = session.settle(down_at, quiet, 2000);
     if (s.settled) r.tone_hold_ms = ms_between(tone_at, down_at) + s.last_byte_ms;
     session.settle(Clock::now(), quiet, quiet * 2);
@@ -185,7 +181,7 @@ Results measure(const Subject& subject, const Options& options, const std::strin
 
   // Leave the way a user does.
   if (subject.menu_sounds_tone) {
-    const auto at = session.send(arrow(session.screen(), 'F'));  // End: "Quit & Save"
+    const auto at = session.send(session.screen().key(VTERM_KEY_END));  // End: "Quit & Save"
     session.settle(at, quiet, 1000);
     const std::size_t before = session.total_bytes();
     session.send("\r");

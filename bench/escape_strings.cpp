@@ -29,11 +29,9 @@ EscapeStrings::EscapeStrings(const char* term) {
   op_ = capability("op");
   sgr0_ = capability("sgr0");
   bold_ = capability("bold");
-  dim_ = capability("dim");
   smul_ = capability("smul");
   blink_ = capability("blink");
   rev_ = capability("rev");
-  invis_ = capability("invis");
   civis_ = capability("civis");
   cnorm_ = capability("cnorm");
 }
@@ -58,11 +56,9 @@ std::string EscapeStrings::pen_change(const Pen& from, const Pen& to) const {
   }
   const unsigned added = to.attributes & ~now.attributes;
   if (added & kBold) out += bold_;
-  if (added & kDim) out += dim_;
   if (added & kUnderline) out += smul_;
   if (added & kBlink) out += blink_;
   if (added & kReverse) out += rev_;
-  if (added & kInvisible) out += invis_;
   // A default colour comes back only through op, which resets both.
   if ((to.foreground == -1 && now.foreground != -1) || (to.background == -1 && now.background != -1)) {
     out += op_;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "vt_screen.h"
+#include "terminal_screen.h"
 
 namespace bench {
 
@@ -20,7 +20,7 @@ class EscapeStrings {
 
  private:
   std::string colour(const std::string& capability, int index, bool foreground) const;
-  std::string cup_, setaf_, setab_, op_, sgr0_, bold_, dim_, smul_, blink_, rev_, invis_, civis_, cnorm_;
+  std::string cup_, setaf_, setab_, op_, sgr0_, bold_, smul_, blink_, rev_, civis_, cnorm_;
 };
 
 }  // namespace bench
