@@ -83,8 +83,7 @@ void CursesPainter::paint(const ScreenModel& model) {
     std::optional<TerminalPlace> cursor = cursor_;
     std::string bytes;
     const FrameWriter writer{codes_, depth_, unicode_};
-    if (writer.write(model.cells(), runs, pen, cursor, visible ? std::optional(place) : std::nullopt, bytes) &&
-        bytes.size() <= kMostDirectBytes) {
+    if (writer.write_frame(*sent_, model.cells(), pen, cursor, visible ? std::optional(place) : std::nullopt, bytes)) {
       // Hidden before drawing, shown after: no cursor flickers across.
       if (!visible) show_cursor(false);
       write_out(bytes);
@@ -105,8 +104,7 @@ void CursesPainter::paint(const ScreenModel& model) {
       return;
     }
   }
-  // ncurses draws the rest: the first frame, redraws, large changes (its
-  // erase optimisations pay there).
+  // ncurses draws the first frame and redraws.
   hand_back();
   for (const CellRun& run : runs)
     for (int column = run.first_column; column <= run.last_column; ++column)

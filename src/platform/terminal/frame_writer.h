@@ -45,11 +45,29 @@ struct FrameWriter {
   bool write(const Frame& next, const std::vector<CellRun>& runs, Pen& pen, std::optional<TerminalPlace>& cursor,
              std::optional<TerminalPlace> put_cursor, std::string& out) const;
 
+  // The same from the frame the terminal shows, by the shortest of: the
+  // changed runs; a row's blank end erased (el); everything from the first
+  // change erased (ed), then the rows so. Erases are used only where they
+  // fill with the pen's background and the blanks' pen is plain (no bold,
+  // reverse or line drawing), so an erased cell is the blank it stands for.
+  bool write_frame(const Frame& shown, const Frame& next, Pen& pen, std::optional<TerminalPlace>& cursor,
+                   std::optional<TerminalPlace> put_cursor, std::string& out) const;
+
   // The pen and glyph a cell is drawn with.
   Pen pen_for(const Cell& cell, std::string& glyph) const;
   // Appends the bytes that change the pen from `from` to `to`.
   void change_pen(Pen& from, const Pen& to, std::string& out) const;
   void move(std::optional<TerminalPlace>& cursor, TerminalPlace to, std::string& out) const;
+
+ private:
+  bool can_erase() const { return codes.erases_in_background && !codes.erase_line.empty(); }
+  bool erasable(const Cell& cell) const;
+  // One row from `shown` to `next`, the cheaper of its runs and its blank
+  // end erased; `shown` is left as the terminal then shows the row.
+  bool write_row(Frame& shown, const Frame& next, int row, Pen& pen, std::optional<TerminalPlace>& cursor,
+                 std::string& out) const;
+  bool write_rows(Frame& shown, const Frame& next, int from_row, Pen& pen, std::optional<TerminalPlace>& cursor,
+                  std::string& out) const;
 };
 
 }  // namespace varnethil
