@@ -174,6 +174,7 @@ TerminalCodes erasing_codes() {
   TerminalCodes codes = readable_codes();
   codes.erase_line = "<el>";
   codes.erase_below = "<ed>";
+  codes.erase_characters = [](int count) { return "<X" + std::to_string(count) + ">"; };
   codes.erases_in_background = true;
   return codes;
 }
@@ -214,6 +215,9 @@ struct ReadableTerminal {
       else if (code[0] == 'g') pen.background = std::stoi(code.substr(2));
       else if (code[0] == '@') row = std::stoi(code.substr(1)), column = std::stoi(code.substr(code.find(',') + 1));
       else if (code[0] == '|') column = std::stoi(code.substr(1));
+      else if (code[0] == 'X')
+        for (int at = 0; at < std::stoi(code.substr(1)) && column + at < kScreenColumns; ++at)
+          cells[row * kScreenColumns + column + at] = {" ", pen};
       else if (code == "el" || code == "ed") {
         const int to = code == "el" ? (row + 1) * kScreenColumns : kScreenRows * kScreenColumns;
         for (int at = row * kScreenColumns + column; at < to; ++at) cells[at] = {" ", pen};
@@ -253,6 +257,8 @@ struct FrameCase {
   Frame before, after;
   const char* erases;  // which erases the bytes should use: "", "el", "ed"
   bool last_cell_writable = true;
+  const char* sent = nullptr;    // bytes that must be among those sent
+  const char* unsent = nullptr;  // and bytes that must not
 };
 void PrintTo(const FrameCase& c, std::ostream* out) { *out << c.name; }
 
@@ -294,6 +300,18 @@ std::vector<FrameCase> frame_cases() {
        ""},
       {"SmallChangeWritesOnlyTheChangedCells", ColourDepth::k256, true, menu,
        with_text(menu, 7, 32, "Edit Armour", 14, 6), ""},
+      // The spaces between words cost less than a move over them.
+      {"WordsBridgeTheUnchangedSpacesBetweenThem", ColourDepth::k256, true, filled(14, 1),
+       with_text(filled(14, 1), 10, 1, "Changes have been made!", 14, 1), "", true, "Changes have been made!", "<|"},
+      // A typed digit blanks the rest of its field: one erase, after which
+      // the cursor is already behind the digit.
+      {"AFieldsBlankEndGoesByOneErase", ColourDepth::k256, true, with_text(menu, 5, 20, "123456", 15, 6),
+       with_text(menu, 5, 20, "7     ", 15, 6), "", true, "7<X5>", "7 "},
+      // The pen already holds the row's blank: erasing first saves changing
+      // back to it after the field.
+      {"ARowErasedFromItsFirstChangeThenTheFieldWrittenOverIt", ColourDepth::k256, true,
+       with_text(menu, 16, 2, "Hit Points (0-999)", 14, 1), with_text(menu, 16, 2, "200  ", 15, 6), "el", true,
+       "<el><f"},
   };
 }
 
@@ -331,6 +349,12 @@ TEST_P(WholeFrames, BytesTurnTheShownFrameIntoTheNextByTheCheapestErases) {
   EXPECT_EQ(terminal.column, 24);
   EXPECT_EQ(bytes.find("<el>") != std::string::npos, std::string(c.erases) == "el") << bytes;
   EXPECT_EQ(bytes.find("<ed>") != std::string::npos, std::string(c.erases) == "ed") << bytes;
+  if (c.sent) {
+    EXPECT_NE(bytes.find(c.sent), std::string::npos) << bytes;
+  }
+  if (c.unsent) {
+    EXPECT_EQ(bytes.find(c.unsent), std::string::npos) << bytes;
+  }
 
   // Never longer than the changed runs alone, where those can be written.
   Pen run_pen = pen;

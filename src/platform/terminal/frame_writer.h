@@ -2,8 +2,9 @@
 // Turns the changed runs of a frame into the bytes that bring the terminal
 // from the frame it shows to the next one: one cursor move per run, a pen
 // change only where the pen must change (starting from the pen the terminal
-// holds), the glyphs. Unchanged cells are never sent, and nothing is reset at
-// the end: the terminal keeps the pen of the last cell written.
+// holds), the glyphs, plain blanks at a run's end by one erase (ech) where the
+// terminal has it and that is shorter. Nothing is reset at the end: the
+// terminal keeps the pen of the last cell written.
 
 #include <optional>
 #include <string>
@@ -62,8 +63,14 @@ struct FrameWriter {
  private:
   bool can_erase() const { return codes.erases_in_background && !codes.erase_line.empty(); }
   bool erasable(const Cell& cell) const;
-  // One row from `shown` to `next`, the cheaper of its runs and its blank
-  // end erased; `shown` is left as the terminal then shows the row.
+  // Whether writing the unchanged cells between two runs of a row again is
+  // shorter than moving over them, with no change of pen.
+  bool bridges(const Frame& next, int row, int last_column, int next_column) const;
+  // The changed runs of a row, with the gaps worth bridging bridged.
+  std::vector<CellRun> row_runs(const Frame& shown, const Frame& next, int row) const;
+  // One row from `shown` to `next`, the cheapest of its runs, its blank end
+  // erased, and the row erased from its first change; `shown` is left as the
+  // terminal then shows the row.
   bool write_row(Frame& shown, const Frame& next, int row, Pen& pen, std::optional<TerminalPlace>& cursor,
                  std::string& out) const;
   bool write_rows(Frame& shown, const Frame& next, int from_row, Pen& pen, std::optional<TerminalPlace>& cursor,
