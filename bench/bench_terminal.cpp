@@ -103,6 +103,21 @@ std::string printable(const std::string& bytes) {
 
 
 
+// How often bytes fed to the terminal, from `from` on, erase the whole
+// screen: each ed (or the CSI 2 J that clear ends with) found where the
+// cursor then stood at the top left.
+int whole_screen_erases(const std::string& history, std::size_t from, const EscapeStrings& strings) {
+  int count = 0;
+  for (const std::string& erase : {strings.erase_display(), std::string("\x1b[2J")}) {
+    if (erase.empty()) continue;
+    for (std::size_t at = history.find(erase, from); at != std::string::npos; at = history.find(erase, at + 1)) {
+      const Snapshot s = TerminalScreen::replay(kRows, kColumns, history, at, "");
+      if (erase != strings.erase_display() || (s.cursor_row == 0 && s.cursor_column == 0)) ++count;
+    }
+  }
+  return count;
+}
+
 double cpu_ms(pid_t pid) { return static_cast<double>(cpu_ns(pid)) / 1e6; }
 
 Results measure(const Subject& subject, const Options& options, const std::string& directory,
@@ -124,7 +139,7 @@ Results measure(const Subject& subject, const Options& options, const std::strin
   }
   r.first_frame_bytes = first.bytes;
   r.first_frame = first.output;
-  r.first_frame_erases = strings.whole_screen_erases(first.output);
+  r.first_frame_erases = whole_screen_erases(session.screen().history(), 0, strings);
   r.first_frame_ms = first.last_byte_ms;
 
   // One full round of the highlight: bytes sent against the fewest needed.
@@ -324,7 +339,7 @@ void print_results(const Subject& subject, const Results& r, const Options& opti
     std::printf("  not measured: the program %s\n", r.failure.c_str());
     return;
   }
-  std::printf("  first frame                %6zu bytes, %d erases of the whole screen%s\n", r.first_frame_bytes,
+  std::printf("  first frame                %6zu bytes, whole-screen erases: %d%s\n", r.first_frame_bytes,
               r.first_frame_erases, subject.load_tones_ms > 0 ? "   target < 2048, under the bare menu's" : "");
   if (options.show) std::printf("    sent: %s\n", printable(r.first_frame).c_str());
   std::printf("  start to first frame       %9.2f ms", r.first_frame_ms);

@@ -37,23 +37,10 @@ EscapeStrings::EscapeStrings(const char* term) {
   el_ = capability("el");
   ech_ = capability("ech");
   ed_ = capability("ed");
-  clear_ = capability("clear");
   bce_ = tigetflag(const_cast<char*>("bce")) > 0;
 }
 
 std::string EscapeStrings::erase_characters(int count) const { return tiparm(ech_.c_str(), count); }
-
-int EscapeStrings::whole_screen_erases(const std::string& bytes) const {
-  // xterm's clear is home then ed: each is counted once.
-  const std::string home_erase = move(0, 0) + ed_;
-  int count = 0;
-  for (const std::string& erase : {clear_, home_erase, std::string("\x1b[2J")}) {
-    if (erase.empty()) continue;
-    for (std::size_t at = bytes.find(erase); at != std::string::npos; at = bytes.find(erase, at + erase.size()))
-      ++count;
-  }
-  return count;
-}
 
 std::string EscapeStrings::move(int row, int column) const { return tiparm(cup_.c_str(), row, column); }
 

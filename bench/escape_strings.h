@@ -23,12 +23,10 @@ class EscapeStrings {
   const std::string& erase_line() const { return el_; }
   const std::string& erase_display() const { return ed_; }
   std::string erase_characters(int count) const;
-  // How often the bytes erase the whole screen (clear, or ed from home).
-  int whole_screen_erases(const std::string& bytes) const;
 
  private:
   std::string colour(const std::string& capability, int index, bool foreground) const;
-  std::string cup_, setaf_, setab_, op_, sgr0_, bold_, smul_, blink_, rev_, civis_, cnorm_, el_, ech_, ed_, clear_;
+  std::string cup_, setaf_, setab_, op_, sgr0_, bold_, smul_, blink_, rev_, civis_, cnorm_, el_, ech_, ed_;
   bool bce_ = false;
 };
 
