@@ -174,6 +174,7 @@ TerminalCodes erasing_codes() {
   TerminalCodes codes = readable_codes();
   codes.erase_line = "<el>";
   codes.erase_below = "<ed>";
+  codes.clear_all = "<cl>";
   codes.erase_characters = [](int count) { return "<X" + std::to_string(count) + ">"; };
   codes.erases_in_background = true;
   return codes;
@@ -215,7 +216,10 @@ struct ReadableTerminal {
       else if (code[0] == 'g') pen.background = std::stoi(code.substr(2));
       else if (code[0] == '@') row = std::stoi(code.substr(1)), column = std::stoi(code.substr(code.find(',') + 1));
       else if (code[0] == '|') column = std::stoi(code.substr(1));
-      else if (code[0] == 'X')
+      else if (code == "cl") {
+        for (Shown& cell : cells) cell = {" ", pen};
+        row = column = 0;
+      } else if (code[0] == 'X')
         for (int at = 0; at < std::stoi(code.substr(1)) && column + at < kScreenColumns; ++at)
           cells[row * kScreenColumns + column + at] = {" ", pen};
       else if (code == "el" || code == "ed") {
@@ -367,6 +371,30 @@ TEST_P(WholeFrames, BytesTurnTheShownFrameIntoTheNextByTheCheapestErases) {
 
 INSTANTIATE_TEST_SUITE_P(Erases, WholeFrames, ::testing::ValuesIn(frame_cases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FrameWriter, FirstFrameIsOneClearInItsCommonestBackgroundThenItsText) {
+  const Frame menu = with_text(with_text(filled(14, 1), 1, 1, "Current Date:", 14, 1), 7, 32, "Edit Armour", 14, 6);
+  const FrameWriter writer{erasing_codes(), ColourDepth::k256, true};
+  ReadableTerminal terminal;
+  terminal.feed("<g 3>Hello, shell");  // whatever the screen held before
+  Pen pen = terminal.pen;
+  std::optional<TerminalPlace> cursor;
+  std::string bytes;
+  ASSERT_TRUE(writer.write_first(menu, pen, cursor, std::nullopt, bytes));
+  EXPECT_EQ(bytes.rfind("<f 227><g 19><cl>Current Date:", 0), 0u) << bytes;
+  terminal.feed(bytes);
+  int where = -1;
+  EXPECT_TRUE(look_alike(terminal.cells, ReadableTerminal::of(menu, writer), where)) << where << "\n" << bytes;
+  EXPECT_EQ(terminal.pen, pen);
+
+  // Where a clear would leave the terminal's own background, the library
+  // draws the first frame: nothing is written here.
+  TerminalCodes no_bce = erasing_codes();
+  no_bce.erases_in_background = false;
+  std::string none;
+  EXPECT_FALSE((FrameWriter{no_bce, ColourDepth::k256, true}.write_first(menu, pen, cursor, std::nullopt, none)));
+  EXPECT_EQ(none, "");
+}
 
 }  // namespace
 }  // namespace varnethil

@@ -7,8 +7,9 @@
 // Once a frame is on the terminal, every change (a highlight moving, a typed
 // digit, a new screen) is written directly from the frame difference, with
 // the terminal's erases where they are shorter, leaving the terminal's pen at
-// the last cell's colours; ncurses draws whole frames (the first, and after a
-// resize or resume). ncurses' pictures of the window and the terminal are
+// the last cell's colours. So is the very first frame, by one clear in its
+// commonest background, where the terminal erases in the pen's background;
+// ncurses draws whole frames otherwise (after a resize or resume). ncurses' pictures of the window and the terminal are
 // kept up to date with the direct writes, and before it writes again the pen
 // and cursor are put back where it believes them.
 
@@ -59,6 +60,9 @@ class CursesPainter {
   Pen pen_;                                      // as the terminal holds it
   std::optional<TerminalPlace> cursor_;          // where the cursor is, when known
   std::optional<TerminalPlace> library_cursor_;  // where ncurses believes it is
+  // ncurses has written nothing since it started: the first frame may be
+  // written directly too, and ncurses clears for itself if it ever draws.
+  bool library_fresh_ = false;
 };
 
 }  // namespace varnethil

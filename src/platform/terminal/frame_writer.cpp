@@ -223,6 +223,41 @@ bool FrameWriter::write_rows(Frame& shown, const Frame& next, int from_row, Pen&
   return true;
 }
 
+std::optional<Cell> FrameWriter::commonest_blank(const Frame& frame, int from) const {
+  std::map<int, std::pair<int, Cell>> blanks;  // by colours: count, cell
+  for (int i = from; i < kScreenRows * kScreenColumns; ++i)
+    if (erasable(frame[i])) {
+      auto& [count, cell] = blanks[frame[i].foreground * 16 + frame[i].background];
+      ++count;
+      cell = frame[i];
+    }
+  std::optional<Cell> commonest;
+  int most = 0;
+  for (const auto& [colours, entry] : blanks)
+    if (entry.first > most) most = entry.first, commonest = entry.second;
+  return commonest;
+}
+
+bool FrameWriter::write_first(const Frame& next, Pen& pen, std::optional<TerminalPlace>& cursor,
+                              std::optional<TerminalPlace> put_cursor, std::string& out) const {
+  if (!can_erase() || codes.clear_all.empty()) return false;
+  const std::optional<Cell> blank = commonest_blank(next, 0);
+  if (!blank) return false;
+  Pen cleared_pen = pen;
+  std::string bytes;
+  std::string glyph;
+  change_pen(cleared_pen, pen_for(*blank, glyph), bytes);
+  bytes += codes.clear_all;
+  Frame cleared;
+  cleared.fill(*blank);
+  std::optional<TerminalPlace> home = TerminalPlace{0, 0};
+  if (!write_frame(cleared, next, cleared_pen, home, put_cursor, bytes)) return false;
+  out += bytes;
+  pen = cleared_pen;
+  cursor = home;
+  return true;
+}
+
 bool FrameWriter::write_frame(const Frame& shown, const Frame& next, Pen& pen, std::optional<TerminalPlace>& cursor,
                               std::optional<TerminalPlace> put_cursor, std::string& out) const {
   Frame rows_shown = shown;
@@ -240,26 +275,16 @@ bool FrameWriter::write_frame(const Frame& shown, const Frame& next, Pen& pen, s
     return true;
   }
   if (can_erase() && !codes.erase_below.empty()) {
-    std::map<int, std::pair<int, Cell>> blanks;  // by pen: count, cell
-    for (int i = first; i < kScreenRows * kScreenColumns; ++i)
-      if (erasable(next[i])) {
-        auto& [count, cell] = blanks[next[i].foreground * 16 + next[i].background];
-        ++count;
-        cell = next[i];
-      }
-    const std::pair<int, Cell>* commonest = nullptr;
-    for (const auto& [key, entry] : blanks)
-      if (commonest == nullptr || entry.first > commonest->first) commonest = &entry;
-    if (commonest != nullptr) {
+    if (const std::optional<Cell> blank = commonest_blank(next, first)) {
       Frame erased_shown = shown;
       Pen erase_pen = pen;
       std::optional<TerminalPlace> erase_cursor = cursor;
       std::string erased;
       std::string glyph;
       move(erase_cursor, {first / kScreenColumns, first % kScreenColumns}, erased);
-      change_pen(erase_pen, pen_for(commonest->second, glyph), erased);
+      change_pen(erase_pen, pen_for(*blank, glyph), erased);
       erased += codes.erase_below;
-      for (int i = first; i < kScreenRows * kScreenColumns; ++i) erased_shown[i] = commonest->second;
+      for (int i = first; i < kScreenRows * kScreenColumns; ++i) erased_shown[i] = *blank;
       if (write_rows(erased_shown, next, first / kScreenColumns + 1, erase_pen, erase_cursor, erased) &&
           (!rows_ok || erased.size() < by_rows.size())) {
         by_rows = std::move(erased);

@@ -54,6 +54,12 @@ struct FrameWriter {
   bool write_frame(const Frame& shown, const Frame& next, Pen& pen, std::optional<TerminalPlace>& cursor,
                    std::optional<TerminalPlace> put_cursor, std::string& out) const;
 
+  // A frame on a screen of unknown content: one clear in the commonest plain
+  // blank's pen, then the rest as above. False (nothing written) where the
+  // terminal has no clear that fills with the pen's background.
+  bool write_first(const Frame& next, Pen& pen, std::optional<TerminalPlace>& cursor,
+                   std::optional<TerminalPlace> put_cursor, std::string& out) const;
+
   // The pen and glyph a cell is drawn with.
   Pen pen_for(const Cell& cell, std::string& glyph) const;
   // Appends the bytes that change the pen from `from` to `to`.
@@ -63,6 +69,8 @@ struct FrameWriter {
  private:
   bool can_erase() const { return codes.erases_in_background && !codes.erase_line.empty(); }
   bool erasable(const Cell& cell) const;
+  // The commonest plain blank of the frame from cell index `from` on.
+  std::optional<Cell> commonest_blank(const Frame& frame, int from) const;
   // Whether writing the unchanged cells between two runs of a row again is
   // shorter than moving over them, with no change of pen.
   bool bridges(const Frame& next, int row, int last_column, int next_column) const;

@@ -64,6 +64,7 @@ TerminalCodes terminal_codes_from_terminfo() {
   }
   codes.erase_line = capability("el");
   codes.erase_below = capability("ed");
+  codes.clear_all = capability("clear");
   codes.erase_characters = one_parameter(terminfo_string("ech"));
   codes.erases_in_background = tigetflag("bce") > 0;
   codes.last_cell_writable = tigetflag("am") <= 0 || tigetflag("xenl") > 0;

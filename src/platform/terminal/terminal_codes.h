@@ -33,6 +33,7 @@ struct TerminalCodes {
   // cursor stays. Used only where erased cells take the pen's background
   // (bce); may be empty.
   std::string erase_line;
+  std::string clear_all;  // clear: everything erased, the cursor home
   std::string erase_below;
   std::function<std::string(int count)> erase_characters;  // ech; may be empty
   bool erases_in_background = false;
