@@ -53,6 +53,7 @@ struct Results {
   std::string failure;
   std::size_t first_frame_bytes = 0;
   int first_frame_erases = 0;  // erases of the whole screen in it
+  std::size_t first_frame_minimal = 0;  // its minimal diff from the blank terminal
   std::string first_frame;
   double first_frame_ms = 0;
   std::vector<double> down_bytes, down_minimal;
@@ -140,6 +141,8 @@ Results measure(const Subject& subject, const Options& options, const std::strin
   r.first_frame_bytes = first.bytes;
   r.first_frame = first.output;
   r.first_frame_erases = whole_screen_erases(session.screen().history(), 0, strings);
+  const Snapshot blank = TerminalScreen::replay(kRows, kColumns, "", 0, "");
+  r.first_frame_minimal = minimal_diff(blank, session.snapshot(), session.screen().history(), strings).bytes.size();
   r.first_frame_ms = first.last_byte_ms;
 
   // One full round of the highlight: bytes sent against the fewest needed.
@@ -339,8 +342,9 @@ void print_results(const Subject& subject, const Results& r, const Options& opti
     std::printf("  not measured: the program %s\n", r.failure.c_str());
     return;
   }
-  std::printf("  first frame                %6zu bytes, whole-screen erases: %d%s\n", r.first_frame_bytes,
-              r.first_frame_erases, subject.load_tones_ms > 0 ? "   target < 2048, under the bare menu's" : "");
+  std::printf("  first frame                %6zu bytes (minimal diff from a blank terminal %zu), whole-screen erases: %d%s\n",
+              r.first_frame_bytes, r.first_frame_minimal, r.first_frame_erases,
+              subject.load_tones_ms > 0 ? "   target < 2048, under the bare menu's" : "");
   if (options.show) std::printf("    sent: %s\n", printable(r.first_frame).c_str());
   std::printf("  start to first frame       %9.2f ms", r.first_frame_ms);
   if (subject.load_tones_ms > 0)
