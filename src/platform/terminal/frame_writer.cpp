@@ -275,7 +275,13 @@ bool FrameWriter::write_frame(const Frame& shown, const Frame& next, Pen& pen, s
     return true;
   }
   if (can_erase() && !codes.erase_below.empty()) {
-    if (const std::optional<Cell> blank = commonest_blank(next, first)) {
+    const std::optional<Cell> blank = commonest_blank(next, first);
+    // Every cell from there on that is not that blank costs a byte at least
+    // after the erase: where that is already as much, the erase cannot win.
+    std::size_t least = 0;
+    if (blank)
+      for (int i = first; i < kScreenRows * kScreenColumns; ++i) least += next[i] == *blank ? 0 : 1;
+    if (blank && (!rows_ok || least < by_rows.size())) {
       Frame erased_shown = shown;
       Pen erase_pen = pen;
       std::optional<TerminalPlace> erase_cursor = cursor;
