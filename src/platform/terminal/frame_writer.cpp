@@ -1,6 +1,6 @@
 #include "platform/terminal/frame_writer.h"
 
-#include <map>
+#include <array>
 
 #include "platform/terminal/cp437_glyphs.h"
 #include "platform/utf8.h"
@@ -224,17 +224,20 @@ bool FrameWriter::write_rows(Frame& shown, const Frame& next, int from_row, Pen&
 }
 
 std::optional<Cell> FrameWriter::commonest_blank(const Frame& frame, int from) const {
-  std::map<int, std::pair<int, Cell>> blanks;  // by colours: count, cell
+  // Blanks counted by colours first; whether a blank is plain depends only
+  // on its colours, so that is asked once for each.
+  std::array<int, 256> counts{};
   for (int i = from; i < kScreenRows * kScreenColumns; ++i)
-    if (erasable(frame[i])) {
-      auto& [count, cell] = blanks[frame[i].foreground * 16 + frame[i].background];
-      ++count;
-      cell = frame[i];
-    }
+    if (frame[i].code == ' ') ++counts[(frame[i].foreground & 15) * 16 + (frame[i].background & 15)];
   std::optional<Cell> commonest;
   int most = 0;
-  for (const auto& [colours, entry] : blanks)
-    if (entry.first > most) most = entry.first, commonest = entry.second;
+  for (int colours = 0; colours < 256; ++colours) {
+    if (counts[colours] <= most) continue;
+    const Cell blank{' ', static_cast<std::uint8_t>(colours / 16), static_cast<std::uint8_t>(colours % 16)};
+    if (!erasable(blank)) continue;
+    most = counts[colours];
+    commonest = blank;
+  }
   return commonest;
 }
 
