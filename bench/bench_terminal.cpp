@@ -52,6 +52,9 @@ struct Subject {
 struct Results {
   std::string failure;
   std::size_t first_frame_bytes = 0;
+  int first_frame_erases = 0;  // erases of the whole screen in it
+  std::size_t first_frame_minimal = 0;  // its minimal diff from the blank terminal
+  std::string first_frame;
   double first_frame_ms = 0;
   std::vector<double> down_bytes, down_minimal;
   int down_unsettled = 0, down_not_reproduced = 0;
@@ -99,11 +102,22 @@ std::string printable(const std::string& bytes) {
   return out;
 }
 
-// Keys as an xterm sends them, in the cursor-key mode the program chose.
-std::string arrow(const VtScreen& screen, char letter) {
-  return std::string(screen.application_cursor_keys() ? "\x1bO" : "\x1b[") + letter;
+
+
+// How often bytes fed to the terminal, from `from` on, erase the whole
+// screen: each ed (or the CSI 2 J that clear ends with) found where the
+// cursor then stood at the top left.
+int whole_screen_erases(const std::string& history, std::size_t from, const EscapeStrings& strings) {
+  int count = 0;
+  for (const std::string& erase : {strings.erase_display(), std::string("\x1b[2J")}) {
+    if (erase.empty()) continue;
+    for (std::size_t at = history.find(erase, from); at != std::string::npos; at = history.find(erase, at + 1)) {
+      const Snapshot s = TerminalScreen::replay(kRows, kColumns, history, at, "");
+      if (erase != strings.erase_display() || (s.cursor_row == 0 && s.cursor_column == 0)) ++count;
+    }
+  }
+  return count;
 }
-const std::string kPageDown = "\x1b[6~";
 
 double cpu_ms(pid_t pid) { return static_cast<double>(cpu_ns(pid)) / 1e6; }
 
@@ -116,7 +130,7 @@ Results measure(const Subject& subject, const Options& options, const std::strin
   // Start-up: every byte until the complete first frame has settled.
   const Settle first = session.settle(
       session.started(), quiet, 10000 + subject.load_tones_ms,
-      [&](const VtScreen& screen) { return screen.contains(subject.marker); });
+      [&](const TerminalScreen& screen) { return screen.contains(subject.marker); });
   if (!first.settled) {
     session.wait_exit(500);
     r.failure = session.exited() ? "ended with status " + std::to_string(session.exit_status()) +
@@ -125,18 +139,22 @@ Results measure(const Subject& subject, const Options& options, const std::strin
     return r;
   }
   r.first_frame_bytes = first.bytes;
+  r.first_frame = first.output;
+  r.first_frame_erases = whole_screen_erases(session.screen().history(), 0, strings);
+  const Snapshot blank = TerminalScreen::replay(kRows, kColumns, "", 0, "");
+  r.first_frame_minimal = minimal_diff(blank, session.snapshot(), session.screen().history(), strings).bytes.size();
   r.first_frame_ms = first.last_byte_ms;
 
   // One full round of the highlight: bytes sent against the fewest needed.
   for (int i = 0; i < 8; ++i) {
-    const VtScreen before = session.screen();
-    const auto at = session.send(arrow(before, 'B'));
+    const Snapshot before = session.snapshot();
+    const auto at = session.send(session.screen().key(VTERM_KEY_DOWN));
     const Settle s = session.settle(at, quiet, 1000);
     if (!s.settled) {
       ++r.down_unsettled;
       continue;
     }
-    const Diff diff = minimal_diff(before, session.screen(), strings);
+    const Diff diff = minimal_diff(before, session.snapshot(), session.screen().history(), strings);
     if (!diff.reproduces) ++r.down_not_reproduced;
     r.down_bytes.push_back(static_cast<double>(s.bytes));
     r.down_minimal.push_back(static_cast<double>(diff.bytes.size()));
@@ -145,7 +163,7 @@ Results measure(const Subject& subject, const Options& options, const std::strin
 
   // Key to settled, alternating Down and Up.
   for (int i = 0; i < options.keys; ++i) {
-    const auto at = session.send(arrow(session.screen(), i % 2 == 0 ? 'B' : 'A'));
+    const auto at = session.send(session.screen().key(i % 2 == 0 ? VTERM_KEY_DOWN : VTERM_KEY_UP));
     const Settle s = session.settle(at, quiet, 1000);
     if (s.settled)
       r.latencies.push_back(s.last_byte_ms);
@@ -161,7 +179,7 @@ Results measure(const Subject& subject, const Options& options, const std::strin
       session.pump_for(kToneWindowMs);
       idle.push_back(cpu_ms(session.pid()) - c0);
       c0 = cpu_ms(session.pid());
-      session.send(kPageDown);
+      session.send(session.screen().key(VTERM_KEY_PAGEDOWN));
       r.tone_bytes += session.pump_for(kToneWindowMs);
       tone.push_back(cpu_ms(session.pid()) - c0);
     }
@@ -172,9 +190,9 @@ Results measure(const Subject& subject, const Options& options, const std::strin
 
     // How long the tone holds the menu: a Down typed 20 ms into it is drawn
     // only once the tone has ended.
-    const auto tone_at = session.send(kPageDown);
+    const auto tone_at = session.send(session.screen().key(VTERM_KEY_PAGEDOWN));
     session.pump_for(20);
-    const auto down_at = session.send(arrow(session.screen(), 'B'));
+    const auto down_at = session.send(session.screen().key(VTERM_KEY_DOWN));
     const Settle s = session.settle(down_at, quiet, 2000);
     if (s.settled) r.tone_hold_ms = ms_between(tone_at, down_at) + s.last_byte_ms;
     session.settle(Clock::now(), quiet, quiet * 2);
@@ -185,7 +203,7 @@ Results measure(const Subject& subject, const Options& options, const std::strin
 
   // Leave the way a user does.
   if (subject.menu_sounds_tone) {
-    const auto at = session.send(arrow(session.screen(), 'F'));  // End: "Quit & Save"
+    const auto at = session.send(session.screen().key(VTERM_KEY_END));  // End: "Quit & Save"
     session.settle(at, quiet, 1000);
     const std::size_t before = session.total_bytes();
     session.send("\r");
@@ -206,14 +224,128 @@ Results measure(const Subject& subject, const Options& options, const std::strin
   return r;
 }
 
+// One key on the way through the screens: its bytes, and the text on the
+// screen once it has been handled.
+struct WalkKey {
+  const char* name;
+  VTermKey key;  // VTERM_KEY_NONE: `text` is typed
+  const char* text;
+  const char* shown;
+};
+
+// A screen reached from the menu: Downs to its entry, then the keys, the
+// first of which opens it and the last goes back.
+struct WalkScreen {
+  const char* name;
+  int downs;
+  std::vector<WalkKey> keys;
+};
+
+const WalkKey kOpen{"open", VTERM_KEY_ENTER, nullptr, nullptr};
+const WalkKey kDigit{"digit typed", VTERM_KEY_NONE, "7", nullptr};
+const WalkKey kNextField{"Enter: store, next field", VTERM_KEY_ENTER, nullptr, nullptr};
+const WalkKey kBack{"Esc: back to the menu", VTERM_KEY_ESCAPE, nullptr, "Hit ENTER to select"};
+
+WalkKey opens(const char* shown) { return WalkKey{"open from the menu", VTERM_KEY_ENTER, nullptr, shown}; }
+
+// Every screen and the save question, in menu order; the save question
+// comes last, once edits have been made, so it is asked.
+const std::vector<WalkScreen> kWalk = {
+    {"player selection", 0,
+     {opens("Select player to edit:"),
+      {"digit typed", VTERM_KEY_NONE, "1", "Select player to edit:1"},
+      {"Enter: open the player", VTERM_KEY_ENTER, nullptr, "Enter player name"},
+      {"Enter: store, next field", VTERM_KEY_ENTER, nullptr, "Enter player Hit Points"},
+      kDigit,
+      {"Enter: store, next field", VTERM_KEY_ENTER, nullptr, "Enter player MAX Hit Points"},
+      kBack}},
+    {"armour", 1, {opens("Mystic Robe"), kDigit, kNextField, kBack}},
+    {"weapons", 2, {opens("Mystic Sword"), kDigit, kNextField, kBack}},
+    {"spells", 3, {opens("Z-down"), kDigit, kNextField, kBack}},
+    {"reagents", 4, {opens("Mandrake"), kDigit, kNextField, kBack}},
+    {"quest", 5,
+     {opens("Virtues: 0=Avatar"), {"digit typed", VTERM_KEY_NONE, "3", nullptr},
+      {"Enter: store, grid redrawn", VTERM_KEY_ENTER, nullptr, nullptr}, kBack}},
+    {"supplies", 6, {opens("Food (0-4294967295)"), kDigit, kNextField, kBack}},
+    {"save question", 7, {opens("Do you wish to save them?"), kBack}},
+};
+
+struct Transition {
+  std::string screen, key;
+  std::size_t sent = 0, minimal = 0;
+  bool settled = false, reproduces = false;
+  std::string sent_bytes, minimal_bytes;
+};
+
+// Walks every screen in a fresh run of the program, each key measured
+// against its minimal diff.
+std::vector<Transition> walk_screens(const std::string& path, const Options& options, const std::string& directory,
+                                     const EscapeStrings& strings, std::string& failure) {
+  std::vector<Transition> out;
+  PtySession session({path}, directory, kRows, kColumns, kTerm);
+  const double quiet = options.quiet_ms;
+  const auto shows = [](const char* text) {
+    return [text](const TerminalScreen& screen) { return text == nullptr || screen.contains(text); };
+  };
+  if (!session.settle(session.started(), quiet, 10000 + kLoadTonesMs, shows("Hit ENTER to select")).settled) {
+    failure = "showed no menu";
+    return out;
+  }
+  for (const WalkScreen& screen : kWalk) {
+    for (int i = 0; i < screen.downs; ++i) session.settle(session.send(session.screen().key(VTERM_KEY_DOWN)), quiet, 1000);
+    for (const WalkKey& key : screen.keys) {
+      const Snapshot before = session.snapshot();
+      const std::string bytes = key.key == VTERM_KEY_NONE ? std::string(key.text) : session.screen().key(key.key);
+      const Settle s = session.settle(session.send(bytes), quiet, 1000, shows(key.shown));
+      Transition t;
+      t.screen = screen.name;
+      t.key = key.name;
+      t.settled = s.settled;
+      t.sent = s.bytes;
+      t.sent_bytes = s.output;
+      if (s.settled) {
+        const Diff diff = minimal_diff(before, session.snapshot(), session.screen().history(), strings);
+        t.minimal = diff.bytes.size();
+        t.reproduces = diff.reproduces;
+        t.minimal_bytes = diff.bytes;
+      }
+      out.push_back(std::move(t));
+    }
+  }
+  return out;
+}
+
+void print_walk(const std::vector<Transition>& walk, const std::string& failure, const Options& options) {
+  std::printf("\nvarnethil, every screen from the menu (bytes sent; minimal diff with the erases)   target <= 1.1x\n");
+  if (!failure.empty()) {
+    std::printf("  not measured: the program %s\n", failure.c_str());
+    return;
+  }
+  std::printf("  %-18s %-28s %7s %8s %7s\n", "screen", "key", "sent", "minimal", "ratio");
+  for (const Transition& t : walk) {
+    std::printf("  %-18s %-28s %7zu ", t.screen.c_str(), t.key.c_str(), t.sent);
+    if (!t.settled)
+      std::printf("%8s\n", "did not settle");
+    else
+      std::printf("%8zu %6.2fx%s\n", t.minimal, static_cast<double>(t.sent) / static_cast<double>(t.minimal),
+                  t.reproduces ? "" : "  (minimal diff did not replay correctly)");
+    if (options.show) {
+      std::printf("      sent:    %s\n", printable(t.sent_bytes).c_str());
+      std::printf("      minimal: %s\n", printable(t.minimal_bytes).c_str());
+    }
+  }
+}
+
 void print_results(const Subject& subject, const Results& r, const Options& options) {
   std::printf("\n%s  (%s)\n", subject.name.c_str(), subject.path.c_str());
   if (!r.failure.empty()) {
     std::printf("  not measured: the program %s\n", r.failure.c_str());
     return;
   }
-  std::printf("  first frame                %6zu bytes%s\n", r.first_frame_bytes,
-              subject.load_tones_ms > 0 ? "                      target < 2048" : "");
+  std::printf("  first frame                %6zu bytes (minimal diff from a blank terminal %zu), whole-screen erases: %d%s\n",
+              r.first_frame_bytes, r.first_frame_minimal, r.first_frame_erases,
+              subject.load_tones_ms > 0 ? "   target < 2048, under the bare menu's" : "");
+  if (options.show) std::printf("    sent: %s\n", printable(r.first_frame).c_str());
   std::printf("  start to first frame       %9.2f ms", r.first_frame_ms);
   if (subject.load_tones_ms > 0)
     std::printf(", %.2f ms beyond the %.0f ms of load tones   target < 10 ms", r.first_frame_ms - subject.load_tones_ms,
@@ -287,11 +419,17 @@ int main(int argc, char** argv) {
   print_results(program, program_results, options);
   const Results reference_results = measure(reference, options, directory, strings);
   print_results(reference, reference_results, options);
+  std::string walk_failure;
+  const std::vector<Transition> walk = walk_screens(program.path, options, directory, strings, walk_failure);
+  print_walk(walk, walk_failure, options);
 
   if (program_results.failure.empty() && reference_results.failure.empty()) {
     std::printf("\nkey to settled, varnethil minus bare ncurses: median %+.3f ms, p95 %+.3f ms   target within 0.1 ms\n",
                 median(program_results.latencies) - median(reference_results.latencies),
                 percentile(program_results.latencies, 95) - percentile(reference_results.latencies, 95));
+    std::printf("first frame, varnethil minus bare ncurses: %+lld bytes   target below 0\n",
+                static_cast<long long>(program_results.first_frame_bytes) -
+                    static_cast<long long>(reference_results.first_frame_bytes));
     std::printf("start to first frame beyond the tones, minus bare ncurses start: %+.2f ms\n",
                 program_results.first_frame_ms - kLoadTonesMs - reference_results.first_frame_ms);
   }

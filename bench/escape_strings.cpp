@@ -29,14 +29,18 @@ EscapeStrings::EscapeStrings(const char* term) {
   op_ = capability("op");
   sgr0_ = capability("sgr0");
   bold_ = capability("bold");
-  dim_ = capability("dim");
   smul_ = capability("smul");
   blink_ = capability("blink");
   rev_ = capability("rev");
-  invis_ = capability("invis");
   civis_ = capability("civis");
   cnorm_ = capability("cnorm");
+  el_ = capability("el");
+  ech_ = capability("ech");
+  ed_ = capability("ed");
+  bce_ = tigetflag(const_cast<char*>("bce")) > 0;
 }
+
+std::string EscapeStrings::erase_characters(int count) const { return tiparm(ech_.c_str(), count); }
 
 std::string EscapeStrings::move(int row, int column) const { return tiparm(cup_.c_str(), row, column); }
 
@@ -58,11 +62,9 @@ std::string EscapeStrings::pen_change(const Pen& from, const Pen& to) const {
   }
   const unsigned added = to.attributes & ~now.attributes;
   if (added & kBold) out += bold_;
-  if (added & kDim) out += dim_;
   if (added & kUnderline) out += smul_;
   if (added & kBlink) out += blink_;
   if (added & kReverse) out += rev_;
-  if (added & kInvisible) out += invis_;
   // A default colour comes back only through op, which resets both.
   if ((to.foreground == -1 && now.foreground != -1) || (to.background == -1 && now.background != -1)) {
     out += op_;

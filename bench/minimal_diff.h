@@ -9,7 +9,7 @@
 #include <string>
 
 #include "escape_strings.h"
-#include "vt_screen.h"
+#include "terminal_screen.h"
 
 namespace bench {
 
@@ -21,6 +21,9 @@ struct Diff {
   bool reproduces = false;  // replayed on the first screen, the bytes give the second
 };
 
-Diff minimal_diff(const VtScreen& before, const VtScreen& after, const EscapeStrings& strings);
+// `history` holds every byte the terminal was fed, `before` taken part way
+// through it; the replay starts from there.
+Diff minimal_diff(const Snapshot& before, const Snapshot& after, const std::string& history,
+                  const EscapeStrings& strings);
 
 }  // namespace bench

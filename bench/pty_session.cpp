@@ -92,7 +92,7 @@ bool PtySession::read_once(Clock::time_point deadline) {
 }
 
 Settle PtySession::settle(Clock::time_point since, double quiet_ms, double timeout_ms,
-                          const std::function<bool(const VtScreen&)>& ready) {
+                          const std::function<bool(const TerminalScreen&)>& ready) {
   Settle result;
   const std::size_t start_bytes = total_bytes_;
   capture_.clear();

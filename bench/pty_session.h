@@ -1,6 +1,6 @@
 #pragma once
 // One program running in a pseudo-terminal of a fixed size, its output fed
-// to a VtScreen as it arrives, every byte counted and time-stamped.
+// to a TerminalScreen as it arrives, every byte counted and time-stamped.
 
 #include <sys/resource.h>
 #include <sys/types.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "vt_screen.h"
+#include "terminal_screen.h"
 
 namespace bench {
 
@@ -37,7 +37,8 @@ class PtySession {
 
   pid_t pid() const { return pid_; }
   Clock::time_point started() const { return started_; }
-  const VtScreen& screen() const { return screen_; }
+  TerminalScreen& screen() { return screen_; }
+  Snapshot snapshot() const { return screen_.snapshot(); }
   std::size_t total_bytes() const { return total_bytes_; }
 
   // Writes key bytes to the terminal; gives the moment they were written.
@@ -46,7 +47,7 @@ class PtySession {
   // Reads output until `ready` holds and no byte has come for quiet_ms, or
   // until timeout_ms after `since` have passed, or the program ends.
   Settle settle(Clock::time_point since, double quiet_ms, double timeout_ms,
-                const std::function<bool(const VtScreen&)>& ready = nullptr);
+                const std::function<bool(const TerminalScreen&)>& ready = nullptr);
 
   // Reads whatever comes for this long.
   std::size_t pump_for(double ms);
@@ -65,7 +66,7 @@ class PtySession {
   pid_t pid_ = -1;
   int master_ = -1;
   Clock::time_point started_;
-  VtScreen screen_;
+  TerminalScreen screen_;
   std::size_t total_bytes_ = 0;
   std::string capture_;
   Clock::time_point last_byte_;

@@ -1,8 +1,10 @@
-#!/bin/sh
-# Builds and runs the terminal benchmark: ./bench/run.sh [bench_terminal options]
-set -e
-cd "$(dirname "$0")/.."
-build="${BUILD_DIR:-build}"
-[ -f "$build/CMakeCache.txt" ] || cmake -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build" --target bench_terminal
-exec "$build/bench/bench_terminal" "$@"
+#!/usr/bin/env bash
+# Installs what the benchmark needs, builds it and runs it:
+# ./bench/run.sh [bench_terminal options]
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$ROOT/scripts/common.sh"
+install_missing_packages build tests benchmark
+[ -f "$BUILD_DIR/CMakeCache.txt" ] || cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$BUILD_DIR" --target bench_terminal
+exec "$BUILD_DIR/bench/bench_terminal" "$@"

@@ -4,6 +4,6 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$ROOT/scripts/common.sh"
 
-install_missing_packages build tests
+install_missing_packages build tests benchmark
 build_project
 ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$(nproc)"

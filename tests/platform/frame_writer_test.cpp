@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace varnethil {
 namespace {
@@ -164,6 +165,235 @@ TEST(FrameWriter, LastCellRefusedWhereWritingItWouldScroll) {
                      scrolling)
                    .ok);
   EXPECT_TRUE(write(before.frame, after.frame, ColourDepth::kSixteen, true, Pen{7, 0}).ok);
+}
+
+
+// --- Whole frames, with the terminal's erases ---
+
+TerminalCodes erasing_codes() {
+  TerminalCodes codes = readable_codes();
+  codes.erase_line = "<el>";
+  codes.erase_below = "<ed>";
+  codes.clear_all = "<cl>";
+  codes.erase_characters = [](int count) { return "<X" + std::to_string(count) + ">"; };
+  codes.erases_in_background = true;
+  return codes;
+}
+
+// A terminal that understands the readable codes: what it shows, cell by
+// cell, as glyph and pen. Erases fill with the pen's background (bce).
+struct ReadableTerminal {
+  struct Shown {
+    std::string glyph = " ";
+    Pen pen;
+    friend bool operator==(const Shown&, const Shown&) = default;
+  };
+  std::vector<Shown> cells = std::vector<Shown>(kScreenRows * kScreenColumns);
+  Pen pen;
+  int row = 0, column = 0;
+
+  void feed(const std::string& bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+      if (bytes[i] != '<') {
+        const std::size_t length = (static_cast<unsigned char>(bytes[i]) & 0xE0) == 0xC0   ? 2
+                                   : (static_cast<unsigned char>(bytes[i]) & 0xF0) == 0xE0 ? 3
+                                                                                            : 1;
+        if (row < kScreenRows && column < kScreenColumns)
+          cells[row * kScreenColumns + column] = {bytes.substr(i, length), pen};
+        ++column;
+        i += length;
+        continue;
+      }
+      const std::size_t end = bytes.find('>', i);
+      const std::string code = bytes.substr(i + 1, end - i - 1);
+      i = end + 1;
+      if (code == "0") pen = Pen{};
+      else if (code == "b") pen.bold = true;
+      else if (code == "r") pen.reverse = true;
+      else if (code == "A") pen.alternate = true;
+      else if (code == "a") pen.alternate = false;
+      else if (code[0] == 'f') pen.foreground = std::stoi(code.substr(2));
+      else if (code[0] == 'g') pen.background = std::stoi(code.substr(2));
+      else if (code[0] == '@') row = std::stoi(code.substr(1)), column = std::stoi(code.substr(code.find(',') + 1));
+      else if (code[0] == '|') column = std::stoi(code.substr(1));
+      else if (code == "cl") {
+        for (Shown& cell : cells) cell = {" ", pen};
+        row = column = 0;
+      } else if (code[0] == 'X')
+        for (int at = 0; at < std::stoi(code.substr(1)) && column + at < kScreenColumns; ++at)
+          cells[row * kScreenColumns + column + at] = {" ", pen};
+      else if (code == "el" || code == "ed") {
+        const int to = code == "el" ? (row + 1) * kScreenColumns : kScreenRows * kScreenColumns;
+        for (int at = row * kScreenColumns + column; at < to; ++at) cells[at] = {" ", pen};
+      } else {
+        ADD_FAILURE() << "unknown code <" << code << ">";
+      }
+    }
+  }
+
+  // What the frame looks like drawn cell by cell at this depth.
+  static std::vector<Shown> of(const Frame& frame, const FrameWriter& writer) {
+    std::vector<Shown> cells(frame.size());
+    for (std::size_t i = 0; i < frame.size(); ++i) cells[i].pen = writer.pen_for(frame[i], cells[i].glyph);
+    return cells;
+  }
+};
+
+// A blank shows no foreground: two cells look alike when glyph, background
+// and attributes agree, and the foreground too unless both are blanks.
+bool look_alike(const std::vector<ReadableTerminal::Shown>& a, const std::vector<ReadableTerminal::Shown>& b,
+                int& where) {
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    Pen pa = a[i].pen, pb = b[i].pen;
+    if (a[i].glyph == " " && b[i].glyph == " " && !pa.reverse) pa.foreground = pb.foreground;
+    if (a[i].glyph != b[i].glyph || !(pa == pb)) {
+      where = static_cast<int>(i);
+      return false;
+    }
+  }
+  return true;
+}
+
+struct FrameCase {
+  const char* name;
+  ColourDepth depth;
+  bool bce;
+  Frame before, after;
+  const char* erases;  // which erases the bytes should use: "", "el", "ed"
+  bool last_cell_writable = true;
+  const char* sent = nullptr;    // bytes that must be among those sent
+  const char* unsent = nullptr;  // and bytes that must not
+};
+void PrintTo(const FrameCase& c, std::ostream* out) { *out << c.name; }
+
+Frame filled(int fg, int bg) {
+  Frame frame;
+  frame.fill(Cell{' ', static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg)});
+  return frame;
+}
+
+Frame with_text(Frame frame, int row, int column, const std::string& s, int fg, int bg) {
+  for (std::size_t i = 0; i < s.size(); ++i)
+    frame[(row - 1) * kScreenColumns + column - 1 + static_cast<int>(i)] =
+        Cell{static_cast<std::uint8_t>(s[i]), static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg)};
+  return frame;
+}
+
+Frame row_filled(Frame frame, int row, int from_column, int fg, int bg) {
+  for (int c = from_column; c <= kScreenColumns; ++c)
+    frame[(row - 1) * kScreenColumns + c - 1] = Cell{' ', static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg)};
+  return frame;
+}
+
+std::vector<FrameCase> frame_cases() {
+  const Frame menu = with_text(with_text(filled(14, 1), 7, 32, "Edit Armour", 14, 1), 24, 1, "Hit ENTER", 14, 1);
+  const Frame grid = with_text(with_text(filled(14, 1), 5, 1, "Virtue of Honesty      :", 14, 1), 5, 25, "5", 15, 6);
+  return {
+      {"NewScreenErasesBelowTheFirstChangeThenWritesOnlyTheText", ColourDepth::k256, true, menu,
+       with_text(grid, 1, 1, "", 14, 1), "ed"},
+      {"FirstScreenOverTheBlackOneErasesItInTheNewBackground", ColourDepth::kSixteen, true, filled(7, 0), menu, "ed"},
+      {"ARowsBlankEndInANewColourGoesByOneErase", ColourDepth::k256, true, menu, row_filled(menu, 12, 10, 14, 6),
+       "el"},
+      {"ARowsBlankEndUpToTheLastCellWhereWritingItWouldScroll", ColourDepth::kSixteen, true, menu,
+       row_filled(menu, 25, 1, 7, 0), "el", false},
+      {"WithoutBceNothingIsErased", ColourDepth::k256, false, filled(7, 0), menu, ""},
+      // A bright foreground at eight colours is bold: its blanks are not
+      // plain, so an erase could not stand for them.
+      {"BoldBlanksAreWrittenNotErased", ColourDepth::kEight, true, menu, row_filled(menu, 12, 1, 14, 4), ""},
+      {"ReverseBlanksAreWrittenNotErased", ColourDepth::kNone, true, filled(7, 0), row_filled(filled(7, 0), 3, 1, 14, 6),
+       ""},
+      {"SmallChangeWritesOnlyTheChangedCells", ColourDepth::k256, true, menu,
+       with_text(menu, 7, 32, "Edit Armour", 14, 6), ""},
+      // The spaces between words cost less than a move over them.
+      {"WordsBridgeTheUnchangedSpacesBetweenThem", ColourDepth::k256, true, filled(14, 1),
+       with_text(filled(14, 1), 10, 1, "Changes have been made!", 14, 1), "", true, "Changes have been made!", "<|"},
+      // A typed digit blanks the rest of its field: one erase, after which
+      // the cursor is already behind the digit.
+      {"AFieldsBlankEndGoesByOneErase", ColourDepth::k256, true, with_text(menu, 5, 20, "123456", 15, 6),
+       with_text(menu, 5, 20, "7     ", 15, 6), "", true, "7<X5>", "7 "},
+      // The pen already holds the row's blank: erasing first saves changing
+      // back to it after the field.
+      {"ARowErasedFromItsFirstChangeThenTheFieldWrittenOverIt", ColourDepth::k256, true,
+       with_text(menu, 16, 2, "Hit Points (0-999)", 14, 1), with_text(menu, 16, 2, "200  ", 15, 6), "el", true,
+       "<el><f"},
+  };
+}
+
+class WholeFrames : public ::testing::TestWithParam<FrameCase> {};
+
+TEST_P(WholeFrames, BytesTurnTheShownFrameIntoTheNextByTheCheapestErases) {
+  const FrameCase& c = GetParam();
+  TerminalCodes codes = erasing_codes();
+  codes.erases_in_background = c.bce;
+  codes.last_cell_writable = c.last_cell_writable;
+  const FrameWriter writer{codes, c.depth, true};
+  // The terminal shows `before`, drawn cell by cell, with its last pen.
+  ReadableTerminal terminal;
+  std::string first;
+  Pen pen;
+  std::optional<TerminalPlace> cursor;
+  {
+    TerminalCodes drawing = codes;
+    drawing.last_cell_writable = true;
+    const FrameWriter drawer{drawing, c.depth, true};
+    ASSERT_TRUE(drawer.write(c.before, changed_runs(nullptr, c.before), pen, cursor, std::nullopt, first));
+  }
+  terminal.feed(first);
+  ASSERT_EQ(terminal.pen, pen);
+
+  std::string bytes;
+  ASSERT_TRUE(writer.write_frame(c.before, c.after, pen, cursor, TerminalPlace{4, 24}, bytes));
+  terminal.feed(bytes);
+  int where = -1;
+  EXPECT_TRUE(look_alike(terminal.cells, ReadableTerminal::of(c.after, writer), where))
+      << "first wrong cell at row " << where / kScreenColumns + 1 << " column " << where % kScreenColumns + 1
+      << "\n" << bytes;
+  EXPECT_EQ(terminal.pen, pen) << "pen left as the terminal holds it";
+  EXPECT_EQ(terminal.row, 4);
+  EXPECT_EQ(terminal.column, 24);
+  EXPECT_EQ(bytes.find("<el>") != std::string::npos, std::string(c.erases) == "el") << bytes;
+  EXPECT_EQ(bytes.find("<ed>") != std::string::npos, std::string(c.erases) == "ed") << bytes;
+  if (c.sent) {
+    EXPECT_NE(bytes.find(c.sent), std::string::npos) << bytes;
+  }
+  if (c.unsent) {
+    EXPECT_EQ(bytes.find(c.unsent), std::string::npos) << bytes;
+  }
+
+  // Never longer than the changed runs alone, where those can be written.
+  Pen run_pen = pen;
+  std::optional<TerminalPlace> run_cursor;
+  std::string runs;
+  if (writer.write(c.after, changed_runs(&c.before, c.after), run_pen, run_cursor, TerminalPlace{4, 24}, runs)) {
+    EXPECT_LE(bytes.size(), runs.size() + 16) << "runs alone: " << runs;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Erases, WholeFrames, ::testing::ValuesIn(frame_cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FrameWriter, FirstFrameIsOneClearInItsCommonestBackgroundThenItsText) {
+  const Frame menu = with_text(with_text(filled(14, 1), 1, 1, "Current Date:", 14, 1), 7, 32, "Edit Armour", 14, 6);
+  const FrameWriter writer{erasing_codes(), ColourDepth::k256, true};
+  ReadableTerminal terminal;
+  terminal.feed("<g 3>Hello, shell");  // whatever the screen held before
+  Pen pen = terminal.pen;
+  std::optional<TerminalPlace> cursor;
+  std::string bytes;
+  ASSERT_TRUE(writer.write_first(menu, pen, cursor, std::nullopt, bytes));
+  EXPECT_EQ(bytes.rfind("<f 227><g 19><cl>Current Date:", 0), 0u) << bytes;
+  terminal.feed(bytes);
+  int where = -1;
+  EXPECT_TRUE(look_alike(terminal.cells, ReadableTerminal::of(menu, writer), where)) << where << "\n" << bytes;
+  EXPECT_EQ(terminal.pen, pen);
+
+  // Where a clear would leave the terminal's own background, the library
+  // draws the first frame: nothing is written here.
+  TerminalCodes no_bce = erasing_codes();
+  no_bce.erases_in_background = false;
+  std::string none;
+  EXPECT_FALSE((FrameWriter{no_bce, ColourDepth::k256, true}.write_first(menu, pen, cursor, std::nullopt, none)));
+  EXPECT_EQ(none, "");
 }
 
 }  // namespace

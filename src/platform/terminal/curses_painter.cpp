@@ -23,6 +23,7 @@ void CursesPainter::start(bool unicode, ColourDepth depth, int output_fd) {
   pen_ = Pen{};
   cursor_.reset();
   library_cursor_.reset();
+  library_fresh_ = true;
 }
 
 short CursesPainter::pair_for(int foreground, int background) {
@@ -71,13 +72,14 @@ void CursesPainter::paint(const ScreenModel& model) {
   const bool visible = model.cursor_visible();
   const TerminalPlace place{model.row() - 1, model.column() - 1};
   const std::vector<CellRun> runs = changed_runs(sent_ ? &*sent_ : nullptr, model.cells());
-  if (sent_) {
+  if (sent_ || library_fresh_) {
     Pen pen = pen_;
     std::optional<TerminalPlace> cursor = cursor_;
     std::string bytes;
     const FrameWriter writer{codes_, depth_, unicode_};
-    if (writer.write(model.cells(), runs, pen, cursor, visible ? std::optional(place) : std::nullopt, bytes) &&
-        bytes.size() <= kMostDirectBytes) {
+    const std::optional<TerminalPlace> put = visible ? std::optional(place) : std::nullopt;
+    if (sent_ ? writer.write_frame(*sent_, model.cells(), pen, cursor, put, bytes)
+              : writer.write_first(model.cells(), pen, cursor, put, bytes)) {
       // Hidden before drawing, shown after: no cursor flickers across.
       if (!visible) show_cursor(false);
       write_out(bytes);
@@ -98,8 +100,7 @@ void CursesPainter::paint(const ScreenModel& model) {
       return;
     }
   }
-  // ncurses draws the rest: the first frame, redraws, large changes (its
-  // erase optimisations pay there).
+  // ncurses draws the first frame and redraws.
   hand_back();
   for (const CellRun& run : runs)
     for (int column = run.first_column; column <= run.last_column; ++column)
@@ -117,6 +118,7 @@ void CursesPainter::paint(const ScreenModel& model) {
 }
 
 void CursesPainter::hand_back() {
+  library_fresh_ = false;
   std::string bytes;
   if (!(pen_ == Pen{})) {
     if (pen_.alternate) bytes += codes_.alternate_off;

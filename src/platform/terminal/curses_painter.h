@@ -4,13 +4,14 @@
 // the last frame sent are drawn, and the terminal is updated once per frame.
 // Used only while the terminal is held.
 //
-// Small changes (a highlight moving, a typed digit) are written directly
-// from the frame difference, leaving the terminal's pen at the last cell's
-// colours; ncurses draws whole frames (the first, after a resize or resume,
-// and changes large enough that its erase optimisations pay). ncurses'
-// pictures of the window and the terminal are kept up to date with the direct
-// writes, and before it writes again the pen and cursor are put back where it
-// believes them.
+// Once a frame is on the terminal, every change (a highlight moving, a typed
+// digit, a new screen) is written directly from the frame difference, with
+// the terminal's erases where they are shorter, leaving the terminal's pen at
+// the last cell's colours. So is the very first frame, by one clear in its
+// commonest background, where the terminal erases in the pen's background;
+// ncurses draws whole frames otherwise (after a resize or resume). ncurses' pictures of the window and the terminal are
+// kept up to date with the direct writes, and before it writes again the pen
+// and cursor are put back where it believes them.
 
 #include <curses.h>
 
@@ -42,9 +43,6 @@ class CursesPainter {
   // the library's normal one, the cursor where the library left it.
   void hand_back();
 
-  // Frames whose direct bytes would exceed this are drawn by the library.
-  static constexpr std::size_t kMostDirectBytes = 160;
-
  private:
   void put_cell(WINDOW* window, int row, int column, const Cell& cell);
   short pair_for(int foreground, int background);
@@ -62,6 +60,9 @@ class CursesPainter {
   Pen pen_;                                      // as the terminal holds it
   std::optional<TerminalPlace> cursor_;          // where the cursor is, when known
   std::optional<TerminalPlace> library_cursor_;  // where ncurses believes it is
+  // ncurses has written nothing since it started: the first frame may be
+  // written directly too, and ncurses clears for itself if it ever draws.
+  bool library_fresh_ = false;
 };
 
 }  // namespace varnethil

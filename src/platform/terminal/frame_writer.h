@@ -2,8 +2,9 @@
 // Turns the changed runs of a frame into the bytes that bring the terminal
 // from the frame it shows to the next one: one cursor move per run, a pen
 // change only where the pen must change (starting from the pen the terminal
-// holds), the glyphs. Unchanged cells are never sent, and nothing is reset at
-// the end: the terminal keeps the pen of the last cell written.
+// holds), the glyphs, plain blanks at a run's end by one erase (ech) where the
+// terminal has it and that is shorter. Nothing is reset at the end: the
+// terminal keeps the pen of the last cell written.
 
 #include <optional>
 #include <string>
@@ -45,11 +46,43 @@ struct FrameWriter {
   bool write(const Frame& next, const std::vector<CellRun>& runs, Pen& pen, std::optional<TerminalPlace>& cursor,
              std::optional<TerminalPlace> put_cursor, std::string& out) const;
 
+  // The same from the frame the terminal shows, by the shortest of: the
+  // changed runs; a row's blank end erased (el); everything from the first
+  // change erased (ed), then the rows so. Erases are used only where they
+  // fill with the pen's background and the blanks' pen is plain (no bold,
+  // reverse or line drawing), so an erased cell is the blank it stands for.
+  bool write_frame(const Frame& shown, const Frame& next, Pen& pen, std::optional<TerminalPlace>& cursor,
+                   std::optional<TerminalPlace> put_cursor, std::string& out) const;
+
+  // A frame on a screen of unknown content: one clear in the commonest plain
+  // blank's pen, then the rest as above. False (nothing written) where the
+  // terminal has no clear that fills with the pen's background.
+  bool write_first(const Frame& next, Pen& pen, std::optional<TerminalPlace>& cursor,
+                   std::optional<TerminalPlace> put_cursor, std::string& out) const;
+
   // The pen and glyph a cell is drawn with.
   Pen pen_for(const Cell& cell, std::string& glyph) const;
   // Appends the bytes that change the pen from `from` to `to`.
   void change_pen(Pen& from, const Pen& to, std::string& out) const;
   void move(std::optional<TerminalPlace>& cursor, TerminalPlace to, std::string& out) const;
+
+ private:
+  bool can_erase() const { return codes.erases_in_background && !codes.erase_line.empty(); }
+  bool erasable(const Cell& cell) const;
+  // The commonest plain blank of the frame from cell index `from` on.
+  std::optional<Cell> commonest_blank(const Frame& frame, int from) const;
+  // Whether writing the unchanged cells between two runs of a row again is
+  // shorter than moving over them, with no change of pen.
+  bool bridges(const Frame& next, int row, int last_column, int next_column) const;
+  // The changed runs of a row, with the gaps worth bridging bridged.
+  std::vector<CellRun> row_runs(const Frame& shown, const Frame& next, int row) const;
+  // One row from `shown` to `next`, the cheapest of its runs, its blank end
+  // erased, and the row erased from its first change; `shown` is left as the
+  // terminal then shows the row.
+  bool write_row(Frame& shown, const Frame& next, int row, Pen& pen, std::optional<TerminalPlace>& cursor,
+                 std::string& out) const;
+  bool write_rows(Frame& shown, const Frame& next, int from_row, Pen& pen, std::optional<TerminalPlace>& cursor,
+                  std::string& out) const;
 };
 
 }  // namespace varnethil

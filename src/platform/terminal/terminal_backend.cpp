@@ -87,7 +87,9 @@ struct TerminalBackend::Impl : RawTerminalWriter {
   void give_back();
   void service();
   void suspend();
-  void check_size();
+  // Shows the size notice when the terminal is too small, else draws the
+  // latest screen (unless `draw` is false).
+  void check_size(bool draw = true);
   void redraw();
   void pump();
   void wait_for_input();
@@ -110,6 +112,7 @@ struct TerminalBackend::Impl : RawTerminalWriter {
 
 void TerminalBackend::Impl::take() {
   if (hold == Hold::kHeld) return;
+  const bool first_time = screen == nullptr;
   ::tcgetattr(kOutputFd, &shell_modes);
   // Our handlers first: the library then installs none of its own.
   terminal_signals::install();
@@ -157,7 +160,9 @@ void TerminalBackend::Impl::take() {
   }
   hold = Hold::kHeld;
   terminal_signals::arm(kOutputFd, shell_modes, restore_bytes);
-  check_size();
+  // The first time, the screen is drawn when the program presents it: the
+  // one from before holds only a cleared screen, which it would clear again.
+  check_size(!first_time);
 }
 
 void TerminalBackend::Impl::give_back() {
@@ -189,7 +194,7 @@ void TerminalBackend::Impl::suspend() {
   check_size();
 }
 
-void TerminalBackend::Impl::check_size() {
+void TerminalBackend::Impl::check_size(bool draw) {
   winsize size{};
   int rows = LINES, columns = COLS;
   if (::ioctl(kOutputFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
@@ -204,7 +209,7 @@ void TerminalBackend::Impl::check_size() {
   if (too_small) {
     decoder.clear();
     painter.show_size_notice(rows, columns);
-  } else {
+  } else if (draw) {
     redraw();
   }
 }

@@ -62,6 +62,11 @@ TerminalCodes terminal_codes_from_terminfo() {
     codes.line_drawing[letter] = {static_cast<char>(shown & A_CHARTEXT),
                                   (shown & A_ALTCHARSET) != 0 && !codes.alternate_on.empty()};
   }
+  codes.erase_line = capability("el");
+  codes.erase_below = capability("ed");
+  codes.clear_all = capability("clear");
+  codes.erase_characters = one_parameter(terminfo_string("ech"));
+  codes.erases_in_background = tigetflag("bce") > 0;
   codes.last_cell_writable = tigetflag("am") <= 0 || tigetflag("xenl") > 0;
   return codes;
 }

@@ -28,6 +28,15 @@ struct TerminalCodes {
   std::function<std::string(int column)> move_in_row;    // hpa, from 0; may be empty
   std::function<std::string(int index)> foreground;      // setaf
   std::function<std::string(int index)> background;      // setab
+  // Erases: to the end of the row (el), to the end of the screen (ed), a
+  // count of cells (ech). The
+  // cursor stays. Used only where erased cells take the pen's background
+  // (bce); may be empty.
+  std::string erase_line;
+  std::string clear_all;  // clear: everything erased, the cursor home
+  std::string erase_below;
+  std::function<std::string(int count)> erase_characters;  // ech; may be empty
+  bool erases_in_background = false;
   std::array<LineDrawingGlyph, 128> line_drawing{};
   // False when writing the last cell of the screen would scroll it (automatic
   // margins without the delayed wrap).
