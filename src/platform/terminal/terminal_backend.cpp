@@ -25,6 +25,7 @@
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/terminal_signals.h"
 #include "platform/terminal/terminfo_probe.h"
+#include "platform/terminal/user_modes.h"
 #include "screen/screen_model.h"
 
 namespace varnethil {
@@ -55,9 +56,15 @@ struct TerminalBackend::Impl : TerminalBellWriter {
         speaker(*tone_output) {
     for (const auto& [sequence, key] : this->facts.keys) decoder.define(sequence, key);
     ::clock_gettime(CLOCK_MONOTONIC, &started);
-    // The load tones sound before the terminal is taken: a fatal signal
-    // meanwhile must still put back what they change (the console's bell).
-    if (!tone_output->terminal_restore_bytes().empty()) {
+    // Keys typed during the load tones, before the terminal is taken, must
+    // not echo onto the user's screen. The modes are recorded first and the
+    // handlers armed with them, so every way out from here puts them back,
+    // along with what the tones change (the console's bell).
+    if (user_modes.record(kOutputFd)) {
+      terminal_signals::install();
+      terminal_signals::arm(kOutputFd, user_modes.recorded(), tone_output->terminal_restore_bytes());
+      user_modes.quiet();
+    } else if (!tone_output->terminal_restore_bytes().empty()) {
       terminal_signals::install();
       terminal_signals::arm_bytes_only(kOutputFd, tone_output->terminal_restore_bytes());
     }
@@ -93,8 +100,10 @@ struct TerminalBackend::Impl : TerminalBellWriter {
 
   void take();
   void give_back();
+  void give_back_before_taken();
   void service();
   void suspend();
+  void suspend_before_taken();
   void check_size();
   void redraw();
   void pump();
@@ -110,6 +119,7 @@ struct TerminalBackend::Impl : TerminalBellWriter {
   timespec started{};
   Hold hold = Hold::kNotYetTaken;
   SCREEN* screen = nullptr;
+  UserModes user_modes;
   termios shell_modes{};
   std::string restore_bytes;
   ScreenModel latest;  // the frame to show, kept for redraws
@@ -118,7 +128,13 @@ struct TerminalBackend::Impl : TerminalBellWriter {
 
 void TerminalBackend::Impl::take() {
   if (hold == Hold::kHeld) return;
-  ::tcgetattr(kOutputFd, &shell_modes);
+  // The user's own modes back before the library starts, so that it too
+  // records them, not the quiet ones of the load tones.
+  user_modes.restore();
+  if (user_modes.record(kOutputFd))
+    shell_modes = user_modes.recorded();
+  else
+    ::tcgetattr(kOutputFd, &shell_modes);
   // Our handlers first: the library then installs none of its own.
   terminal_signals::install();
   if (screen == nullptr) {
@@ -169,6 +185,7 @@ void TerminalBackend::Impl::take() {
 }
 
 void TerminalBackend::Impl::give_back() {
+  if (hold == Hold::kNotYetTaken) give_back_before_taken();
   if (hold != Hold::kHeld) return;
   restore_sound();
   painter.hand_back();
@@ -179,7 +196,19 @@ void TerminalBackend::Impl::give_back() {
   hold = Hold::kGivenBack;
 }
 
+// Only the modes were changed: echo comes back before a message is shown.
+void TerminalBackend::Impl::give_back_before_taken() {
+  if (!user_modes.quiet_now()) return;
+  user_modes.restore();
+  if (tone_output->terminal_restore_bytes().empty())
+    terminal_signals::disarm();
+  else
+    terminal_signals::arm_bytes_only(kOutputFd, tone_output->terminal_restore_bytes());
+}
+
 void TerminalBackend::Impl::service() {
+  if (hold == Hold::kNotYetTaken && user_modes.quiet_now() && terminal_signals::take_suspend())
+    suspend_before_taken();
   if (hold != Hold::kHeld) return;
   if (terminal_signals::take_suspend()) suspend();
   if (terminal_signals::take_resize()) check_size();
@@ -195,6 +224,14 @@ void TerminalBackend::Impl::suspend() {
   terminal_signals::arm(kOutputFd, shell_modes, restore_bytes);
   (void)terminal_signals::take_resize();
   check_size();
+}
+
+// Ctrl-Z during the load tones: the shell gets the user's modes, and the
+// quiet ones come back after fg.
+void TerminalBackend::Impl::suspend_before_taken() {
+  user_modes.restore();
+  terminal_signals::stop_process();
+  user_modes.quiet();
 }
 
 void TerminalBackend::Impl::check_size() {
@@ -360,6 +397,7 @@ void TerminalBackend::exit_program(int status) {
   // Exit before the terminal was ever taken (a missing party file): the
   // load tones may still have changed the console's bell.
   if (impl_->hold == Hold::kNotYetTaken) {
+    impl_->give_back_before_taken();
     terminal_signals::disarm();
     impl_->restore_sound();
   }
