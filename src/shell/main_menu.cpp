@@ -64,6 +64,8 @@ int choose_entry(Screen& screen) {
       case kScanEnd:
         highlight = kLastEntry;
         break;
+      case kPasteScanCode:
+        break;  // a paste means nothing here, like any ordinary key
       default:
         screen.alert_tone();
         break;

@@ -45,6 +45,8 @@ void write_all(int fd, std::string_view bytes) {
 
 enum class Hold { kNotYetTaken, kHeld, kGivenBack };
 
+static_assert(scan_codes::kPaste == kPasteScanCode);
+
 }  // namespace
 
 struct TerminalBackend::Impl : TerminalBellWriter {
@@ -348,9 +350,12 @@ bool TerminalBackend::key_byte_waiting() {
   impl_->pump();
   // A key still being told apart (a lone Esc, or the start of a sequence)
   // has been delivered too: it waits, and reading it takes at most the
-  // escape delay. So an Esc typed ahead is discarded like any other key.
-  return impl_->decoder.has_byte() || impl_->decoder.deadline_ms().has_value();
+  // escape delay. So an Esc typed ahead is discarded like any other key; so
+  // is a paste still arriving, within its time limit.
+  return impl_->decoder.key_pending();
 }
+
+std::string TerminalBackend::take_pasted_text() { return impl_->decoder.take_paste(); }
 
 VideoConfig TerminalBackend::read_video_config() {
   winsize size{};
