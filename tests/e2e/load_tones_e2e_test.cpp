@@ -27,10 +27,11 @@ class LoadTones : public ::testing::Test {
         << session.capture_text();
   }
 
-  // What the terminal carried before the program's screen appeared.
+  // What the terminal carried before the program took it: its first
+  // escape sequence (an echoed key shows as the text "^[").
   std::string before_the_screen() {
     const std::string log = session.output_log();
-    return log.substr(0, log.find(kAlternateScreenOn));
+    return log.substr(0, log.find('\x1b'));
   }
 
   bool armour_highlighted() {

@@ -177,12 +177,16 @@ void TerminalBackend::Impl::take() {
     ::tcsetattr(kOutputFd, TCSANOW, &modes);
     def_prog_mode();
     restore_bytes = std::string(tone_output->terminal_restore_bytes()) + terminfo_string("sgr0") +
-                    terminfo_string("op") + terminfo_string("cnorm") + terminfo_string("rmcup");
+                    terminfo_string("op") + terminfo_string("cnorm") + terminfo_string("rmcup") +
+                    facts.paste_off;
   } else {
     painter.forget_frame();
   }
   hold = Hold::kHeld;
   terminal_signals::arm(kOutputFd, shell_modes, restore_bytes);
+  // Pastes arrive marked, so that they reach a field whole; switched on
+  // only once a signal would switch it off again.
+  write_all(kOutputFd, facts.paste_on);
   check_size();
 }
 
@@ -195,6 +199,7 @@ void TerminalBackend::Impl::give_back() {
   // Leaves the alternate screen, shows the cursor, resets colours and puts
   // back the modes found when the library started.
   endwin();
+  write_all(kOutputFd, facts.paste_off);
   hold = Hold::kGivenBack;
 }
 
@@ -220,10 +225,12 @@ void TerminalBackend::Impl::suspend() {
   painter.hand_back();
   terminal_signals::disarm();
   endwin();
+  write_all(kOutputFd, facts.paste_off);
   terminal_signals::stop_process();
   // Continued (fg): take the terminal again and draw the same screen. The
   // size may have changed meanwhile.
   terminal_signals::arm(kOutputFd, shell_modes, restore_bytes);
+  write_all(kOutputFd, facts.paste_on);
   (void)terminal_signals::take_resize();
   check_size();
 }
