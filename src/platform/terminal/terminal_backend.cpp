@@ -64,7 +64,10 @@ struct TerminalBackend::Impl : TerminalBellWriter {
     // along with what the tones change (the console's bell).
     if (user_modes.record(kOutputFd)) {
       terminal_signals::install();
-      terminal_signals::arm(kOutputFd, user_modes.recorded(), tone_output->terminal_restore_bytes());
+      // Copied: an empty view may hold no address at all, and the handler
+      // copies from it.
+      const std::string tone_restore(tone_output->terminal_restore_bytes());
+      terminal_signals::arm(kOutputFd, user_modes.recorded(), tone_restore);
       user_modes.quiet();
     } else if (!tone_output->terminal_restore_bytes().empty()) {
       terminal_signals::install();
