@@ -23,6 +23,7 @@ constexpr const char* kUsage =
     "  --virtues-over-999        virtues 1000-65535\n"
     "  --outside-tables          weapon 65535, armour 8, type 255\n"
     "  --odd-sex                 sex byte 0x00\n"
+    "  --odd-health              health byte 'X'\n"
     "  --name-without-nul        a 16-character name with no NUL\n"
     "  --name-with-control-bytes a name holding control bytes (given to the\n"
     "                            player after the one --player names)\n"
@@ -75,13 +76,15 @@ int main(int argc, char** argv) {
       options.outside_tables = true;
     } else if (arg == "--odd-sex") {
       options.odd_sex = true;
+    } else if (arg == "--odd-health") {
+      options.odd_health = true;
     } else if (arg == "--name-without-nul") {
       options.name_without_nul = true;
     } else if (arg == "--name-with-control-bytes") {
       options.name_with_control_bytes = true;
     } else if (arg == "--all-odd") {
       options.counts_over_99 = options.gold_over_9999 = options.virtues_over_999 = true;
-      options.outside_tables = options.odd_sex = true;
+      options.outside_tables = options.odd_sex = options.odd_health = true;
       options.name_without_nul = options.name_with_control_bytes = true;
     } else if (arg == "--player") {
       if (!parse_number(value, 8, number) || number < 1) return usage_error("--player needs 1-8", "");

@@ -71,6 +71,7 @@ PartyImage make_party_image(const PartyOptions& options) {
     chosen.type = 255;
   }
   if (options.odd_sex) chosen.sex = 0x00;
+  if (options.odd_health) chosen.health = 'X';
   if (options.name_without_nul) std::memcpy(chosen.name, kFullLengthName, kNameBytes);
   if (options.name_with_control_bytes)
     std::memcpy(image.players[(odd + 1) % kPlayerCount].name, kControlName, kNameBytes);

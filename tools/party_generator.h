@@ -20,6 +20,7 @@ struct PartyOptions {
   bool virtues_over_999 = false;    // virtues 1000-65535
   bool outside_tables = false;      // weapon, armour, type past their tables
   bool odd_sex = false;             // a sex byte other than 0x0B/0x0C
+  bool odd_health = false;          // a health byte no letter stands for
   bool name_without_nul = false;    // a name filling all 16 bytes
   bool name_with_control_bytes = false;  // given to the player after `player`
   int player = 0;                   // 0-7: the player the odd player values go to

@@ -100,14 +100,31 @@ void show_stored_value(Screen& screen, const PlayerField& field, const char* ent
   }
 }
 
+// Whether the stored value is one no entry could give, so only a file
+// brings it: a number outside its range, a byte no letter stands for (a
+// lower-case health letter is its upper-case one).
+bool stored_outside(const PlayerField& field, const PlayerRecord& record) {
+  const std::uint32_t stored = field.target.get(record);
+  switch (field.kind) {
+    case FieldKind::kName:
+      return false;
+    case FieldKind::kNumber:
+    case FieldKind::kChoice:
+      return stored < field.low || stored > field.high;
+    case FieldKind::kLetter: {
+      const std::uint32_t upper = stored >= 'a' && stored <= 'z' ? stored - 'a' + 'A' : stored;
+      return letter_for_byte(field, upper) == nullptr;
+    }
+  }
+  return false;
+}
+
 // The value an Enter gives at a number, choice or letter field, or nothing
 // when the entry is refused.
 std::optional<std::uint32_t> checked_value(const PlayerField& field, const PlayerRecord& record,
                                            const char* entry, bool edited) {
   const std::uint32_t stored = field.target.get(record);
   if (field.kind == FieldKind::kLetter) {
-    // Enter on the blank a byte without a letter leaves keeps that byte.
-    if (!edited && !field.shows_unknown_byte && !letter_for_byte(field, stored)) return stored;
     for (const LetterCode& code : field.letters)
       if (entry[0] == code.letter) return code.byte;
     return std::nullopt;
@@ -150,6 +167,9 @@ bool ask_field(App& app, int player, const PlayerField& field, char* entry) {
         if (edited) store_name(record, entry);
         break;
       case Response::kCheck: {
+        // Enter without typing on a value only a file brings keeps it as it
+        // is and goes on, so the fields after it stay in reach.
+        if (!edited && stored_outside(field, record)) return true;
         const std::optional<std::uint32_t> value = checked_value(field, record, entry, edited);
         if (!value) {
           screen.alert_tone();

@@ -46,6 +46,8 @@ int choose_entry(Screen& screen) {
       case scan_codes::kEnd:
         highlight = kLastEntry;
         break;
+      case scan_codes::kPaste:
+        break;  // a paste means nothing here, like any ordinary key
       default:
         screen.alert_tone();
         break;

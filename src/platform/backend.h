@@ -5,6 +5,7 @@
 // The terminal backend and the headless test backend implement it.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/speaker_ports.h"
@@ -41,6 +42,8 @@ class Backend {
   virtual std::uint8_t read_key_byte() = 0;
   // True when a key byte can be read without waiting.
   virtual bool key_byte_waiting() = 0;
+  // The text of the paste whose key was read last, once; empty when none.
+  virtual std::string take_pasted_text() { return {}; }
 
   virtual VideoConfig read_video_config() = 0;
   // Mode 3 takes the display for the program; the configuration read at start

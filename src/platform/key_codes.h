@@ -16,6 +16,8 @@ constexpr std::uint8_t kShiftTab = 15, kF1 = 59, kF10 = 68, kHome = 71, kUp = 72
 // Alt+key, Ctrl+arrow and any other sequence nothing is defined for: one
 // extended key that no screen acts on.
 constexpr std::uint8_t kUnknown = 0xFF;
+// A bracketed paste: one extended key, the pasted text kept beside it.
+constexpr std::uint8_t kPaste = 0xFE;
 }  // namespace scan_codes
 
 }  // namespace varnethil

@@ -28,6 +28,7 @@ class FieldEdit {
     screen_.write_text(text_);
   }
   void type(char c);
+  void type_pasted(const std::string& text);
   void delete_at_cursor();
   void mark_changed() { changed_ = true; }
 
@@ -59,6 +60,18 @@ void FieldEdit::type(char c) {
   show_char(p_, c);
   ++p_;
   mark_changed();
+}
+
+// A paste is typed as keys are, but as one key: what does not fit is dropped
+// without the alert, and the keys that would end the edit ('[' and ']') or
+// mean nothing in a field are dropped, never typed.
+void FieldEdit::type_pasted(const std::string& text) {
+  for (const char c : text) {
+    if (p_ == width_) return;
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 32 || byte > 126 || c == '[' || c == ']') continue;
+    type(c);
+  }
 }
 
 void FieldEdit::delete_at_cursor() {
@@ -99,6 +112,8 @@ FieldResult FieldEdit::run() {
     const std::uint8_t key = screen_.read_key();
     std::uint8_t scan = 0;
     if (key == kExtendedKey) scan = screen_.read_key();
+    // Taken before the keys waiting are dropped: one of them may be a paste.
+    const std::string pasted = scan == scan_codes::kPaste ? screen_.take_pasted_text() : std::string();
     screen_.discard_waiting_keys();
 
     if (key != kExtendedKey) {
@@ -165,6 +180,9 @@ FieldResult FieldEdit::run() {
         break;
       case scan_codes::kDelete:
         delete_at_cursor();
+        break;
+      case scan_codes::kPaste:
+        type_pasted(pasted);
         break;
       default:
         break;

@@ -58,6 +58,8 @@ class Screen {
   std::uint8_t read_key();
   bool key_waiting() { return backend_.key_byte_waiting(); }
   void discard_waiting_keys();
+  // After the key 0, scan_codes::kPaste: the pasted text.
+  std::string take_pasted_text() { return backend_.take_pasted_text(); }
   // MM/DD/YY
   std::string current_date_text();
   std::int32_t clock_ms() { return backend_.clock_ms(); }

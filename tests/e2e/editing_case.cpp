@@ -30,7 +30,10 @@ void EditingCase::start(const std::string& program_setup) {
     file.write(reinterpret_cast<const char*>(fixture_file.data()), static_cast<std::streamsize>(fixture_file.size()));
   }
   if (!program_setup.empty()) session.set_program_setup(program_setup);
-  session.start_program();
+  if (logged)
+    session.start_program_logged(environment);
+  else
+    session.start_program(environment);
   ASSERT_TRUE(session.wait_until([&] { return menu_shown() && menu_highlight_on(0); }))
       << session.capture_text();
 }

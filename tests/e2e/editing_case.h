@@ -65,6 +65,10 @@ class EditingCase : public ::testing::Test {
                                                const std::vector<std::uint8_t>& expected);
   std::vector<std::uint8_t> party_file_bytes() const;
 
+  // How start() runs the program: its environment, and whether everything
+  // it writes to the terminal is logged (session.output_log()).
+  std::vector<std::string> environment = {"TERM=tmux-256color", "LC_ALL=C.UTF-8"};
+  bool logged = false;
   PartyImage fixture;  // the generated party, as written at start
   std::vector<std::uint8_t> fixture_file;  // other file bytes to start with
   TmuxSession session;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "e2e/editing_case.h"
+#include "tools/party_generator.h"
 
 namespace varnethil::e2e {
 namespace {
@@ -94,6 +95,41 @@ TEST_F(EditsSaved, PlayerNameKeepsTheFieldsBlanksAndStatsAreStored) {
   ASSERT_TRUE(escape_to_menu());
 
   save_and_compare(expected);
+}
+
+// Every value only a file brings (a weapon of 65535, an unknown sex byte, a
+// health byte no letter stands for...) is walked past with Enter and kept;
+// the Enters still count as changes, so the save question is asked.
+TEST_F(EditsSaved, EnterWalksPastEveryOddPlayerValueAndKeepsItsBytes) {
+  PartyOptions all_odd;
+  all_odd.counts_over_99 = all_odd.gold_over_9999 = all_odd.virtues_over_999 = true;
+  all_odd.outside_tables = all_odd.odd_sex = all_odd.odd_health = true;
+  all_odd.name_without_nul = all_odd.name_with_control_bytes = true;
+  fixture = make_party_image(all_odd);
+  ASSERT_EQ(fixture.players[0].weapon.get(), 65535);
+  ASSERT_EQ(fixture.players[0].health, 'X');
+  ASSERT_NO_FATAL_FAILURE(start());
+  const auto prompt_shown = [&](const char* prompt) {
+    return [&, prompt] { return session.row_text(15) == prompt && cursor_at(16, 2); };
+  };
+
+  ASSERT_TRUE(open_menu_entry("player_selection", [&] {
+    return session.row_text(13) == "Select player to edit:0" && cursor_at(13, 23);
+  }));
+  ASSERT_TRUE(type_into_field("1", 13, 23));
+  const char* const prompts[] = {
+      "Enter player name (15 chars)",      "Enter player Hit Points (0-999)", "Enter player MAX Hit Points (0-999)",
+      "Enter player Experience (0-9999)",  "Enter player Strength (0-99)",    "Enter player Dexterity (0-99)",
+      "Enter player Intelligence (0-99)",  "Enter player Magic (0-999)",      "Enter player Unknown (0-65535)",
+      "Enter player Weapon (0-15)",        "Enter player Armour (0-7)",       "Enter player Sex (M/F)",
+      "Enter player Type (0-7)",           "Enter player Health (G/D/S/P)",   "Enter player name (15 chars)",
+  };
+  for (const char* prompt : prompts) ASSERT_TRUE(press({"Enter"}, prompt_shown(prompt), prompt));
+  EXPECT_EQ(session.row_text(8).substr(40), "Weapon:       ?");
+  ASSERT_TRUE(escape_to_menu());
+
+  // Asked: quit_and_save_with_enter waits for the question.
+  save_and_compare(fixture);
 }
 
 TEST_F(EditsSaved, QuestBitsAndVirtueLeaveTheUnnamedBitsAlone) {

@@ -100,8 +100,12 @@ TerminfoShapes::TerminfoShapes(const std::string& term) {
   }
   for (long row = 0; row <= 40; ++row)
     for (long column = 0; column <= 100; ++column) samples.push_back({row, column, 0, 0, 0, 0, 0, 0, 0});
-  for (int i = 0; strnames[i] != nullptr; ++i) {
-    char* value = tigetstr(strnames[i]);
+  // The standard capabilities, and the extended ones for bracketed paste.
+  std::vector<const char*> names;
+  for (int i = 0; strnames[i] != nullptr; ++i) names.push_back(strnames[i]);
+  for (const char* extended : {"BE", "BD"}) names.push_back(extended);
+  for (const char* name : names) {
+    char* value = tigetstr(name);
     if (value == nullptr || value == reinterpret_cast<char*>(-1)) continue;
     const std::string capability = value;
     std::vector<std::string> expansions;

@@ -1,7 +1,8 @@
 #pragma once
 // Judges what a program wrote to a terminal against that terminal's
 // terminfo entry: every escape sequence and control byte must be one the
-// entry's capabilities produce (expanded with sample parameters: places on
+// entry's capabilities produce (the standard ones and the extended BE/BD of
+// bracketed paste, expanded with sample parameters: places on
 // the screen, colours and counts up to 255, every set of attribute flags),
 // and outside a UTF-8 locale every other byte must be printable ASCII.
 

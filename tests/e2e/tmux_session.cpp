@@ -271,8 +271,9 @@ void TmuxSession::start_program_logged(const std::vector<std::string>& environme
   std::ofstream(dir_ / "go").close();
 }
 
-void TmuxSession::start_program_in_shell(const std::vector<std::string>& environment) {
+void TmuxSession::start_program_in_shell(const std::vector<std::string>& environment, bool logged) {
   new_session("env PS1='$ ' bash --norc --noprofile -i");
+  if (logged) tmux({"pipe-pane", "-o", "-t", "main:0", "cat >> " + shell_quote((dir_ / "output.log").string())});
   wait_for_text("$");
   // Typed alone: a list would go on with its next command when the
   // program is stopped. No exit status is recorded this way.
@@ -319,6 +320,8 @@ void TmuxSession::clear_bell() {
 bool TmuxSession::bell_rang() { return tmux({"display-message", "-p", "-t", "main:0", "#{window_bell_flag}"}) == "1\n"; }
 
 std::string TmuxSession::capture_text() { return tmux({"capture-pane", "-p", "-t", "main:0"}); }
+
+std::string TmuxSession::capture_normal_screen() { return tmux({"capture-pane", "-p", "-a", "-t", "main:0"}); }
 
 std::string TmuxSession::capture_rows() {
   const std::vector<StyledRow> styled = capture_styled();

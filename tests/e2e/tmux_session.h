@@ -58,8 +58,9 @@ class TmuxSession {
   // (tmux pipe-pane) from its first byte on; output_log() gives it.
   void start_program_logged(const std::vector<std::string>& environment);
   // The program typed into an interactive shell with job control, so that
-  // Ctrl-Z stops it and `fg` continues it. Records the process id only.
-  void start_program_in_shell(const std::vector<std::string>& environment);
+  // Ctrl-Z stops it and `fg` continues it. Records the process id only;
+  // logged, the terminal's output goes to output_log() too.
+  void start_program_in_shell(const std::vector<std::string>& environment, bool logged = false);
   std::string output_log() const { return file_text("output.log"); }
 
   // Shell commands the wrapper runs just before the program, in the shell
@@ -89,6 +90,9 @@ class TmuxSession {
   bool bell_rang();
 
   std::string capture_text();
+  // The normal screen while the program shows the alternate one: what the
+  // user finds again when it ends.
+  std::string capture_normal_screen();
   // The 25 rows of the pane as shown, line-drawing cells as their glyphs,
   // trailing blanks dropped, each row ending in LF.
   std::string capture_rows();

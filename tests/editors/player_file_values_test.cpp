@@ -72,19 +72,24 @@ TEST(FileValues, NumbersAreShownUnsigned) {
 
 // The stored value is judged, never the part of it the field keeps: a
 // weapon of 100 is not stored as 10.
-TEST(FileValues, ValueWiderOrOutsideItsRangeIsRefusedUntouched) {
+// Enter without typing walks past a value outside its range, keeping it;
+// a value typed outside the range is still refused.
+TEST(FileValues, ValueOutsideItsRangeIsKeptByEnterUntouchedAndRefusedTyped) {
   struct Case {
     const char* what;
     int field;
     std::uint16_t value;
-    const char* shown;
+    const char* typed;  // nullptr: Enter alone
+    const char* next_prompt;
   } cases[] = {
-      {"Weapon100", kWeaponField, 100, ">100 "},
-      {"Weapon200", kWeaponField, 200, ">200 "},
-      {"Armour65535", kArmourField, 65535, ">65535 "},
-      {"Type150", kTypeField, 150, ">150 "},
-      {"HitPoints1500", kHitPointsField, 1500, ">1500  "},
-      {"Strength100", kStrengthField, 100, ">100   "},
+      {"Weapon100", kWeaponField, 100, nullptr, "Enter player Armour (0-7)"},
+      {"Weapon65535", kWeaponField, 65535, nullptr, "Enter player Armour (0-7)"},
+      {"Armour65535", kArmourField, 65535, nullptr, "Enter player Sex (M/F)"},
+      {"Type150", kTypeField, 150, nullptr, "Enter player Health (G/D/S/P)"},
+      {"HitPoints1500", kHitPointsField, 1500, nullptr, "Enter player MAX Hit Points (0-999)"},
+      {"Strength100", kStrengthField, 100, nullptr, "Enter player Dexterity (0-99)"},
+      {"Weapon100Typed16", kWeaponField, 100, "16", "Enter player Weapon (0-15)"},
+      {"Strength100Typed100", kStrengthField, 100, "100", "Enter player Strength (0-99)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -100,11 +105,12 @@ TEST(FileValues, ValueWiderOrOutsideItsRangeIsRefusedUntouched) {
     }
     const PartyImage before = t.party.image;
     reach_field(t, c.field);
+    if (c.typed) t.backend.type(c.typed);
     t.backend.press(keys::enter);
     t.run_until_script_ends([&] { edit_player_stats(t.app); });
     EXPECT_EQ(std::memcmp(before.data(), t.party.image.data(), kPartyFileSize), 0);
-    EXPECT_EQ(tone_count(t), 1u);
-    EXPECT_EQ(t.text(16, 1, static_cast<int>(std::strlen(c.shown))), c.shown);
+    EXPECT_EQ(tone_count(t), c.typed ? 1u : 0u);
+    EXPECT_EQ(t.text(15, 1, static_cast<int>(std::strlen(c.next_prompt))), c.next_prompt);
   }
 }
 
@@ -153,24 +159,36 @@ TEST(FileValues, NameWithoutNulIsShownWholeAtItsPrompt) {
 }
 
 // The health byte itself is the starting text; a lower-case letter from the
-// file is upper-cased like a typed one, anything else must be typed over.
+// file is upper-cased like a typed one and stored, any other byte is kept
+// by Enter alone, and a typed letter outside the four is refused.
 TEST(FileValues, HealthByteOutsideTheLetters) {
   struct Case {
     std::uint8_t stored;
-    char shown;
+    const char* typed;  // nullptr: Enter alone
+    char shown;  // at the field asked again after a refusal
     std::uint8_t after_enter;
     std::size_t tones;
-  } cases[] = {{'g', 'g', 'G', 0}, {'X', 'X', 'X', 1}, {0, ' ', 0, 1}};
+    const char* prompt_after;
+  } cases[] = {
+      {'g', nullptr, 'g', 'G', 0, "Enter player name"},
+      {'X', nullptr, 'X', 'X', 0, "Enter player name"},
+      {0, nullptr, ' ', 0, 0, "Enter player name"},
+      {0xFF, nullptr, static_cast<char>(0xFF), 0xFF, 0, "Enter player name"},
+      {'X', "x", 'X', 'X', 1, "Enter player Healt"},
+      {'X', "p", 'P', 'P', 0, "Enter player name"},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.stored));
     TestApp t;
     fill_sample_party(t.party);
     sample(t).health = c.stored;
     reach_field(t, kHealthField);
+    if (c.typed) t.backend.type(c.typed);
     t.backend.press(keys::enter);
     t.run_until_script_ends([&] { edit_player_stats(t.app); });
     EXPECT_EQ(sample(t).health, c.after_enter);
     EXPECT_EQ(tone_count(t), c.tones);
+    EXPECT_EQ(t.text(15, 1, 17), std::string(c.prompt_after).substr(0, 17));
     if (c.tones) {
       EXPECT_EQ(t.cell(16, 2).code, static_cast<std::uint8_t>(c.shown));
     }

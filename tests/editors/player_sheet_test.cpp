@@ -133,6 +133,20 @@ TEST(OptionBox, AnyKeyRedrawsTheSheetAndAsksAgainWithTheStoredValue) {
   EXPECT_TRUE(t.backend.tones().empty());
 }
 
+// A paste closes the box as one key; its text goes nowhere.
+TEST(OptionBox, PasteClosesTheBoxAsOneKey) {
+  TestApp t;
+  fill_sample_party(t.party);
+  reach_field(t, kWeaponField);
+  t.backend.press(keys::tab).paste("7\r");
+  t.run_until_script_ends([&] { edit_player_stats(t.app); });
+  EXPECT_EQ(t.text(15, 1, 27), "Enter player Weapon (0-15) ");
+  EXPECT_EQ(t.text(16, 1, 4), ">15 ");
+  EXPECT_EQ(t.cell(7, 21).code, ' ');
+  EXPECT_EQ(t.party.image.players[kSample].weapon.get(), 15);
+  EXPECT_TRUE(t.backend.tones().empty());
+}
+
 // The wait takes one key whole (both bytes of the arrow) and discards
 // nothing: the 7 typed ahead reaches the weapon field.
 TEST(OptionBox, WaitLeavesKeysTypedAheadForThePrompt) {

@@ -135,3 +135,19 @@ TEST(MainMenu, EnterShowsTheCursorAndOpensTheHighlightedScreen) {
 
 }  // namespace
 }  // namespace varnethil
+
+namespace varnethil {
+namespace {
+
+// A paste in the menu is one ordinary key: silent, moving nothing, and the
+// keys waiting behind it are dropped.
+TEST(MainMenu, PasteIsOneSilentKey) {
+  TestApp t;
+  t.backend.press(keys::down).paste("\x1b[B\r").press_ahead(keys::down).press(keys::down);
+  t.run_until_script_ends([&] { main_menu(t.app); });
+  EXPECT_EQ(highlighted_entry(t), 2);
+  EXPECT_TRUE(t.backend.tones().empty());
+}
+
+}  // namespace
+}  // namespace varnethil

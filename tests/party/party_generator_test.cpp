@@ -95,6 +95,8 @@ TEST(PartyGenerator, EachOddValueOptionBringsItsValue) {
        }},
       {"odd sex", [](PartyOptions& o) { o.odd_sex = true; },
        [](const PartyImage& i) { return i.players[kOdd].sex != kMale && i.players[kOdd].sex != kFemale; }},
+      {"odd health", [](PartyOptions& o) { o.odd_health = true; },
+       [](const PartyImage& i) { return std::strchr("GDSPgdsp", i.players[kOdd].health) == nullptr; }},
       {"name without NUL", [](PartyOptions& o) { o.name_without_nul = true; },
        [](const PartyImage& i) { return !name_has_nul(i.players[kOdd]); }},
       {"name with control bytes", [](PartyOptions& o) { o.name_with_control_bytes = true; },

@@ -170,3 +170,113 @@ TEST(EscapeDelay, ZeroDelayActsAtOnce) {
 
 }  // namespace
 }  // namespace varnethil
+
+namespace varnethil {
+namespace {
+
+constexpr int kPaste = scan_codes::kPaste;
+
+// Each decoded key, a paste as "paste:" and its text.
+std::vector<std::string> keys_and_pastes(KeyDecoder& decoder) {
+  std::vector<std::string> out;
+  while (decoder.has_byte()) {
+    const int byte = decoder.take_byte();
+    if (byte != 0) {
+      out.push_back(std::string(1, static_cast<char>(byte)));
+      continue;
+    }
+    const int scan = decoder.take_byte();
+    out.push_back(scan == kPaste ? "paste:" + decoder.take_paste() : "scan:" + std::to_string(scan));
+  }
+  return out;
+}
+
+using Decoded = std::vector<std::string>;
+const std::string kStart = "\x1b[200~", kEnd = "\x1b[201~";
+
+TEST(PasteDecoding, TextBetweenTheMarksIsOneKey) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    Decoded expected;
+  };
+  const Case cases[] = {
+      {"plain text", kStart + "Iolo" + kEnd, {"paste:Iolo"}},
+      {"empty", kStart + kEnd, {"paste:"}},
+      {"keys' sequences inside are text", kStart + "a\x1b[B\rb\x1b" + kEnd, {"paste:a\x1b[B\rb\x1b"}},
+      {"a near end mark is text", kStart + "\x1b[201x\x1b[20" + kEnd, {"paste:\x1b[201x\x1b[20"}},
+      {"an Esc right before the end mark", kStart + "\x1b\x1b" + kEnd, {"paste:\x1b\x1b"}},
+      {"keys around it decode as keys", "q" + kStart + "ab" + kEnd + "\x1b[B" + "z",
+       {"q", "paste:ab", "scan:80", "z"}},
+      {"two pastes keep their own texts", kStart + "one" + kEnd + kStart + "two" + kEnd,
+       {"paste:one", "paste:two"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KeyDecoder whole;
+    whole.feed(c.bytes, 1000);
+    whole.advance(1100);
+    EXPECT_EQ(keys_and_pastes(whole), c.expected);
+
+    // Byte by byte within the escape delay, as a slow line delivers it.
+    KeyDecoder split;
+    std::int32_t now = 1000;
+    for (char byte : c.bytes) split.feed(std::string(1, byte), now++);
+    split.advance(now + 100);
+    EXPECT_EQ(keys_and_pastes(split), c.expected);
+  }
+}
+
+TEST(PasteDecoding, PasteIsCutAt4KiBAndTheRestToItsEndDropped) {
+  KeyDecoder decoder;
+  decoder.feed(kStart + std::string(5000, 'a'), 1000);
+  // Ended at its size: there at once, and what follows it is no key.
+  ASSERT_TRUE(decoder.has_byte());
+  EXPECT_EQ(keys_and_pastes(decoder), Decoded{"paste:" + std::string(kMaxPasteBytes, 'a')});
+  EXPECT_FALSE(decoder.key_pending());
+  decoder.feed(std::string(3000, 'b') + kEnd + "z", 1010);
+  EXPECT_EQ(keys_and_pastes(decoder), Decoded{"z"});
+}
+
+TEST(PasteDecoding, PasteWhoseEndNeverComesEndsAfterOneSecond) {
+  KeyDecoder decoder;
+  decoder.feed(kStart + "abc\x1b[20", 1000);
+  EXPECT_FALSE(decoder.has_byte());
+  EXPECT_TRUE(decoder.key_pending());
+  EXPECT_EQ(decoder.deadline_ms(), 1000 + kPasteTimeLimitMs);
+  decoder.advance(1000 + kPasteTimeLimitMs - 1);
+  EXPECT_FALSE(decoder.has_byte());
+  decoder.advance(1000 + kPasteTimeLimitMs);
+  EXPECT_EQ(keys_and_pastes(decoder), Decoded{"paste:abc"});
+  EXPECT_FALSE(decoder.key_pending());
+  EXPECT_EQ(decoder.deadline_ms(), std::nullopt);
+  // Typing goes on as keys.
+  decoder.feed("x\x1b[B", 2100);
+  EXPECT_EQ(keys_and_pastes(decoder), (Decoded{"x", "scan:80"}));
+
+  // Cut at its size, and the end never comes: the rest is dropped for the
+  // same second only.
+  KeyDecoder cut;
+  cut.feed(kStart + std::string(kMaxPasteBytes + 10, 'a'), 1000);
+  EXPECT_EQ(keys_and_pastes(cut).size(), 1u);
+  cut.feed("bbb", 1500);
+  EXPECT_FALSE(cut.has_byte());
+  cut.advance(2000);
+  cut.feed("z", 2001);
+  EXPECT_EQ(keys_and_pastes(cut), Decoded{"z"});
+}
+
+TEST(PasteDecoding, ClearDropsPastesDecodedAndArriving) {
+  KeyDecoder decoder;
+  decoder.feed(kStart + "one" + kEnd + kStart + "tw", 1000);
+  decoder.clear();
+  EXPECT_FALSE(decoder.key_pending());
+  decoder.feed("o" + kEnd, 1001);  // the rest of a paste dropped: keys again
+  decoder.feed(kStart + "three" + kEnd, 1002);
+  const Decoded decoded = keys_and_pastes(decoder);
+  ASSERT_FALSE(decoded.empty());
+  EXPECT_EQ(decoded.back(), "paste:three");
+}
+
+}  // namespace
+}  // namespace varnethil

@@ -264,3 +264,66 @@ TEST(EditField, ShortTextNeverTakesBytesAfterItsNul) {
 
 }  // namespace
 }  // namespace varnethil
+
+namespace varnethil {
+namespace {
+
+// A paste is typed as keys are, as one key: what does not fit, brackets and
+// bytes outside 32-126 are dropped without a tone.
+TEST(EditField, PasteIsTypedAsOneKey) {
+  struct Case {
+    const char* what;
+    const char* text;
+    int width;
+    std::vector<Key> before;  // keys before the paste
+    std::string pasted;
+    const char* result;
+    bool edited;
+    int alert_tones;
+  };
+  const Case cases[] = {
+      {"blanks the field when nothing was typed", "Iolo", 10, {}, "Dupre", "Dupre     ", true, 0},
+      {"goes on after typed characters", "Iolo", 10, {Key::ch('S'), Key::ch('i'), Key::ch('r'), Key::ch(' ')},
+       "Dupre", "Sir Dupre ", true, 0},
+      {"stops at the width without a tone", "12", 5, {}, "1234567890", "12345", true, 0},
+      {"in a full field types nothing and is silent", "12", 2, {Key::ch('3'), Key::ch('4')}, "56", "34", true, 0},
+      {"drops brackets, controls and bytes past 126", "Iolo", 10, {}, "[A]\tB\x1b\r\nC\x7f\xc3\xa9" "D",
+       "ABCD      ", true, 0},
+      {"of dropped bytes only leaves the field as it was", "Iolo", 10, {}, "[]\r\n", "Iolo", false, 0},
+      {"empty leaves the field as it was", "Iolo", 10, {}, "", "Iolo", false, 0},
+      {"after End types nothing and is silent", "345", 3, {keys::end}, "9", "345", false, 0},
+      {"after End-Left starts at the first position, like a key", "345", 3, {keys::end, keys::left}, "9", "9  ",
+       true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestApp t;
+    for (const Key& key : c.before) t.backend.press(key);
+    t.backend.paste(c.pasted).press(keys::enter);
+    const Outcome out = run_edit(t, c.text, c.width, {});
+    EXPECT_EQ(out.exit, FIELD_ENTER);
+    EXPECT_EQ(out.result, c.result);
+    EXPECT_EQ(out.edited, c.edited);
+    EXPECT_EQ(alert_tones(t), c.alert_tones);
+    EXPECT_EQ(t.text(kRow, kColumn, static_cast<int>(std::strlen(c.result))), c.result);
+  }
+}
+
+// Typed keys keep the rule that keys waiting behind one are dropped; a paste
+// counts as one key for it, both ways.
+TEST(EditField, PasteAndKeysTypedAheadOfEachOther) {
+  TestApp behind;
+  behind.backend.paste("Ann").press_ahead(Key::ch('x')).press_ahead(Key::ch('y')).press(keys::enter);
+  EXPECT_EQ(run_edit(behind, "Iolo", 6, {}).result, "Ann   ");
+
+  TestApp ahead;
+  ahead.backend.press(Key::ch('B')).paste("ob", true).press(keys::enter);
+  EXPECT_EQ(run_edit(ahead, "Iolo", 6, {}).result, "B     ");
+
+  TestApp two;
+  two.backend.paste("Ann").paste("Bob", true).press(keys::enter);
+  EXPECT_EQ(run_edit(two, "Iolo", 6, {}).result, "Ann   ");
+}
+
+}  // namespace
+}  // namespace varnethil

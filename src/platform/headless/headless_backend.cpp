@@ -4,9 +4,9 @@ namespace varnethil {
 
 HeadlessBackend::HeadlessBackend() : recorder_(*this, *this) {}
 
-void HeadlessBackend::push_key(Key key, bool ahead) {
+void HeadlessBackend::push_key(Key key, bool ahead, bool paste) {
   script_.push_back({key.first, ahead, true});
-  if (key.scan) script_.push_back({*key.scan, true, false});
+  if (key.scan) script_.push_back({*key.scan, true, false, paste});
 }
 
 HeadlessBackend& HeadlessBackend::press(Key key) {
@@ -16,6 +16,12 @@ HeadlessBackend& HeadlessBackend::press(Key key) {
 
 HeadlessBackend& HeadlessBackend::press_ahead(Key key) {
   push_key(key, true);
+  return *this;
+}
+
+HeadlessBackend& HeadlessBackend::paste(const std::string& text, bool ahead) {
+  pastes_.push_back(text);
+  push_key(Key::ext(scan_codes::kPaste), ahead, true);
   return *this;
 }
 
@@ -30,13 +36,17 @@ std::uint8_t HeadlessBackend::read_key_byte() {
     // ahead of the program.
     if (script_.empty()) throw ScriptEnded{};
     do {
-      available_.push_back(script_.front().byte);
+      available_.push_back(script_.front());
       script_.pop_front();
     } while (!script_.empty() && script_.front().ahead);
   }
-  const std::uint8_t byte = available_.front();
+  const ScriptByte next = available_.front();
   available_.pop_front();
-  return byte;
+  if (next.paste) {
+    taken_paste_ = std::move(pastes_.front());
+    pastes_.pop_front();
+  }
+  return next.byte;
 }
 
 void HeadlessBackend::present(const ScreenModel& model) {

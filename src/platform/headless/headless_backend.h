@@ -83,6 +83,9 @@ class HeadlessBackend : public Backend, private ToneOutput {
   HeadlessBackend& press_ahead(Key key);
   // Each character as its own key, each arriving when the program waits.
   HeadlessBackend& type(const std::string& text);
+  // A paste of `text` (any bytes), as a terminal in paste mode sends it: one
+  // key, arriving when the program waits, or typed ahead.
+  HeadlessBackend& paste(const std::string& text, bool ahead = false);
   std::size_t keys_left() const { return script_.size() + available_.size(); }
 
   void set_date(CalendarDate date) { date_ = date; }
@@ -103,6 +106,7 @@ class HeadlessBackend : public Backend, private ToneOutput {
   void present(const ScreenModel& model) override;
   std::uint8_t read_key_byte() override;
   bool key_byte_waiting() override { return !available_.empty(); }
+  std::string take_pasted_text() override { return std::move(taken_paste_); }
   VideoConfig read_video_config() override { return video_; }
   void set_video_mode(const VideoConfig& config) override;
   std::int32_t clock_ms() override { return now_ms_; }
@@ -133,15 +137,18 @@ class HeadlessBackend : public Backend, private ToneOutput {
 
   void start(double frequency_hz, int expected_ms) override;
   void stop() override;
-  void push_key(Key key, bool ahead);
+  void push_key(Key key, bool ahead, bool paste = false);
 
   struct ScriptByte {
     std::uint8_t byte;
     bool ahead;  // arrives together with the key before it
     bool key_start;
+    bool paste = false;  // the scan byte of a paste: its text is next in pastes_
   };
   std::deque<ScriptByte> script_;
-  std::deque<std::uint8_t> available_;
+  std::deque<ScriptByte> available_;
+  std::deque<std::string> pastes_;
+  std::string taken_paste_;
 
   RecordingPorts recorder_;
   std::vector<PortAccess> port_log_;

@@ -99,37 +99,74 @@ void KeyDecoder::feed(std::span<const std::uint8_t> bytes, std::int32_t now_ms) 
   if (bytes.empty()) return;
   pending_.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   last_arrival_ms_ = now_ms;
-  decode(false);
+  decode(now_ms, false);
 }
 
 void KeyDecoder::advance(std::int32_t now_ms) {
+  if (paste_.active()) emit_finished_paste(now_ms);
   if (pending_.empty()) return;
-  decode(now_ms - last_arrival_ms_ >= escape_delay_ms_);
+  decode(now_ms, now_ms - last_arrival_ms_ >= escape_delay_ms_);
 }
 
 std::optional<std::int32_t> KeyDecoder::deadline_ms() const {
+  if (paste_.active()) return paste_.deadline_ms();
   if (pending_.empty()) return std::nullopt;
   return last_arrival_ms_ + escape_delay_ms_;
 }
 
+bool KeyDecoder::key_pending() const { return has_byte() || paste_.collecting() || !pending_.empty(); }
+
 std::uint8_t KeyDecoder::take_byte() {
   const std::uint8_t byte = output_.front();
   output_.pop_front();
+  if (!paste_positions_.empty() && paste_positions_.front() == bytes_taken_) {
+    taken_paste_ = std::move(pastes_.front());
+    pastes_.pop_front();
+    paste_positions_.pop_front();
+  }
+  ++bytes_taken_;
   return byte;
 }
 
 void KeyDecoder::clear() {
   output_.clear();
   pending_.clear();
+  paste_.clear();
+  pastes_.clear();
+  paste_positions_.clear();
+  taken_paste_.clear();
+  bytes_taken_ = bytes_emitted_;
 }
 
 void KeyDecoder::emit(DecodedKey key) {
-  if (key.extended) output_.push_back(kExtendedKey);
+  if (key.extended) {
+    output_.push_back(kExtendedKey);
+    ++bytes_emitted_;
+  }
   output_.push_back(key.code);
+  ++bytes_emitted_;
 }
 
-void KeyDecoder::decode(bool timed_out) {
+void KeyDecoder::emit_finished_paste(std::int32_t now_ms) {
+  std::optional<std::string> text = paste_.take_finished(now_ms);
+  if (!text) return;
+  emit(DecodedKey::scan(scan_codes::kPaste));
+  pastes_.push_back(std::move(*text));
+  paste_positions_.push_back(bytes_emitted_ - 1);
+}
+
+void KeyDecoder::decode(std::int32_t now_ms, bool timed_out) {
   while (!pending_.empty()) {
+    if (paste_.active()) {
+      pending_.erase(0, paste_.take(pending_));
+      emit_finished_paste(now_ms);
+      continue;
+    }
+    if (starts_with(pending_, kPasteStart)) {
+      paste_.start(now_ms);
+      pending_.erase(0, kPasteStart.size());
+      continue;
+    }
     const auto first = static_cast<std::uint8_t>(pending_[0]);
     if (first != kEsc) {
       emit(single_byte(first));

@@ -4,7 +4,8 @@
 // code. A pure parser over bytes with a virtual clock: each prefix of the
 // pending bytes is a complete key, a partial one that may still grow, or no
 // known sequence at all. A lone Esc is told from the start of a sequence by
-// time alone: when no further byte comes within the escape delay.
+// time alone: when no further byte comes within the escape delay. A
+// bracketed paste decodes as one key, its text kept beside it.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <string_view>
 
 #include "platform/key_codes.h"
+#include "platform/terminal/paste_collector.h"
 
 namespace varnethil {
 
@@ -47,11 +49,17 @@ class KeyDecoder {
   // Time passing: resolves a pending sequence whose delay is over.
   void advance(std::int32_t now_ms);
 
-  // When advance() will next decide something (a pending Esc or sequence).
+  // When advance() will next decide something (a pending Esc or sequence,
+  // or a paste whose end has not come).
   std::optional<std::int32_t> deadline_ms() const;
+  // A key is decoded or on its way: a decoded byte, a pending Esc or
+  // sequence, or a paste still arriving (not the dropped rest of a cut one).
+  bool key_pending() const;
 
   bool has_byte() const { return !output_.empty(); }
   std::uint8_t take_byte();
+  // The text of the paste whose key was taken last, once.
+  std::string take_paste() { return std::move(taken_paste_); }
   // Drops every decoded byte and every pending one.
   void clear();
 
@@ -64,15 +72,24 @@ class KeyDecoder {
   };
   // Decodes what is pending; once timed_out (the escape delay is over since
   // the last byte) a pending Esc or partial sequence is decided too.
-  void decode(bool timed_out);
+  void decode(std::int32_t now_ms, bool timed_out);
   Result match_escape(std::string_view pending) const;
   void emit(DecodedKey key);
+  void emit_finished_paste(std::int32_t now_ms);
 
   int escape_delay_ms_;
   std::map<std::string, DecodedKey, std::less<>> sequences_;
   std::string pending_;
   std::int32_t last_arrival_ms_ = 0;
   std::deque<std::uint8_t> output_;
+
+  PasteCollector paste_;
+  // Pastes decoded and not yet taken, and where their keys' scan bytes
+  // stand in the count of bytes ever decoded.
+  std::deque<std::string> pastes_;
+  std::deque<std::uint64_t> paste_positions_;
+  std::uint64_t bytes_emitted_ = 0, bytes_taken_ = 0;
+  std::string taken_paste_;
 };
 
 // The escape delay: ESCDELAY from the environment (milliseconds) when set to

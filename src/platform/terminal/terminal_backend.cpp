@@ -26,6 +26,7 @@
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/terminal_signals.h"
 #include "platform/terminal/terminfo_probe.h"
+#include "platform/terminal/user_modes.h"
 #include "platform/write_all.h"
 
 namespace varnethil {
@@ -35,6 +36,7 @@ constexpr int kInputFd = STDIN_FILENO;
 constexpr int kOutputFd = STDOUT_FILENO;
 
 enum class Hold { kNotYetTaken, kHeld, kGivenBack };
+
 
 }  // namespace
 
@@ -47,9 +49,18 @@ struct TerminalBackend::Impl : RawTerminalWriter {
         speaker(*tone_output) {
     for (const auto& [sequence, key] : this->facts.keys) decoder.define(sequence, key);
     ::clock_gettime(CLOCK_MONOTONIC, &started);
-    // The load tones sound before the terminal is taken: a fatal signal
-    // meanwhile must still put back what they change (the console's bell).
-    if (!tone_output->terminal_restore_bytes().empty()) {
+    // Keys typed during the load tones, before the terminal is taken, must
+    // not echo onto the user's screen. The modes are recorded first and the
+    // handlers armed with them, so every way out from here puts them back,
+    // along with what the tones change (the console's bell).
+    if (user_modes.record(kOutputFd)) {
+      terminal_signals::install();
+      // Copied: an empty view may hold no address at all, and the handler
+      // copies from it.
+      const std::string tone_restore(tone_output->terminal_restore_bytes());
+      terminal_signals::arm(kOutputFd, user_modes.recorded(), tone_restore);
+      user_modes.quiet();
+    } else if (!tone_output->terminal_restore_bytes().empty()) {
       terminal_signals::install();
       terminal_signals::arm_bytes_only(kOutputFd, tone_output->terminal_restore_bytes());
     }
@@ -85,8 +96,10 @@ struct TerminalBackend::Impl : RawTerminalWriter {
 
   void take();
   void give_back();
+  void give_back_before_taken();
   void service();
   void suspend();
+  void suspend_before_taken();
   // Shows the size notice when the terminal is too small, else draws the
   // latest screen (unless `draw` is false).
   void check_size(bool draw = true);
@@ -104,6 +117,7 @@ struct TerminalBackend::Impl : RawTerminalWriter {
   timespec started{};
   Hold hold = Hold::kNotYetTaken;
   SCREEN* screen = nullptr;
+  UserModes user_modes;
   termios shell_modes{};
   std::string restore_bytes;
   ScreenModel latest;  // the frame to show, kept for redraws
@@ -113,7 +127,13 @@ struct TerminalBackend::Impl : RawTerminalWriter {
 void TerminalBackend::Impl::take() {
   if (hold == Hold::kHeld) return;
   const bool first_time = screen == nullptr;
-  ::tcgetattr(kOutputFd, &shell_modes);
+  // The user's own modes back before the library starts, so that it too
+  // records them, not the quiet ones of the load tones.
+  user_modes.restore();
+  if (user_modes.record(kOutputFd))
+    shell_modes = user_modes.recorded();
+  else
+    ::tcgetattr(kOutputFd, &shell_modes);
   // Our handlers first: the library then installs none of its own.
   terminal_signals::install();
   if (screen == nullptr) {
@@ -154,18 +174,23 @@ void TerminalBackend::Impl::take() {
     ::tcsetattr(kOutputFd, TCSANOW, &modes);
     def_prog_mode();
     restore_bytes = std::string(tone_output->terminal_restore_bytes()) + terminfo_string("sgr0") +
-                    terminfo_string("op") + terminfo_string("cnorm") + terminfo_string("rmcup");
+                    terminfo_string("op") + terminfo_string("cnorm") + terminfo_string("rmcup") +
+                    facts.paste_off;
   } else {
     painter.forget_frame();
   }
   hold = Hold::kHeld;
   terminal_signals::arm(kOutputFd, shell_modes, restore_bytes);
+  // Pastes arrive marked, so that they reach a field whole; switched on
+  // only once a signal would switch it off again.
+  write_all(kOutputFd, facts.paste_on);
   // The first time, the screen is drawn when the program presents it: the
   // one from before holds only a cleared screen, which it would clear again.
   check_size(!first_time);
 }
 
 void TerminalBackend::Impl::give_back() {
+  if (hold == Hold::kNotYetTaken) give_back_before_taken();
   if (hold != Hold::kHeld) return;
   restore_sound();
   painter.hand_back();
@@ -173,10 +198,23 @@ void TerminalBackend::Impl::give_back() {
   // Leaves the alternate screen, shows the cursor, resets colours and puts
   // back the modes found when the library started.
   endwin();
+  write_all(kOutputFd, facts.paste_off);
   hold = Hold::kGivenBack;
 }
 
+// Only the modes were changed: echo comes back before a message is shown.
+void TerminalBackend::Impl::give_back_before_taken() {
+  if (!user_modes.quiet_now()) return;
+  user_modes.restore();
+  if (tone_output->terminal_restore_bytes().empty())
+    terminal_signals::disarm();
+  else
+    terminal_signals::arm_bytes_only(kOutputFd, tone_output->terminal_restore_bytes());
+}
+
 void TerminalBackend::Impl::service() {
+  if (hold == Hold::kNotYetTaken && user_modes.quiet_now() && terminal_signals::take_suspend())
+    suspend_before_taken();
   if (hold != Hold::kHeld) return;
   if (terminal_signals::take_suspend()) suspend();
   if (terminal_signals::take_resize()) check_size();
@@ -186,12 +224,22 @@ void TerminalBackend::Impl::suspend() {
   painter.hand_back();
   terminal_signals::disarm();
   endwin();
+  write_all(kOutputFd, facts.paste_off);
   terminal_signals::stop_process();
   // Continued (fg): take the terminal again and draw the same screen. The
   // size may have changed meanwhile.
   terminal_signals::arm(kOutputFd, shell_modes, restore_bytes);
+  write_all(kOutputFd, facts.paste_on);
   (void)terminal_signals::take_resize();
   check_size();
+}
+
+// Ctrl-Z during the load tones: the shell gets the user's modes, and the
+// quiet ones come back after fg.
+void TerminalBackend::Impl::suspend_before_taken() {
+  user_modes.restore();
+  terminal_signals::stop_process();
+  user_modes.quiet();
 }
 
 void TerminalBackend::Impl::check_size(bool draw) {
@@ -308,9 +356,12 @@ bool TerminalBackend::key_byte_waiting() {
   impl_->pump();
   // A key still being told apart (a lone Esc, or the start of a sequence)
   // has been delivered too: it waits, and reading it takes at most the
-  // escape delay. So an Esc typed ahead is discarded like any other key.
-  return impl_->decoder.has_byte() || impl_->decoder.deadline_ms().has_value();
+  // escape delay. So an Esc typed ahead is discarded like any other key; so
+  // is a paste still arriving, within its time limit.
+  return impl_->decoder.key_pending();
 }
+
+std::string TerminalBackend::take_pasted_text() { return impl_->decoder.take_paste(); }
 
 VideoConfig TerminalBackend::read_video_config() {
   winsize size{};
@@ -359,6 +410,7 @@ void TerminalBackend::exit_program(int status) {
   // Exit before the terminal was ever taken (a missing party file): the
   // load tones may still have changed the console's bell.
   if (impl_->hold == Hold::kNotYetTaken) {
+    impl_->give_back_before_taken();
     terminal_signals::disarm();
     impl_->restore_sound();
   }

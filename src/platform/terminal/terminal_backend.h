@@ -32,6 +32,7 @@ class TerminalBackend : public Backend {
   void present(const ScreenModel& model) override;
   std::uint8_t read_key_byte() override;
   bool key_byte_waiting() override;
+  std::string take_pasted_text() override;
   VideoConfig read_video_config() override;
   void set_video_mode(const VideoConfig& config) override;
   std::int32_t clock_ms() override;

@@ -53,6 +53,12 @@ bool probe_terminal(int fd, TerminalFacts& facts, std::string& problem) {
     const std::string sequence = terminfo_string(key.name);
     if (!sequence.empty()) facts.keys.emplace_back(sequence, key.key);
   }
+  facts.paste_on = terminfo_string("BE");
+  facts.paste_off = terminfo_string("BD");
+  if (facts.paste_on.empty() || facts.paste_off.empty()) {
+    facts.paste_on.clear();
+    facts.paste_off.clear();
+  }
   del_curterm(cur_term);
   if (!can_place_cursor) {
     problem = std::string("terminal type \"") + term + "\" cannot place the cursor";

@@ -11,6 +11,8 @@ namespace varnethil {
 
 struct TerminalFacts {
   std::vector<std::pair<std::string, DecodedKey>> keys;  // the entry's key definitions
+  // Bracketed paste on and off (BE, BD); both empty when the entry lacks either.
+  std::string paste_on, paste_off;
 };
 
 // Loads the entry TERM names for the terminal on fd. Gives false and the

@@ -1,0 +1,31 @@
+#pragma once
+// The terminal modes the user had when the program started, recorded once
+// before anything changes them. Until the terminal is taken, keys typed
+// (during the load tones) are kept from echoing onto the user's screen by
+// switching echo and line input off; nothing is written to the screen for
+// it. The recorded modes are what every way out puts back.
+
+#include <termios.h>
+
+namespace varnethil {
+
+class UserModes {
+ public:
+  // Records the modes of the terminal on fd; false when it has none.
+  bool record(int fd);
+  const termios& recorded() const { return modes_; }
+
+  // Echo and line input off, every other mode as recorded.
+  void quiet();
+  // The recorded modes back, if quiet() changed them; idempotent.
+  void restore();
+  bool quiet_now() const { return quiet_; }
+
+ private:
+  int fd_ = -1;
+  termios modes_{};
+  bool recorded_ = false;
+  bool quiet_ = false;
+};
+
+}  // namespace varnethil
