@@ -276,16 +276,7 @@ const NamedCase kNamedCases[] = {
 };
 void PrintTo(const NamedCase& c, std::ostream* out) { *out << c.name; }
 
-class NamedPath : public EditingCase, public ::testing::WithParamInterface<NamedCase> {
- protected:
-  bool change_food_and_save() {
-    return open_menu_entry("other_items",
-                           [&] { return cursor_at(5, 10) && session.row_text(5).starts_with("Food    :"); }) &&
-           type_into_field("42", 5, 10) &&
-           press({"Enter"}, [&] { return cursor_at(6, 10); }, "the gold field after the food") &&
-           escape_to_menu() && quit_and_save_with_enter();
-  }
-};
+class NamedPath : public EditingCase, public ::testing::WithParamInterface<NamedCase> {};
 
 TEST_P(NamedPath, EditsAndSavesThatFileAndNoOther) {
   const NamedCase& c = GetParam();
@@ -307,7 +298,7 @@ TEST_P(NamedPath, EditsAndSavesThatFileAndNoOther) {
 
   ASSERT_NO_FATAL_FAILURE(start());  // party.sav of the directory itself: the fixture
   const std::set<std::string> names_before = names_under(dir);
-  ASSERT_TRUE(change_food_and_save());
+  ASSERT_TRUE(change_food() && quit_and_save_with_enter());
   ASSERT_TRUE(exited_with(0));
 
   for (const auto& [name, image] : files) {
@@ -347,13 +338,6 @@ class FailureReason : public EditingCase {
     EXPECT_TRUE(session.wait_for_text("Cannot open saved game file.")) << session.capture_text();
     EXPECT_TRUE(session.wait_until([&] { return session.file_text("stderr") == reason_line; }))
         << "stderr: " << session.file_text("stderr");
-  }
-  bool change_food_and_save() {
-    return open_menu_entry("other_items",
-                           [&] { return cursor_at(5, 10) && session.row_text(5).starts_with("Food    :"); }) &&
-           type_into_field("42", 5, 10) &&
-           press({"Enter"}, [&] { return cursor_at(6, 10); }, "the gold field after the food") &&
-           escape_to_menu() && quit_and_save_with_enter();
   }
   // After a failed save: the message on the shell's screen, then the reason.
   void expect_cannot_create(const std::string& reason_line) {
@@ -409,7 +393,7 @@ TEST_F(FailureReason, FileSizeLimit) {
   catch_stderr("ulimit -f 0");
   session.set_program_arguments({"party.sav"});
   ASSERT_NO_FATAL_FAILURE(start());
-  ASSERT_TRUE(change_food_and_save());
+  ASSERT_TRUE(change_food() && quit_and_save_with_enter());
   expect_cannot_create("varnethil: party.sav: File too large\n");
   EXPECT_TRUE(same_bytes(party_file_bytes(), bytes_of(fixture)));
 }
@@ -432,7 +416,7 @@ TEST_F(FailureReason, FullDisk) {
   catch_stderr();
   session.set_program_arguments({"disk"});
   ASSERT_NO_FATAL_FAILURE(start());
-  ASSERT_TRUE(change_food_and_save());
+  ASSERT_TRUE(change_food() && quit_and_save_with_enter());
   expect_cannot_create("varnethil: disk/party.sav: No space left on device\n");
   EXPECT_TRUE(same_bytes(read_file_bytes(disk / "party.sav"), bytes_of(fixture)));
 }

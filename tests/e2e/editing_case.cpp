@@ -83,6 +83,13 @@ bool EditingCase::quit_to_question() {
          press({"Enter"}, [&] { return question_shown() && cursor_at(11, 33); }, "the save question");
 }
 
+bool EditingCase::change_food() {
+  return open_menu_entry("other_items",
+                         [&] { return cursor_at(5, 10) && session.row_text(5).starts_with("Food    :"); }) &&
+         type_into_field("42", 5, 10) &&
+         press({"Enter"}, [&] { return cursor_at(6, 10); }, "the gold field after the food") && escape_to_menu();
+}
+
 bool EditingCase::quit_and_save_with_enter() {
   return quit_to_question() && press({"Enter"}, [&] { return session.wait_for_exit(0s).has_value(); }, "the end");
 }

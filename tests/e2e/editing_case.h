@@ -43,6 +43,9 @@ class EditingCase : public ::testing::Test {
   bool quit_to_question();
   // From the menu: "Quit & Save", then Enter at the question (saving).
   bool quit_and_save_with_enter();
+  // From the menu: food 42 typed and stored on "Edit Other Items", then back
+  // to the menu. The party saved after it is the fixture with food 42.
+  bool change_food();
 
   bool cursor_at(int row, int column);
   // Entries by their place in the menu, from 0.

@@ -31,14 +31,12 @@ bool same_stamp(const FileStamp& a, const FileStamp& b) {
 
 class QuitAndSave : public EditingCase {
  protected:
-  // Food 42 typed on "Edit Other Items", then back to the menu; `expected`
-  // is the fixture with that change.
+  // Food 42 stored, back at the menu; `expected` is the fixture with that
+  // change.
   bool change_food() {
     expected = fixture;
     expected.food.set(42);
-    return open_menu_entry("other_items", [&] { return cursor_at(5, 10) && session.row_text(5).starts_with("Food    :"); }) &&
-           type_into_field("42", 5, 10) &&
-           press({"Enter"}, [&] { return cursor_at(6, 10); }, "the gold field after the food") && escape_to_menu();
+    return EditingCase::change_food();
   }
 
   std::filesystem::path party_path() const { return session.dir() / "party.sav"; }

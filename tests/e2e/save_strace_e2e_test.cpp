@@ -83,11 +83,7 @@ class StraceCase : public EditingCase {
   bool edit_and_save() {
     edited = fixture;
     edited.food.set(42);
-    return open_menu_entry("other_items",
-                           [&] { return cursor_at(5, 10) && session.row_text(5).starts_with("Food    :"); }) &&
-           type_into_field("42", 5, 10) &&
-           press({"Enter"}, [&] { return cursor_at(6, 10); }, "the gold field after the food") &&
-           escape_to_menu() && quit_and_save_with_enter();
+    return change_food() && quit_and_save_with_enter();
   }
 
   std::filesystem::path party_path() const { return session.dir() / "party.sav"; }
@@ -259,11 +255,7 @@ TEST_P(SignalDuringSave, WaitsUntilTheNewFileIsInPlace) {
   ASSERT_TRUE(program);
   edited = fixture;
   edited.food.set(42);
-  ASSERT_TRUE(open_menu_entry("other_items",
-                              [&] { return cursor_at(5, 10) && session.row_text(5).starts_with("Food    :"); }));
-  ASSERT_TRUE(type_into_field("42", 5, 10));
-  ASSERT_TRUE(press({"Enter"}, [&] { return cursor_at(6, 10); }, "the gold field after the food"));
-  ASSERT_TRUE(escape_to_menu());
+  ASSERT_TRUE(change_food());
   ASSERT_TRUE(quit_to_question());
   session.send_keys({"Enter"});
   ASSERT_TRUE(session.wait_until([&] { return current_syscall(*program) == SYS_fsync; })) << "never reached fsync";
