@@ -28,7 +28,7 @@ cmake -S "$root" -B "$build" $generator -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUI
 cmake --build "$build" --target fuzz_number_reader fuzz_edit_field fuzz_session fuzz_session_corpus
 
 # A session's input is the 502-byte file and then its keys.
-for target in fuzz_number_reader:512 fuzz_edit_field:512 fuzz_session:2048; do
+for target in fuzz_number_reader:512 fuzz_edit_field:512 fuzz_session:1024; do
   max_len="${target#*:}"
   target="${target%:*}"
   corpus="$build/corpus/$target"

@@ -57,15 +57,16 @@ constexpr int kClosingReads = 4;
 constexpr long kCallsBetweenReads = 200000;
 
 // Every cell a glyph in colours a text screen has, the cursor on the screen.
-// Run on every frame, so kept out of the coverage tracing: its branches say
-// nothing about the program.
-__attribute__((no_sanitize("coverage"))) bool frame_is_sound(const ScreenModel& model) {
-  bool sound = true;
+// Run on every frame, so kept out of the coverage tracing (its branches say
+// nothing about the program) and of the sanitizers' checks (it reads only
+// the model's own array).
+__attribute__((no_sanitize("coverage", "address", "undefined"))) bool frame_is_sound(const ScreenModel& model) {
+  unsigned bad = 0;
   for (const Cell& cell : model.cells())
     // LF and CR move the place and NUL ends a text: none is a glyph.
-    sound &= (cell.code != 0) & (cell.code != '\n') & (cell.code != '\r') & (cell.foreground <= 15) &
-             (cell.background <= 7);
-  return sound && model.row() >= 1 && model.row() <= kScreenRows && model.column() >= 1 &&
+    bad |= static_cast<unsigned>((cell.code == 0) | (cell.code == '\n') | (cell.code == '\r') |
+                                 (cell.foreground > 15) | (cell.background > 7));
+  return bad == 0 && model.row() >= 1 && model.row() <= kScreenRows && model.column() >= 1 &&
          model.column() <= kScreenColumns;
 }
 
