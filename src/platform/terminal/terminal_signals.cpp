@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/ending_signals.h"
+
 namespace varnethil::terminal_signals {
 namespace {
 
@@ -18,8 +20,6 @@ int g_fd = -1;
 termios g_modes{};
 char g_restore[256];
 std::size_t g_restore_length = 0;
-
-constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 
 void restore_terminal() {
   const sig_atomic_t armed = g_armed;
@@ -78,13 +78,21 @@ void on_suspend(int) {
 }  // namespace
 
 void install() {
-  for (int signal_number : kFatalSignals) {
+  // Every signal whose default action ends the process, the real-time ones
+  // included.
+  sigset_t from_outside, from_a_fault;
+  sigemptyset(&from_outside);
+  sigemptyset(&from_a_fault);
+  ending_signals::add_asynchronous(from_outside);
+  ending_signals::add_synchronous(from_a_fault);
+  for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+    const bool outside = sigismember(&from_outside, signal_number) == 1;
+    if (!outside && sigismember(&from_a_fault, signal_number) != 1) continue;
     struct sigaction current {};
-    ::sigaction(signal_number, nullptr, &current);
-    // A signal the caller chose to ignore (nohup) stays ignored.
-    if (current.sa_handler == SIG_IGN && signal_number != SIGSEGV && signal_number != SIGABRT &&
-        signal_number != SIGBUS && signal_number != SIGFPE && signal_number != SIGILL)
-      continue;
+    if (::sigaction(signal_number, nullptr, &current) != 0) continue;
+    // One from outside that the caller chose to ignore (nohup) stays
+    // ignored; a fault is never ignored.
+    if (outside && current.sa_handler == SIG_IGN) continue;
     set_handler(signal_number, on_fatal, SA_RESETHAND | SA_NODEFER);
   }
   set_handler(SIGWINCH, on_resize, SA_RESTART);

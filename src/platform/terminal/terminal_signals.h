@@ -1,6 +1,6 @@
 #pragma once
-// Signals while the program holds the terminal. Fatal ones (interrupt, quit,
-// terminate, hangup and the crash signals) put the terminal back with
+// Signals while the program holds the terminal. Fatal ones (every signal
+// whose default action ends the process) put the terminal back with
 // async-signal-safe calls only (tcsetattr with the saved modes, one write of
 // precomputed bytes) and then end the program by the same signal with its
 // default action. Suspend and resize only set flags for the main loop.
