@@ -215,12 +215,15 @@ void TerminalBackend::Impl::service() {
 }
 
 void TerminalBackend::Impl::suspend() {
-  painter.hand_back();
-  terminal_signals::disarm();
-  endwin();
-  terminal_signals::stop_process();
-  // Continued (fg): take the terminal again and draw the same screen. The
-  // size may have changed meanwhile.
+  {
+    const terminal_signals::OutputStopsHeld held;
+    painter.hand_back();
+    terminal_signals::disarm();
+    endwin();
+  }
+  terminal_signals::stop_until_foreground(kOutputFd);
+  // Continued in the foreground (fg): take the terminal again and draw the
+  // same screen. The size may have changed meanwhile.
   terminal_signals::arm(kOutputFd, shell_modes, restore_bytes);
   (void)terminal_signals::take_resize();
   check_size();

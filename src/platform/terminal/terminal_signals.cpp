@@ -16,6 +16,8 @@ constexpr sig_atomic_t kHeld = 1, kBytesOnly = 2;
 volatile sig_atomic_t g_armed = 0;
 volatile sig_atomic_t g_resize = 0;
 volatile sig_atomic_t g_suspend = 0;
+// Set by SIGCONT: a stop asked for since has been undone already.
+volatile sig_atomic_t g_continued = 0;
 int g_fd = -1;
 termios g_modes{};
 char g_restore[256];
@@ -69,11 +71,15 @@ void stop_now() {
 void on_suspend(int) {
   // Held: the main loop gives the terminal back first. Not held: stop at
   // once, as without a handler.
-  if (g_armed == kHeld)
+  if (g_armed == kHeld) {
+    g_continued = 0;
     g_suspend = 1;
-  else
+  } else {
     stop_now();
+  }
 }
+
+void on_continue(int) { g_continued = 1; }
 
 }  // namespace
 
@@ -97,6 +103,7 @@ void install() {
   }
   set_handler(SIGWINCH, on_resize, SA_RESTART);
   set_handler(SIGTSTP, on_suspend, SA_RESTART);
+  set_handler(SIGCONT, on_continue, SA_RESTART);
 }
 
 namespace {
@@ -135,5 +142,30 @@ bool take_suspend() {
 }
 
 void stop_process() { stop_now(); }
+
+OutputStopsHeld::OutputStopsHeld() {
+  sigset_t output_stop;
+  sigemptyset(&output_stop);
+  sigaddset(&output_stop, SIGTTOU);
+  ::sigprocmask(SIG_BLOCK, &output_stop, &before_);
+}
+
+OutputStopsHeld::~OutputStopsHeld() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
+
+void stop_until_foreground(int fd) {
+  // A wrapper that stopped with the program may be continued (fg) before
+  // the program has stopped itself: that SIGCONT already counts.
+  if (!g_continued) stop_now();
+  for (;;) {
+    g_continued = 0;
+    const pid_t owner = ::tcgetpgrp(fd);
+    // Continued in the foreground, or the terminal is gone (reading it
+    // will tell): go on.
+    if (owner < 0 || owner == ::getpgrp()) return;
+    // Continued in the background (bg): taking the terminal now would
+    // fight the shell for it.
+    if (!g_continued) stop_now();
+  }
+}
 
 }  // namespace varnethil::terminal_signals

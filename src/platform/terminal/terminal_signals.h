@@ -5,6 +5,7 @@
 // precomputed bytes) and then end the program by the same signal with its
 // default action. Suspend and resize only set flags for the main loop.
 
+#include <signal.h>
 #include <termios.h>
 
 #include <string_view>
@@ -33,5 +34,26 @@ bool take_suspend();
 // Stops the process as the default action of SIGTSTP does; returns when it
 // is continued.
 void stop_process();
+
+// SIGTTOU held while it lives. Giving the terminal back after a suspend may
+// happen once the shell has taken it (a wrapper that does not exec the
+// program stops at once, and its shell takes the terminal): the modes are
+// set and the bytes written all the same, rather than the program being
+// stopped halfway.
+class OutputStopsHeld {
+ public:
+  OutputStopsHeld();
+  ~OutputStopsHeld();
+  OutputStopsHeld(const OutputStopsHeld&) = delete;
+  OutputStopsHeld& operator=(const OutputStopsHeld&) = delete;
+
+ private:
+  sigset_t before_;
+};
+
+// Stops as SIGTSTP does unless a SIGCONT came since the suspend was asked
+// for, then again as long as the process group is not the terminal's
+// foreground group; returns once it is.
+void stop_until_foreground(int fd);
 
 }  // namespace varnethil::terminal_signals
