@@ -141,8 +141,6 @@ bool take_suspend() {
   return true;
 }
 
-void stop_process() { stop_now(); }
-
 OutputStopsHeld::OutputStopsHeld() {
   sigset_t output_stop;
   sigemptyset(&output_stop);

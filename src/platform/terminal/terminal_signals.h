@@ -31,10 +31,6 @@ void disarm();
 bool take_resize();
 bool take_suspend();
 
-// Stops the process as the default action of SIGTSTP does; returns when it
-// is continued.
-void stop_process();
-
 // SIGTTOU held while it lives. Giving the terminal back after a suspend may
 // happen once the shell has taken it (a wrapper that does not exec the
 // program stops at once, and its shell takes the terminal): the modes are
