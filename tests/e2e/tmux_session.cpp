@@ -281,6 +281,17 @@ void TmuxSession::start_program_in_shell(const std::vector<std::string>& environ
   send_keys({"Enter"});
 }
 
+void TmuxSession::write_program_script(const std::vector<std::string>& environment) {
+  std::ofstream(dir_ / "program.sh") << program_line(environment) << "\n";
+}
+
+void TmuxSession::start_shell_command(const std::string& command_line) {
+  new_session("env PS1='$ ' bash --norc --noprofile -i");
+  wait_for_text("$");
+  send_literal(command_line);
+  send_keys({"Enter"});
+}
+
 void TmuxSession::send_keys(const std::vector<std::string>& keys) {
   std::vector<std::string> arguments = {"send-keys", "-t", "main:0"};
   arguments.insert(arguments.end(), keys.begin(), keys.end());

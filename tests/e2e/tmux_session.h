@@ -62,6 +62,12 @@ class TmuxSession {
   // logged, the terminal's output goes to output_log() too.
   void start_program_in_shell(const std::vector<std::string>& environment, bool logged = false);
   std::string output_log() const { return file_text("output.log"); }
+  // The start line start_program_in_shell types (process id recorded, then
+  // exec), as the script program.sh in dir(), for a wrapper of the test's
+  // own to run.
+  void write_program_script(const std::vector<std::string>& environment);
+  // An interactive shell with job control, and this command line typed in.
+  void start_shell_command(const std::string& command_line);
 
   // Shell commands the wrapper runs just before the program, in the shell
   // that becomes the program (so a `ulimit` binds the program alone, not the

@@ -22,13 +22,17 @@ command -v ninja >/dev/null 2>&1 && generator="-G Ninja"
 # shellcheck disable=SC2086
 cmake -S "$ROOT" -B "$build" $generator -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVARNETHIL_FUZZ=ON >/dev/null
-cmake --build "$build" --target fuzz_number_reader fuzz_edit_field
+cmake --build "$build" --target fuzz_number_reader fuzz_edit_field fuzz_session fuzz_session_corpus
 
-for target in fuzz_number_reader fuzz_edit_field; do
+# A session's input is the 502-byte file and then its keys.
+for target in fuzz_number_reader:512 fuzz_edit_field:512 fuzz_session:1024; do
+  max_len="${target#*:}"
+  target="${target%:*}"
   corpus="$build/corpus/$target"
   rm -rf "$corpus" && mkdir -p "$corpus"
+  [ "$target" = fuzz_session ] && "$build/tests/fuzz/fuzz_session_corpus" "$corpus"
   echo "fuzz: $target, $runs runs"
   # Each run starts from a fresh random point, which libFuzzer prints on its
   # first line; a run that found something can be replayed from it.
-  (cd "$build" && "./tests/fuzz/$target" -runs="$runs" -max_len=512 -print_final_stats=1 "$corpus")
+  (cd "$build" && "./tests/fuzz/$target" -runs="$runs" -max_len="$max_len" -print_final_stats=1 "$corpus")
 done

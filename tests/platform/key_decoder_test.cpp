@@ -133,6 +133,72 @@ TEST(KeyDecoder, BrokenSequenceLeavesTheStrayByteToDecodeAfresh) {
   EXPECT_EQ(decode({"\x1b[1\r"}), (Bytes{0, kUnknown, 13}));
 }
 
+// An Esc ends whatever sequence was pending before it and starts its own.
+TEST(KeyDecoder, EscInsidePendingSequenceStartsAfresh) {
+  const SequenceCase cases[] = {
+      {"LinuxFormThenEsc", "\x1b[[\x1b", {0, kUnknown, 27}},
+      {"LinuxFormThenArrow", "\x1b[[\x1b[A", {0, kUnknown, 0, 72}},
+      {"ParametersThenEsc", "\x1b[1;\x1b", {0, kUnknown, 27}},
+      {"Ss3ThenArrow", "\x1bO\x1b[B", {0, kUnknown, 0, 80}},
+      {"AltMultiByteThenEsc", "\x1b\xc3\x1b", {0, kUnknown, 27}},
+  };
+  for (const SequenceCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(decode({c.bytes}), c.expected);
+    std::vector<std::string> pieces;
+    for (char b : c.bytes) pieces.emplace_back(1, b);
+    EXPECT_EQ(decode(pieces, 10), c.expected);
+  }
+}
+
+// A sequence longer than any key: one unknown key however long it runs,
+// for work in proportion to its length, and what follows it decodes as
+// usual. Fed a byte at a time (each read rescanning what waits was the
+// cost) and all at once.
+TEST(KeyDecoder, OverlongSequenceIsOneUnknownKeyDecodedInLinearWork) {
+  constexpr std::size_t kDigits = 100000;
+  const std::string digits(kDigits, '5');
+  const SequenceCase cases[] = {
+      {"EndedByFinalByte", "\x1b[" + digits + "A" + "ab", {0, kUnknown, 'a', 'b'}},
+      {"WithIntermediateAndTilde", "\x1b[" + digits + ";2 ~" + "q", {0, kUnknown, 'q'}},
+      {"BrokenOffByEnter", "\x1b[" + digits + "\r", {0, kUnknown, 13}},
+      {"FollowedByArrow", "\x1b[" + digits + "\x1b[A", {0, kUnknown, 0, 72}},
+      {"StoppedShort", "\x1b[" + digits, {0, kUnknown}},
+      {"Ss3Parameters", "\x1bO" + digits + "P", {0, kUnknown}},
+  };
+  for (const SequenceCase& c : cases) {
+    for (const bool byte_at_a_time : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (byte_at_a_time ? " byte at a time" : " at once"));
+      KeyDecoder decoder(50);
+      if (byte_at_a_time)
+        for (char b : c.bytes) decoder.feed(std::string_view(&b, 1), 0);
+      else
+        decoder.feed(c.bytes, 0);
+      decoder.advance(50);
+      EXPECT_EQ(drain(decoder), c.expected);
+      EXPECT_LE(decoder.steps(), 8 * c.bytes.size());
+    }
+  }
+}
+
+// Once the delay has passed, an overlong sequence that stopped short is over:
+// digits typed later are digits.
+TEST(KeyDecoder, OverlongSequenceStoppedShortSwallowsNothingTypedLater) {
+  KeyDecoder decoder(50);
+  decoder.feed("\x1b[" + std::string(100, '1'), 0);
+  decoder.feed("22", 60);
+  EXPECT_EQ(drain(decoder), (Bytes{0, kUnknown, '2', '2'}));
+}
+
+// Runs of ordinary bytes cost no more than their length either.
+TEST(KeyDecoder, LongRunOfTextDecodesInLinearWork) {
+  KeyDecoder decoder(50);
+  const std::string text(200000, 'x');
+  decoder.feed(text, 0);
+  EXPECT_EQ(drain(decoder).size(), text.size());
+  EXPECT_LE(decoder.steps(), 2 * text.size());
+}
+
 TEST(KeyDecoder, TerminalDefinitionsAddAndOverride) {
   KeyDecoder decoder(50);
   decoder.define("\x1b[192~", DecodedKey::scan(scan_codes::kF1));

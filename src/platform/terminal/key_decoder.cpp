@@ -1,5 +1,6 @@
 #include "platform/terminal/key_decoder.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace varnethil {
@@ -97,6 +98,9 @@ void KeyDecoder::feed(std::span<const std::uint8_t> bytes, std::int32_t now_ms) 
   // What was pending before these bytes came may have timed out already.
   advance(now_ms);
   if (bytes.empty()) return;
+  // An overlong sequence that stopped short has ended: what comes later is
+  // new keys.
+  if (skipping_ && now_ms - last_arrival_ms_ >= escape_delay_ms_) skipping_ = false;
   pending_.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   last_arrival_ms_ = now_ms;
   decode(now_ms, false);
@@ -136,6 +140,7 @@ void KeyDecoder::clear() {
   paste_positions_.clear();
   taken_paste_.clear();
   bytes_taken_ = bytes_emitted_;
+  skipping_ = false;
 }
 
 void KeyDecoder::emit(DecodedKey key) {
@@ -156,48 +161,75 @@ void KeyDecoder::emit_finished_paste(std::int32_t now_ms) {
 }
 
 void KeyDecoder::decode(std::int32_t now_ms, bool timed_out) {
-  while (!pending_.empty()) {
+  std::size_t at = 0;  // pending_ before it is decoded; erased once at the end
+  while (at < pending_.size()) {
+    ++steps_;
+    const std::string_view rest = std::string_view(pending_).substr(at);
     if (paste_.active()) {
-      pending_.erase(0, paste_.take(pending_));
+      at += paste_.take(rest);
       emit_finished_paste(now_ms);
       continue;
     }
-    if (starts_with(pending_, kPasteStart)) {
+    if (rest.starts_with(kPasteStart)) {
+      skipping_ = false;
       paste_.start(now_ms);
-      pending_.erase(0, kPasteStart.size());
+      at += kPasteStart.size();
       continue;
     }
-    const auto first = static_cast<std::uint8_t>(pending_[0]);
+    const auto first = static_cast<std::uint8_t>(rest[0]);
+    if (skipping_) {
+      // The rest of an overlong control sequence, up to its final byte.
+      if (first >= 0x20 && first <= 0x3F) {
+        ++at;
+        continue;
+      }
+      skipping_ = false;
+      if (first >= 0x40 && first <= 0x7E) ++at;
+      continue;
+    }
     if (first != kEsc) {
       emit(single_byte(first));
-      pending_.erase(0, 1);
+      ++at;
       continue;
     }
-    const Result result = match_escape(pending_);
+    // One key's bytes: they end at the next Esc, which starts a key of its
+    // own, and no key runs past kLongestSequence.
+    const std::size_t next_esc = rest.find(static_cast<char>(kEsc), 1);
+    const std::string_view key = rest.substr(0, std::min({next_esc, rest.size(), kLongestSequence}));
+    const Result result = match_escape(key);
     if (result.match == Match::kComplete) {
       emit(result.key);
-      pending_.erase(0, result.length);
+      at += result.length;
       continue;
     }
-    if (!timed_out) return;
-    if (pending_.size() == 1) {
+    if (key.size() == kLongestSequence) {
+      emit(DecodedKey::scan(kUnknown));
+      at += key.size();
+      skipping_ = true;
+      continue;
+    }
+    if (!timed_out && next_esc == std::string_view::npos) break;
+    if (key.size() == 1) {
       emit(DecodedKey::ordinary(kEsc));  // a lone Esc
-      pending_.clear();
+      ++at;
       continue;
     }
     // A sequence that stopped short: the longest known key it starts with,
     // else one unknown key for all of it.
     std::size_t best = 0;
     DecodedKey best_key = DecodedKey::scan(kUnknown);
-    for (const auto& [sequence, key] : sequences_) {
-      if (sequence.size() > best && starts_with(pending_, sequence)) {
+    for (const auto& [sequence, known] : sequences_) {
+      ++steps_;
+      if (sequence.size() > best && starts_with(key, sequence)) {
         best = sequence.size();
-        best_key = key;
+        best_key = known;
       }
     }
     emit(best_key);
-    pending_.erase(0, best == 0 ? pending_.size() : best);
+    at += best == 0 ? key.size() : best;
   }
+  steps_ += pending_.size() - at;  // the bytes the erase moves
+  pending_.erase(0, at);
 }
 
 KeyDecoder::Result KeyDecoder::match_escape(std::string_view s) const {
@@ -209,6 +241,7 @@ KeyDecoder::Result KeyDecoder::match_escape(std::string_view s) const {
   std::size_t best = 0;
   DecodedKey best_key = unknown;
   for (auto it = sequences_.lower_bound(s.substr(0, 2)); it != sequences_.end(); ++it) {
+    ++steps_;
     const std::string& sequence = it->first;
     if (!starts_with(sequence, s.substr(0, 2))) break;
     if (sequence.size() > s.size() && starts_with(sequence, s)) return partial;
@@ -233,6 +266,7 @@ KeyDecoder::Result KeyDecoder::match_escape(std::string_view s) const {
     // Control sequence: parameter bytes, intermediate bytes, a final byte.
     while (i < s.size() && at(i) >= 0x30 && at(i) <= 0x3F) ++i;
     while (i < s.size() && at(i) >= 0x20 && at(i) <= 0x2F) ++i;
+    steps_ += i;
     if (i == s.size()) return partial;
     if (at(i) >= 0x40 && at(i) <= 0x7E) return complete(i + 1, unknown);
     return complete(i, unknown);  // broken off: the stray byte decodes afresh

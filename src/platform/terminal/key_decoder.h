@@ -33,6 +33,11 @@ struct DecodedKey {
 
 constexpr int kDefaultEscapeDelayMs = 50;
 
+// No key's sequence is longer (the longest a terminal sends for one is about
+// a dozen bytes). A sequence that runs on past it is one unknown key, and
+// what is left of it is dropped up to its final byte.
+constexpr std::size_t kLongestSequence = 32;
+
 class KeyDecoder {
  public:
   // The common variants of the keys the screens use are known from the
@@ -63,6 +68,10 @@ class KeyDecoder {
   // Drops every decoded byte and every pending one.
   void clear();
 
+  // The work done so far: bytes and table entries looked at. Lets a test
+  // bound what decoding costs without timing it.
+  std::uint64_t steps() const { return steps_; }
+
  private:
   enum class Match { kComplete, kPartial };
   struct Result {
@@ -90,6 +99,8 @@ class KeyDecoder {
   std::deque<std::uint64_t> paste_positions_;
   std::uint64_t bytes_emitted_ = 0, bytes_taken_ = 0;
   std::string taken_paste_;
+  bool skipping_ = false;  // inside an overlong sequence, already decoded
+  mutable std::uint64_t steps_ = 0;
 };
 
 // The escape delay: ESCDELAY from the environment (milliseconds) when set to

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <vector>
 
 #include "platform/screen_model.h"
@@ -37,6 +38,25 @@ constexpr int kOutputFd = STDOUT_FILENO;
 
 enum class Hold { kNotYetTaken, kHeld, kGivenBack };
 
+// The terminal's size as the screen library may be told it. The library
+// keeps sizes in a short and allocates every cell, so a terminal that
+// reports 32768 columns crashes it, and far less already costs megabytes
+// for cells the program never draws: each side is cut to a size no screen
+// reaches. A side reported as 0 is unknown.
+constexpr int kMostRows = 500, kMostColumns = 1000;
+
+struct TerminalSize {
+  int rows = 0, columns = 0;  // as reported: 0 when unknown
+  bool known() const { return rows > 0 && columns > 0; }
+  int usable_rows() const { return rows < kMostRows ? rows : kMostRows; }
+  int usable_columns() const { return columns < kMostColumns ? columns : kMostColumns; }
+};
+
+TerminalSize reported_size(int fd) {
+  winsize size{};
+  if (::ioctl(fd, TIOCGWINSZ, &size) != 0) return {};
+  return {size.ws_row, size.ws_col};
+}
 
 }  // namespace
 
@@ -137,6 +157,14 @@ void TerminalBackend::Impl::take() {
   // Our handlers first: the library then installs none of its own.
   terminal_signals::install();
   if (screen == nullptr) {
+    // The library reads the size itself at start; where the terminal
+    // reports more than it can hold, LINES and COLUMNS give it the cut size
+    // instead.
+    const TerminalSize size = reported_size(kOutputFd);
+    if (size.known() && (size.rows != size.usable_rows() || size.columns != size.usable_columns())) {
+      ::setenv("LINES", std::to_string(size.usable_rows()).c_str(), 1);
+      ::setenv("COLUMNS", std::to_string(size.usable_columns()).c_str(), 1);
+    }
     screen = newterm(nullptr, stdout, stdin);
     if (screen == nullptr) {
       terminal_signals::disarm();
@@ -221,13 +249,16 @@ void TerminalBackend::Impl::service() {
 }
 
 void TerminalBackend::Impl::suspend() {
-  painter.hand_back();
-  terminal_signals::disarm();
-  endwin();
-  write_all(kOutputFd, facts.paste_off);
-  terminal_signals::stop_process();
-  // Continued (fg): take the terminal again and draw the same screen. The
-  // size may have changed meanwhile.
+  {
+    const terminal_signals::OutputStopsHeld held;
+    painter.hand_back();
+    terminal_signals::disarm();
+    endwin();
+    write_all(kOutputFd, facts.paste_off);
+  }
+  terminal_signals::stop_until_foreground(kOutputFd);
+  // Continued in the foreground (fg): take the terminal again and draw the
+  // same screen. The size may have changed meanwhile.
   terminal_signals::arm(kOutputFd, shell_modes, restore_bytes);
   write_all(kOutputFd, facts.paste_on);
   (void)terminal_signals::take_resize();
@@ -235,20 +266,20 @@ void TerminalBackend::Impl::suspend() {
 }
 
 // Ctrl-Z during the load tones: the shell gets the user's modes, and the
-// quiet ones come back after fg.
+// quiet ones come back once the program is in the foreground again.
 void TerminalBackend::Impl::suspend_before_taken() {
-  user_modes.restore();
-  terminal_signals::stop_process();
+  {
+    const terminal_signals::OutputStopsHeld held;
+    user_modes.restore();
+  }
+  terminal_signals::stop_until_foreground(kOutputFd);
   user_modes.quiet();
 }
 
 void TerminalBackend::Impl::check_size(bool draw) {
-  winsize size{};
-  int rows = LINES, columns = COLS;
-  if (::ioctl(kOutputFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-    rows = size.ws_row;
-    columns = size.ws_col;
-  }
+  TerminalSize size = reported_size(kOutputFd);
+  if (!size.known()) size = {LINES, COLS};
+  const int rows = size.usable_rows(), columns = size.usable_columns();
   if (rows != LINES || columns != COLS) {
     painter.hand_back();
     resizeterm(rows, columns);
@@ -256,7 +287,7 @@ void TerminalBackend::Impl::check_size(bool draw) {
   too_small = rows < kScreenRows || columns < kScreenColumns;
   if (too_small) {
     decoder.clear();
-    painter.show_size_notice(rows, columns);
+    painter.show_size_notice(size.rows, size.columns);
   } else if (draw) {
     redraw();
   }
@@ -364,9 +395,8 @@ bool TerminalBackend::key_byte_waiting() {
 std::string TerminalBackend::take_pasted_text() { return impl_->decoder.take_paste(); }
 
 VideoConfig TerminalBackend::read_video_config() {
-  winsize size{};
-  const int rows = ::ioctl(kOutputFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 ? size.ws_row : kScreenRows;
-  return VideoConfig{kTerminalAsFoundMode, rows};
+  const TerminalSize size = reported_size(kOutputFd);
+  return VideoConfig{kTerminalAsFoundMode, size.rows > 0 ? size.usable_rows() : kScreenRows};
 }
 
 void TerminalBackend::set_video_mode(const VideoConfig& config) {

@@ -4,7 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+
+#include "platform/ending_signals.h"
 
 namespace varnethil::terminal_signals {
 namespace {
@@ -14,12 +15,12 @@ constexpr sig_atomic_t kHeld = 1, kBytesOnly = 2;
 volatile sig_atomic_t g_armed = 0;
 volatile sig_atomic_t g_resize = 0;
 volatile sig_atomic_t g_suspend = 0;
+// Set by SIGCONT: a stop asked for since has been undone already.
+volatile sig_atomic_t g_continued = 0;
 int g_fd = -1;
 termios g_modes{};
 char g_restore[256];
 std::size_t g_restore_length = 0;
-
-constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 
 void restore_terminal() {
   const sig_atomic_t armed = g_armed;
@@ -72,33 +73,46 @@ void stop_now() {
 void on_suspend(int) {
   // Held: the main loop gives the terminal back first. Not held: stop at
   // once, as without a handler.
-  if (g_armed == kHeld)
+  if (g_armed == kHeld) {
+    g_continued = 0;
     g_suspend = 1;
-  else
+  } else {
     stop_now();
+  }
 }
+
+void on_continue(int) { g_continued = 1; }
 
 }  // namespace
 
 void install() {
-  for (int signal_number : kFatalSignals) {
+  // Every signal whose default action ends the process, the real-time ones
+  // included.
+  sigset_t from_outside, from_a_fault;
+  sigemptyset(&from_outside);
+  sigemptyset(&from_a_fault);
+  ending_signals::add_asynchronous(from_outside);
+  ending_signals::add_synchronous(from_a_fault);
+  for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+    const bool outside = sigismember(&from_outside, signal_number) == 1;
+    if (!outside && sigismember(&from_a_fault, signal_number) != 1) continue;
     struct sigaction current {};
-    ::sigaction(signal_number, nullptr, &current);
-    // A signal the caller chose to ignore (nohup) stays ignored.
-    if (current.sa_handler == SIG_IGN && signal_number != SIGSEGV && signal_number != SIGABRT &&
-        signal_number != SIGBUS && signal_number != SIGFPE && signal_number != SIGILL)
-      continue;
+    if (::sigaction(signal_number, nullptr, &current) != 0) continue;
+    // One from outside that the caller chose to ignore (nohup) stays
+    // ignored; a fault is never ignored.
+    if (outside && current.sa_handler == SIG_IGN) continue;
     set_handler(signal_number, on_fatal, SA_RESETHAND | SA_NODEFER);
   }
   set_handler(SIGWINCH, on_resize, SA_RESTART);
   set_handler(SIGTSTP, on_suspend, SA_RESTART);
+  set_handler(SIGCONT, on_continue, SA_RESTART);
 }
 
 namespace {
 void keep_restore_bytes(int fd, std::string_view restore_bytes) {
   g_fd = fd;
   g_restore_length = restore_bytes.size() < sizeof g_restore ? restore_bytes.size() : sizeof g_restore - 1;
-  std::memcpy(g_restore, restore_bytes.data(), g_restore_length);
+  restore_bytes.copy(g_restore, g_restore_length);  // safe on an empty view, unlike memcpy from its null data
 }
 }  // namespace
 
@@ -129,6 +143,29 @@ bool take_suspend() {
   return true;
 }
 
-void stop_process() { stop_now(); }
+OutputStopsHeld::OutputStopsHeld() {
+  sigset_t output_stop;
+  sigemptyset(&output_stop);
+  sigaddset(&output_stop, SIGTTOU);
+  ::sigprocmask(SIG_BLOCK, &output_stop, &before_);
+}
+
+OutputStopsHeld::~OutputStopsHeld() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
+
+void stop_until_foreground(int fd) {
+  // A wrapper that stopped with the program may be continued (fg) before
+  // the program has stopped itself: that SIGCONT already counts.
+  if (!g_continued) stop_now();
+  for (;;) {
+    g_continued = 0;
+    const pid_t owner = ::tcgetpgrp(fd);
+    // Continued in the foreground, or the terminal is gone (reading it
+    // will tell): go on.
+    if (owner < 0 || owner == ::getpgrp()) return;
+    // Continued in the background (bg): taking the terminal now would
+    // fight the shell for it.
+    if (!g_continued) stop_now();
+  }
+}
 
 }  // namespace varnethil::terminal_signals

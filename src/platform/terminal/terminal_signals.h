@@ -1,10 +1,11 @@
 #pragma once
-// Signals while the program holds the terminal. Fatal ones (interrupt, quit,
-// terminate, hangup and the crash signals) put the terminal back with
+// Signals while the program holds the terminal. Fatal ones (every signal
+// whose default action ends the process) put the terminal back with
 // async-signal-safe calls only (tcsetattr with the saved modes, one write of
 // precomputed bytes) and then end the program by the same signal with its
 // default action. Suspend and resize only set flags for the main loop.
 
+#include <signal.h>
 #include <termios.h>
 
 #include <string_view>
@@ -30,8 +31,25 @@ void disarm();
 bool take_resize();
 bool take_suspend();
 
-// Stops the process as the default action of SIGTSTP does; returns when it
-// is continued.
-void stop_process();
+// SIGTTOU held while it lives. Giving the terminal back after a suspend may
+// happen once the shell has taken it (a wrapper that does not exec the
+// program stops at once, and its shell takes the terminal): the modes are
+// set and the bytes written all the same, rather than the program being
+// stopped halfway.
+class OutputStopsHeld {
+ public:
+  OutputStopsHeld();
+  ~OutputStopsHeld();
+  OutputStopsHeld(const OutputStopsHeld&) = delete;
+  OutputStopsHeld& operator=(const OutputStopsHeld&) = delete;
+
+ private:
+  sigset_t before_;
+};
+
+// Stops as SIGTSTP does unless a SIGCONT came since the suspend was asked
+// for, then again as long as the process group is not the terminal's
+// foreground group; returns once it is.
+void stop_until_foreground(int fd);
 
 }  // namespace varnethil::terminal_signals

@@ -1,0 +1,87 @@
+// Sizes no real screen has, as the terminal reports them (set with stty on
+// the pane's terminal): at start and on a resize, the program goes on, and
+// once the terminal is 80x25 again it shows the menu and quits normally.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "e2e/party_fixture.h"
+#include "e2e/tmux_session.h"
+
+namespace varnethil::e2e {
+namespace {
+
+const std::vector<std::string> kEnvironment = {"TERM=xterm-256color", "LC_ALL=C.UTF-8", "VARNETHIL_SOUND=bell"};
+
+struct SizeCase {
+  const char* name;
+  int rows, columns;
+  bool at_start;  // else on a resize at the menu
+};
+void PrintTo(const SizeCase& c, std::ostream* out) { *out << c.name; }
+
+class OddSize : public ::testing::TestWithParam<SizeCase> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(TmuxSession::tmux_available()) << "tmux is not installed";
+    write_party_file(session.dir() / "party.sav", sample_party());
+  }
+  bool menu_shown() { return session.capture_text().find("Hit ENTER to select") != std::string::npos; }
+  // Sets the size the pane's terminal reports; the program hears of it by
+  // SIGWINCH, as from any resize.
+  void set_size(int rows, int columns) {
+    const std::string command = "stty rows " + std::to_string(rows) + " cols " + std::to_string(columns) + " -F " +
+                                session.pane_format("pane_tty");
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  }
+
+  TmuxSession session;
+};
+
+TEST_P(OddSize, ProgramGoesOnAndComesBackAtTheRightSize) {
+  const SizeCase& c = GetParam();
+  if (c.at_start)
+    session.set_program_setup("stty rows " + std::to_string(c.rows) + " cols " + std::to_string(c.columns));
+  session.start_program(kEnvironment);
+  if (c.at_start) {
+    ASSERT_TRUE(session.wait_until([&] { return session.alternate_screen_on(); })) << session.capture_text();
+  } else {
+    ASSERT_TRUE(session.wait_until([&] { return menu_shown(); })) << session.capture_text();
+    ASSERT_NO_FATAL_FAILURE(set_size(c.rows, c.columns));
+  }
+  // Still running a moment later, at that size.
+  const auto ended = session.wait_for_exit(1s);
+  ASSERT_FALSE(ended.has_value()) << "exit status " << *ended;
+
+  ASSERT_NO_FATAL_FAILURE(set_size(25, 80));
+  ASSERT_TRUE(session.wait_until([&] { return menu_shown(); })) << session.capture_text();
+  // Quit & Save, the last entry; the menu drops keys typed ahead, so Enter
+  // waits for the highlight.
+  session.send_keys({"End"});
+  ASSERT_TRUE(session.wait_until([&] {
+    const auto rows = session.capture_styled();
+    return rows.size() >= 14 && rows[13].size() > 40 && rows[13][38].background != rows[12][38].background;
+  })) << session.capture_text();
+  session.send_keys({"Enter"});
+  const auto status = session.wait_for_exit();
+  ASSERT_TRUE(status.has_value()) << session.capture_text();
+  EXPECT_EQ(*status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, OddSize,
+    ::testing::Values(SizeCase{"OneRowFortyThousandColumnsAtStart", 1, 40000, true},
+                      SizeCase{"FortyThousandRowsOneColumnAtStart", 40000, 1, true},
+                      SizeCase{"LargestBothAtStart", 65535, 65535, true},
+                      SizeCase{"ShortJustPastLimitAtStart", 25, 32768, true},
+                      SizeCase{"NothingAtStart", 0, 0, true},
+                      SizeCase{"OneRowFortyThousandColumnsOnResize", 1, 40000, false},
+                      SizeCase{"FortyThousandRowsOneColumnOnResize", 40000, 1, false},
+                      SizeCase{"LargestBothOnResize", 65535, 65535, false},
+                      SizeCase{"JustPastLimitOnResize", 32768, 80, false},
+                      SizeCase{"NothingOnResize", 0, 0, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace varnethil::e2e

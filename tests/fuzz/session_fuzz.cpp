@@ -1,0 +1,405 @@
+// Whole sessions: the program from start-up to Quit & Save over a scripted
+// backend. The input's first 502 bytes are party.sav (a shorter input gives
+// a shorter file, which loads zero-padded); the rest are key bytes. When the
+// keys run out the user chooses Quit & Save and answers Y.
+//
+// Checked on every run:
+// - the program keeps reading keys: it never works on without asking for
+//   one, and once the keys are gone, quitting takes only the few it needs;
+// - every presented frame holds glyphs and colours a text screen can show,
+//   with the cursor on the screen;
+// - the saved file is 502 bytes; each byte no editor names is the file's
+//   byte, and each named field keeps its value or holds one its editor
+//   accepts. The fields and their ranges come from the editors' tables and
+//   the image layout, so a screen that writes past its field is caught.
+//
+// Key bytes: 0xE0 makes the key after it arrive together with the one
+// before it (typed ahead); 0xE0 0xE0 is the key 0xE0 itself.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "editors/count_editors.h"
+#include "editors/player_fields.h"
+#include "editors/quest_cells.h"
+#include "party/file_ops.h"
+#include "party/party_image.h"
+#include "platform/backend.h"
+#include "screen/screen.h"
+#include "app/app.h"
+#include "menu/main_menu.h"
+#include "menu/quit_and_save.h"
+
+using namespace varnethil;
+
+namespace {
+
+void check(bool condition) {
+  if (!condition) __builtin_trap();
+}
+
+constexpr std::uint8_t kTypedAhead = 0xE0;
+// Reads allowed once the keys are gone: the answer and its Enter, with room
+// for a screen that asks once more.
+constexpr int kClosingReads = 4;
+// Calls into the backend allowed between two key reads; a screen that needs
+// more has stopped reading keys.
+constexpr long kCallsBetweenReads = 200000;
+
+// Every cell a glyph in colours a text screen has, the cursor on the screen.
+// Run on every frame, so kept out of the coverage tracing (its branches say
+// nothing about the program) and of the sanitizers' checks (it reads only
+// the model's own array).
+__attribute__((no_sanitize("coverage", "address", "undefined"))) bool frame_is_sound(const ScreenModel& model) {
+  unsigned bad = 0;
+  for (const Cell& cell : model.cells())
+    // LF and CR move the place and NUL ends a text: none is a glyph.
+    bad |= static_cast<unsigned>((cell.code == 0) | (cell.code == '\n') | (cell.code == '\r') |
+                                 (cell.foreground > 15) | (cell.background > 7));
+  return bad == 0 && model.row() >= 1 && model.row() <= kScreenRows && model.column() >= 1 &&
+         model.column() <= kScreenColumns;
+}
+
+struct KeysEnded {};
+struct Exited {
+  int status;
+};
+
+class SessionBackend : public Backend, private ToneOutput {
+ public:
+  explicit SessionBackend(const std::uint8_t* keys, std::size_t size) : decoder_(*this) {
+    for (std::size_t i = 0; i < size; ++i) {
+      bool ahead = false;
+      if (keys[i] == kTypedAhead && i + 1 < size) {
+        ++i;
+        ahead = keys[i] != kTypedAhead;
+      }
+      script_.push_back({keys[i], ahead});
+    }
+  }
+
+  // From now on the user is quitting: Y, then Enter.
+  void start_quitting() {
+    quitting_ = true;
+    script_ = {{'Y', false}, {'\r', false}};
+  }
+  int closing_reads() const { return closing_reads_; }
+
+  void present(const ScreenModel& model) override {
+    busy();
+    check(frame_is_sound(model));
+  }
+
+  std::uint8_t read_key_byte() override {
+    calls_ = 0;
+    if (available_.empty()) {
+      if (script_.empty()) {
+        if (quitting_) __builtin_trap();  // quitting asked for more than Y and Enter
+        throw KeysEnded{};
+      }
+      // After a 0 comes its scan code, and keys typed ahead come with it.
+      do {
+        const bool extended = script_.front().byte == 0;
+        available_.push_back(script_.front().byte);
+        script_.pop_front();
+        if (extended && !script_.empty()) {
+          available_.push_back(script_.front().byte);
+          script_.pop_front();
+        }
+      } while (!script_.empty() && script_.front().ahead);
+    }
+    if (quitting_) check(++closing_reads_ <= kClosingReads);
+    const std::uint8_t byte = available_.front();
+    available_.pop_front();
+    return byte;
+  }
+  bool key_byte_waiting() override {
+    busy();
+    return !available_.empty();
+  }
+  VideoConfig read_video_config() override { return video_; }
+  void set_video_mode(const VideoConfig& config) override { video_ = config; }
+  std::int32_t clock_ms() override {
+    busy();
+    return now_ms_;
+  }
+  void sleep_until_ms(std::int32_t deadline_ms) override {
+    busy();
+    if (deadline_ms > now_ms_) now_ms_ = deadline_ms;
+  }
+  CalendarDate today() override { return {2026, 12, 22}; }
+  SpeakerPorts& speaker() override { return decoder_; }
+  void release_terminal() override {}
+  void write_stdout(std::string_view) override {}
+  void write_stderr(std::string_view) override {}
+  [[noreturn]] void exit_program(int status) override { throw Exited{status}; }
+
+ private:
+  void busy() { check(++calls_ <= kCallsBetweenReads); }
+  void start(double, int) override {}
+  void stop() override {}
+
+  struct ScriptByte {
+    std::uint8_t byte;
+    bool ahead;
+  };
+  std::deque<ScriptByte> script_;
+  std::deque<std::uint8_t> available_;
+  SpeakerPortDecoder decoder_;
+  VideoConfig video_{7, 25};
+  std::int32_t now_ms_ = 0;
+  long calls_ = 0;
+  bool quitting_ = false;
+  int closing_reads_ = 0;
+};
+
+// --- what the editors may change, from their tables ---
+
+// A named range of the image: `size` bytes at `offset`, little-endian, whose
+// value after a save is either the old one or at most `highest`.
+struct NamedNumber {
+  std::size_t offset;
+  int size;
+  std::uint64_t highest;
+};
+
+std::uint64_t number_at(const std::uint8_t* image, const NamedNumber& field) {
+  std::uint64_t value = 0;
+  for (int i = field.size - 1; i >= 0; --i) value = (value << 8) | image[field.offset + static_cast<std::size_t>(i)];
+  return value;
+}
+
+struct Rules {
+  std::vector<NamedNumber> numbers;
+  // Single bytes that keep their value or take one of a few.
+  struct Letter {
+    std::size_t offset;
+    std::string accepted;
+  };
+  std::vector<Letter> letters;
+  std::vector<std::size_t> names;  // offsets of the 16-byte player names
+  std::uint8_t named[kPartyFileSize] = {};  // bit mask of what some editor names
+};
+
+template <typename Member>
+std::size_t offset_in(const PartyImage& image, const Member* member) {
+  return static_cast<std::size_t>(reinterpret_cast<const std::uint8_t*>(member) - image.data());
+}
+
+void name_bytes(Rules& rules, std::size_t offset, std::size_t size, std::uint8_t bits = 0xFF) {
+  for (std::size_t i = 0; i < size; ++i) rules.named[offset + i] |= bits;
+}
+
+Rules build_rules() {
+  Rules rules;
+  PartyImage image{};
+  // Player records: every field in the player table.
+  for (int p = 0; p < kPlayerCount; ++p) {
+    PlayerRecord& record = image.players[p];
+    for (const PlayerField& field : player_fields) {
+      if (field.kind == FieldKind::kName) {
+        const std::size_t at = offset_in(image, record.name);
+        rules.names.push_back(at);
+        name_bytes(rules, at, kNameBytes);
+        continue;
+      }
+      const bool word = field.target.word != nullptr;
+      const std::uint8_t* place =
+          word ? (record.*field.target.word).bytes : &(record.*field.target.byte);
+      const std::size_t at = offset_in(image, place);
+      name_bytes(rules, at, word ? 2 : 1);
+      if (field.kind == FieldKind::kLetter) {
+        std::string accepted;
+        for (const LetterCode& code : field.letters) accepted.push_back(static_cast<char>(code.byte));
+        rules.letters.push_back({at, accepted});
+      } else {
+        rules.numbers.push_back({at, word ? 2 : 1, static_cast<std::uint64_t>(field.high)});
+      }
+    }
+  }
+  // The four count screens: 0-99 each, as their help line says.
+  for (const CountScreen* screen :
+       {&armour_count_screen, &weapon_count_screen, &spell_count_screen, &reagent_count_screen}) {
+    const U16* counts = screen->counts(image);
+    for (int i = 0; i < screen->items; ++i) {
+      const std::size_t at = offset_in(image, counts[i].bytes);
+      name_bytes(rules, at, 2);
+      rules.numbers.push_back({at, 2, 99});
+    }
+  }
+  // The quest cells: virtues, moves, and the bits they stand for.
+  for (const QuestCell& cell : quest_cells) {
+    switch (cell.kind) {
+      case QuestCellKind::kVirtue: {
+        const std::size_t at = offset_in(image, image.virtues[cell.virtue].bytes);
+        name_bytes(rules, at, 2);
+        rules.numbers.push_back({at, 2, static_cast<std::uint64_t>(cell.maximum)});
+        break;
+      }
+      case QuestCellKind::kMoves:
+        name_bytes(rules, offset_in(image, image.moves_made.bytes), 4);
+        break;
+      case QuestCellKind::kYesNo: {
+        const std::uint8_t* set = cell.bit_set == QuestBitSet::kRunes    ? &image.runes
+                                  : cell.bit_set == QuestBitSet::kStones ? &image.stones
+                                                                         : image.quest_items.bytes;
+        name_bytes(rules, offset_in(image, set) + static_cast<std::size_t>(cell.bit / 8), 1,
+                   static_cast<std::uint8_t>(1u << (cell.bit % 8)));
+        break;
+      }
+    }
+  }
+  // The supplies screen: food and the location take any value, gold 0-9999,
+  // the other four 0-99.
+  name_bytes(rules, offset_in(image, image.food.bytes), 4);
+  name_bytes(rules, offset_in(image, &image.location_x), 1);
+  name_bytes(rules, offset_in(image, &image.location_y), 1);
+  rules.numbers.push_back({offset_in(image, image.gold.bytes), 2, 9999});
+  name_bytes(rules, offset_in(image, image.gold.bytes), 2);
+  for (const U16* count : {&image.torches, &image.gems, &image.keys, &image.sextants}) {
+    rules.numbers.push_back({offset_in(image, count->bytes), 2, 99});
+    name_bytes(rules, offset_in(image, count->bytes), 2);
+  }
+  return rules;
+}
+
+const Rules& rules() {
+  static const Rules built = build_rules();
+  return built;
+}
+
+void check_saved(const std::uint8_t* before, const std::uint8_t* after) {
+  const Rules& r = rules();
+  for (std::size_t i = 0; i < kPartyFileSize; ++i) check(((before[i] ^ after[i]) & ~r.named[i]) == 0);
+  for (const NamedNumber& field : r.numbers) {
+    const std::uint64_t value = number_at(after, field);
+    check(value == number_at(before, field) || value <= field.highest);
+  }
+  for (const Rules::Letter& letter : r.letters)
+    check(after[letter.offset] == before[letter.offset] || letter.accepted.find(static_cast<char>(after[letter.offset])) != std::string::npos);
+  // A name is the old one or at most 15 characters and a NUL.
+  for (std::size_t at : r.names)
+    check(std::memcmp(before + at, after + at, kNameBytes) == 0 || std::memchr(after + at, 0, kNameBytes) != nullptr);
+}
+
+std::string work_directory;
+int work_fd = -1;
+int start_fd = -1;
+
+void remove_work_directory() {
+  if (work_directory.empty()) return;
+  for (const char* name : {"party.sav"}) unlink((work_directory + "/" + name).c_str());
+  rmdir(work_directory.c_str());
+}
+
+bool read_file(const char* name, std::uint8_t* buffer, std::size_t size, std::size_t& got) {
+  const int fd = open(name, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  got = 0;
+  for (;;) {
+    const ssize_t n = read(fd, buffer + got, size - got);
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+    if (got == size) break;
+  }
+  close(fd);
+  return true;
+}
+
+// Names in the work directory other than party.sav: what a save left behind.
+bool only_party_file() {
+  DIR* directory = opendir(".");
+  if (!directory) return false;
+  bool only = true;
+  while (const dirent* entry = readdir(directory)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != ".." && name != "party.sav") only = false;
+  }
+  closedir(directory);
+  return only;
+}
+
+}  // namespace
+
+// Each process works in a directory of its own (in memory where there is
+// one), since party.sav is read and saved in the current directory. Each
+// run goes there and back, so the fuzzer's own paths keep their meaning.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
+  std::string pattern = std::string(base) + "/varnethil-session.XXXXXX";
+  if (!mkdtemp(pattern.data())) {
+    std::perror("session fuzz: work directory");
+    std::exit(1);
+  }
+  work_directory = pattern;
+  std::atexit(remove_work_directory);
+  work_fd = open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  start_fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (work_fd < 0 || start_fd < 0) {
+    std::perror("session fuzz: work directory");
+    std::exit(1);
+  }
+  return 0;
+}
+
+namespace {
+
+void run_session(const std::uint8_t* data, std::size_t size) {
+  const std::size_t file_length = size < kPartyFileSize ? size : kPartyFileSize;
+  std::uint8_t before[kPartyFileSize] = {};
+  std::memcpy(before, data, file_length);
+  {
+    const int fd = open("party.sav", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    check(fd >= 0);
+    check(write(fd, data, file_length) == static_cast<ssize_t>(file_length));
+    close(fd);
+  }
+
+  SessionBackend backend(data + file_length, size - file_length);
+  Screen screen(backend);
+  Party party;
+  PosixFileOps files;
+  App app{screen, party, files};
+  int status = -1;
+  try {
+    run_program(app);
+  } catch (const KeysEnded&) {
+    backend.start_quitting();
+    try {
+      quit_and_save(app);
+      __builtin_trap();  // only Esc at the question comes back, and none is typed
+    } catch (const Exited& exited) {
+      status = exited.status;
+    }
+  } catch (const Exited& exited) {
+    status = exited.status;  // Quit & Save chosen among the keys
+  }
+  check(status == 0);
+  check(only_party_file());
+
+  std::uint8_t after[kPartyFileSize + 1];
+  std::size_t got = 0;
+  check(read_file("party.sav", after, sizeof after, got));
+  if (got == file_length && std::memcmp(after, data, file_length) == 0) return;  // not saved, or saved as it was
+  check(got == kPartyFileSize);
+  check_saved(before, after);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  check(fchdir(work_fd) == 0);
+  run_session(data, size);
+  check(fchdir(start_fd) == 0);
+  return 0;
+}
