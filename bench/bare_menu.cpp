@@ -10,7 +10,7 @@
 
 namespace {
 
-const char* const kEntries[8] = {"First Entry", "Second Entry", "Third Entry", "Fourth Entry",
+const char* const kEntries[8] = {"First Entry", "Second Entry", "Third Entry",   "Fourth Entry",
                                  "Fifth Entry", "Sixth Entry",  "Seventh Entry", "Last Entry"};
 
 }  // namespace

@@ -52,7 +52,7 @@ struct Subject {
 struct Results {
   std::string failure;
   std::size_t first_frame_bytes = 0;
-  int first_frame_erases = 0;  // erases of the whole screen in it
+  int first_frame_erases = 0;           // erases of the whole screen in it
   std::size_t first_frame_minimal = 0;  // its minimal diff from the blank terminal
   std::string first_frame;
   double first_frame_ms = 0;
@@ -95,14 +95,15 @@ double mean(const std::vector<double>& v) {
 std::string printable(const std::string& bytes) {
   std::string out;
   for (unsigned char c : bytes) {
-    if (c == 0x1B) out += "\\e";
-    else if (c < 0x20) out += "^" + std::string(1, static_cast<char>(c + '@'));
-    else out += static_cast<char>(c);
+    if (c == 0x1B)
+      out += "\\e";
+    else if (c < 0x20)
+      out += "^" + std::string(1, static_cast<char>(c + '@'));
+    else
+      out += static_cast<char>(c);
   }
   return out;
 }
-
-
 
 // How often bytes fed to the terminal, from `from` on, erase the whole
 // screen: each ed (or the CSI 2 J that clear ends with) found where the
@@ -128,9 +129,8 @@ Results measure(const Subject& subject, const Options& options, const std::strin
   const double quiet = options.quiet_ms;
 
   // Start-up: every byte until the complete first frame has settled.
-  const Settle first = session.settle(
-      session.started(), quiet, 10000 + subject.load_tones_ms,
-      [&](const TerminalScreen& screen) { return screen.contains(subject.marker); });
+  const Settle first = session.settle(session.started(), quiet, 10000 + subject.load_tones_ms,
+                                      [&](const TerminalScreen& screen) { return screen.contains(subject.marker); });
   if (!first.settled) {
     session.wait_exit(500);
     r.failure = session.exited() ? "ended with status " + std::to_string(session.exit_status()) +
@@ -251,7 +251,8 @@ WalkKey opens(const char* shown) { return WalkKey{"open from the menu", VTERM_KE
 // Every screen and the save question, in menu order; the save question
 // comes last, once edits have been made, so it is asked.
 const std::vector<WalkScreen> kWalk = {
-    {"player selection", 0,
+    {"player selection",
+     0,
      {opens("Select player to edit:"),
       {"digit typed", VTERM_KEY_NONE, "1", "Select player to edit:1"},
       {"Enter: open the player", VTERM_KEY_ENTER, nullptr, "Enter player name"},
@@ -263,9 +264,12 @@ const std::vector<WalkScreen> kWalk = {
     {"weapons", 2, {opens("Mystic Sword"), kDigit, kNextField, kBack}},
     {"spells", 3, {opens("Z-down"), kDigit, kNextField, kBack}},
     {"reagents", 4, {opens("Mandrake"), kDigit, kNextField, kBack}},
-    {"quest", 5,
-     {opens("Virtues: 0=Avatar"), {"digit typed", VTERM_KEY_NONE, "3", nullptr},
-      {"Enter: store, grid redrawn", VTERM_KEY_ENTER, nullptr, nullptr}, kBack}},
+    {"quest",
+     5,
+     {opens("Virtues: 0=Avatar"),
+      {"digit typed", VTERM_KEY_NONE, "3", nullptr},
+      {"Enter: store, grid redrawn", VTERM_KEY_ENTER, nullptr, nullptr},
+      kBack}},
     {"supplies", 6, {opens("Food (0-4294967295)"), kDigit, kNextField, kBack}},
     {"save question", 7, {opens("Do you wish to save them?"), kBack}},
 };
@@ -292,7 +296,8 @@ std::vector<Transition> walk_screens(const std::string& path, const Options& opt
     return out;
   }
   for (const WalkScreen& screen : kWalk) {
-    for (int i = 0; i < screen.downs; ++i) session.settle(session.send(session.screen().key(VTERM_KEY_DOWN)), quiet, 1000);
+    for (int i = 0; i < screen.downs; ++i)
+      session.settle(session.send(session.screen().key(VTERM_KEY_DOWN)), quiet, 1000);
     for (const WalkKey& key : screen.keys) {
       const Snapshot before = session.snapshot();
       const std::string bytes = key.key == VTERM_KEY_NONE ? std::string(key.text) : session.screen().key(key.key);
@@ -342,9 +347,10 @@ void print_results(const Subject& subject, const Results& r, const Options& opti
     std::printf("  not measured: the program %s\n", r.failure.c_str());
     return;
   }
-  std::printf("  first frame                %6zu bytes (minimal diff from a blank terminal %zu), whole-screen erases: %d%s\n",
-              r.first_frame_bytes, r.first_frame_minimal, r.first_frame_erases,
-              subject.load_tones_ms > 0 ? "   target < 2048, under the bare menu's" : "");
+  std::printf(
+      "  first frame                %6zu bytes (minimal diff from a blank terminal %zu), whole-screen erases: %d%s\n",
+      r.first_frame_bytes, r.first_frame_minimal, r.first_frame_erases,
+      subject.load_tones_ms > 0 ? "   target < 2048, under the bare menu's" : "");
   if (options.show) std::printf("    sent: %s\n", printable(r.first_frame).c_str());
   std::printf("  start to first frame       %9.2f ms", r.first_frame_ms);
   if (subject.load_tones_ms > 0)
@@ -353,7 +359,8 @@ void print_results(const Subject& subject, const Results& r, const Options& opti
   std::printf("\n");
   const double sent = mean(r.down_bytes), minimal = mean(r.down_minimal);
   std::printf("  per Down key (%zu moves)     %6.1f bytes (min %.0f, max %.0f); minimal diff %.1f bytes: %.2fx",
-              r.down_bytes.size(), sent, r.down_bytes.empty() ? NAN : *std::min_element(r.down_bytes.begin(), r.down_bytes.end()),
+              r.down_bytes.size(), sent,
+              r.down_bytes.empty() ? NAN : *std::min_element(r.down_bytes.begin(), r.down_bytes.end()),
               r.down_bytes.empty() ? NAN : *std::max_element(r.down_bytes.begin(), r.down_bytes.end()), minimal,
               sent / minimal);
   std::printf("%s\n", subject.load_tones_ms > 0 ? "   target <= 1.2x" : "");
@@ -368,9 +375,10 @@ void print_results(const Subject& subject, const Results& r, const Options& opti
               r.latencies.empty() ? NAN : *std::max_element(r.latencies.begin(), r.latencies.end()));
   if (r.latency_unsettled) std::printf("    %d keys brought no output within 1 s\n", r.latency_unsettled);
   if (subject.menu_sounds_tone)
-    std::printf("  200 ms alert tone (PgDn)   %6.2f ms CPU beyond idle (idle %.2f ms per %.0f ms); holds the menu %.1f ms;"
-                " %zu bytes, %d BEL   target < 5 ms CPU\n",
-                r.tone_cpu_ms, r.idle_cpu_ms, kToneWindowMs, r.tone_hold_ms, r.tone_bytes, r.tone_bells);
+    std::printf(
+        "  200 ms alert tone (PgDn)   %6.2f ms CPU beyond idle (idle %.2f ms per %.0f ms); holds the menu %.1f ms;"
+        " %zu bytes, %d BEL   target < 5 ms CPU\n",
+        r.tone_cpu_ms, r.idle_cpu_ms, kToneWindowMs, r.tone_hold_ms, r.tone_bytes, r.tone_bells);
   std::printf("  peak memory                %6.2f MiB VmHWM (VmRSS %.2f MiB)%s\n", r.hwm_kib / 1024.0,
               r.rss_kib / 1024.0, subject.load_tones_ms > 0 ? "          target < 4 MiB" : "");
   if (r.exit_status >= 0)
@@ -387,11 +395,16 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool has_value = i + 1 < argc;
-    if (a == "--keys" && has_value) options.keys = std::max(1, std::atoi(argv[++i]));
-    else if (a == "--quiet" && has_value) options.quiet_ms = std::max(1.0, std::atof(argv[++i]));
-    else if (a == "--show") options.show = true;
-    else if (a == "--program" && has_value) options.program = argv[++i];
-    else if (a == "--reference" && has_value) options.reference = argv[++i];
+    if (a == "--keys" && has_value)
+      options.keys = std::max(1, std::atoi(argv[++i]));
+    else if (a == "--quiet" && has_value)
+      options.quiet_ms = std::max(1.0, std::atof(argv[++i]));
+    else if (a == "--show")
+      options.show = true;
+    else if (a == "--program" && has_value)
+      options.program = argv[++i];
+    else if (a == "--reference" && has_value)
+      options.reference = argv[++i];
     else {
       std::fprintf(stderr, "usage: %s [--keys N] [--quiet MS] [--show] [--program PATH] [--reference PATH]\n", argv[0]);
       return 2;
@@ -424,18 +437,20 @@ int main(int argc, char** argv) {
   print_walk(walk, walk_failure, options);
 
   if (program_results.failure.empty() && reference_results.failure.empty()) {
-    std::printf("\nkey to settled, varnethil minus bare ncurses: median %+.3f ms, p95 %+.3f ms   target within 0.1 ms\n",
-                median(program_results.latencies) - median(reference_results.latencies),
-                percentile(program_results.latencies, 95) - percentile(reference_results.latencies, 95));
+    std::printf(
+        "\nkey to settled, varnethil minus bare ncurses: median %+.3f ms, p95 %+.3f ms   target within 0.1 ms\n",
+        median(program_results.latencies) - median(reference_results.latencies),
+        percentile(program_results.latencies, 95) - percentile(reference_results.latencies, 95));
     std::printf("first frame, varnethil minus bare ncurses: %+lld bytes   target below 0\n",
                 static_cast<long long>(program_results.first_frame_bytes) -
                     static_cast<long long>(reference_results.first_frame_bytes));
     std::printf("start to first frame beyond the tones, minus bare ncurses start: %+.2f ms\n",
                 program_results.first_frame_ms - kLoadTonesMs - reference_results.first_frame_ms);
   }
-  std::printf("\nFor scale, peers measured elsewhere the same way (first frame, per Down, minimal):\n"
-              "  bare ncurses menu 997 and 115 bytes (~92); dialog 4342 and 148; whiptail 2344 and 78 (73);\n"
-              "  each settles a key in about 0.26 ms and peaks at 2.5-3.9 MB.\n");
+  std::printf(
+      "\nFor scale, peers measured elsewhere the same way (first frame, per Down, minimal):\n"
+      "  bare ncurses menu 997 and 115 bytes (~92); dialog 4342 and 148; whiptail 2344 and 78 (73);\n"
+      "  each settles a key in about 0.26 ms and peaks at 2.5-3.9 MB.\n");
   fs::remove_all(directory);
   return 0;
 }

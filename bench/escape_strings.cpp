@@ -46,8 +46,8 @@ std::string EscapeStrings::move(int row, int column) const { return tiparm(cup_.
 
 std::string EscapeStrings::colour(const std::string& cap, int index, bool foreground) const {
   if (index & 0x1000000)
-    return std::string("\x1b[") + (foreground ? "38" : "48") + ";2;" + std::to_string((index >> 16) & 255) +
-           ";" + std::to_string((index >> 8) & 255) + ";" + std::to_string(index & 255) + "m";
+    return std::string("\x1b[") + (foreground ? "38" : "48") + ";2;" + std::to_string((index >> 16) & 255) + ";" +
+           std::to_string((index >> 8) & 255) + ";" + std::to_string(index & 255) + "m";
   return tiparm(cap.c_str(), index);
 }
 

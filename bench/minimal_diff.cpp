@@ -102,8 +102,8 @@ class Planner {
             ++blanks;
         if (blanks > 0) {
           const std::size_t by_spaces = static_cast<std::size_t>(blanks);
-          const std::size_t by_erase = strings_.erase_characters(blanks).size() +
-                                       (c + blanks < end ? strings_.move(row, c + blanks).size() : 0);
+          const std::size_t by_erase =
+              strings_.erase_characters(blanks).size() + (c + blanks < end ? strings_.move(row, c + blanks).size() : 0);
           if (by_erase < by_spaces) {
             erase(plan, row, c, blanks, cell.pen.background);
             plan.diff.changed_cells += blanks;

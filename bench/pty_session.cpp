@@ -135,8 +135,8 @@ void PtySession::reap(bool block) {
 }
 
 bool PtySession::wait_exit(double timeout_ms) {
-  const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                        std::chrono::duration<double, std::milli>(timeout_ms));
+  const auto until =
+      Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(timeout_ms));
   while (!exited_ && Clock::now() < until) {
     if (!eof_) read_once(std::min(until, Clock::now() + std::chrono::milliseconds(10)));
     reap(false);

@@ -23,7 +23,7 @@ struct Settle {
   std::size_t bytes = 0;    // output since the starting point
   double last_byte_ms = 0;  // from the starting point to the last byte before the quiet
   bool exited = false;
-  std::string output;       // the bytes themselves
+  std::string output;  // the bytes themselves
 };
 
 class PtySession {
@@ -56,7 +56,7 @@ class PtySession {
   bool wait_exit(double timeout_ms);
   bool exited() const { return exited_; }
   int exit_status() const { return exit_status_; }  // or 128 + signal
-  const rusage& usage() const { return usage_; }     // valid once exited
+  const rusage& usage() const { return usage_; }    // valid once exited
 
  private:
   // One poll and read; false when nothing came before the deadline.

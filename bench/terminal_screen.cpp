@@ -64,8 +64,7 @@ VTerm* open_terminal(int rows, int columns, VTermScreen** screen) {
 }  // namespace
 
 bool looks_same(const Cell& a, const Cell& b) {
-  if (a.glyph != b.glyph || a.pen.background != b.pen.background || a.pen.attributes != b.pen.attributes)
-    return false;
+  if (a.glyph != b.glyph || a.pen.background != b.pen.background || a.pen.attributes != b.pen.attributes) return false;
   // A blank shows no foreground unless it is reversed or underlined.
   if (a.glyph == U' ' && !(a.pen.attributes & (kReverse | kUnderline))) return true;
   return a.pen.foreground == b.pen.foreground;

@@ -15,8 +15,7 @@ int main(int argc, char** argv) {
   // Before the terminal checks: a usage error or --help needs no terminal,
   // and leaves it untouched.
   const varnethil::CommandLine command = varnethil::parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
-  if (command.action != varnethil::CommandAction::kEdit)
-    return varnethil::answer_command_line(command, stdout, stderr);
+  if (command.action != varnethil::CommandAction::kEdit) return varnethil::answer_command_line(command, stdout, stderr);
 
   std::string problem;
   const auto backend = varnethil::TerminalBackend::open(problem);

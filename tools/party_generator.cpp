@@ -15,8 +15,8 @@ namespace {
 // 16 characters: fills the name with no room for a NUL.
 constexpr char kFullLengthName[kNameBytes + 1] = "Maximilian Stark";
 // Bell, line feed, carriage return, escape, tab, backspace and others.
-constexpr char kControlName[kNameBytes] = {'R', 'o', '\x07', 'w', '\x0A', 'a', '\x0D', 'n', '\x1B', '\x09', '\x01',
-                                          '\x08', 'e', '\x7F', '\x1F', '\0'};
+constexpr char kControlName[kNameBytes] = {'R',    'o',    '\x07', 'w',    '\x0A', 'a',    '\x0D', 'n',
+                                           '\x1B', '\x09', '\x01', '\x08', 'e',    '\x7F', '\x1F', '\0'};
 
 void fill_player(PlayerRecord& p, int i) {
   p.max_hit_points.set(static_cast<std::uint16_t>(200 + 90 * i));  // 200-830

@@ -14,16 +14,16 @@
 namespace varnethil {
 
 struct PartyOptions {
-  bool counts_over_99 = false;      // every count 100 or more, up to 65535
-  bool gold_over_9999 = false;      // gold 10000
-  bool virtues_over_127 = false;    // virtues 128-999
-  bool virtues_over_999 = false;    // virtues 1000-65535
-  bool outside_tables = false;      // weapon, armour, type past their tables
-  bool odd_sex = false;             // a sex byte other than 0x0B/0x0C
-  bool odd_health = false;          // a health byte no letter stands for
-  bool name_without_nul = false;    // a name filling all 16 bytes
-  bool name_with_control_bytes = false;  // given to the player after `player`
-  int player = 0;                   // 0-7: the player the odd player values go to
+  bool counts_over_99 = false;               // every count 100 or more, up to 65535
+  bool gold_over_9999 = false;               // gold 10000
+  bool virtues_over_127 = false;             // virtues 128-999
+  bool virtues_over_999 = false;             // virtues 1000-65535
+  bool outside_tables = false;               // weapon, armour, type past their tables
+  bool odd_sex = false;                      // a sex byte other than 0x0B/0x0C
+  bool odd_health = false;                   // a health byte no letter stands for
+  bool name_without_nul = false;             // a name filling all 16 bytes
+  bool name_with_control_bytes = false;      // given to the player after `player`
+  int player = 0;                            // 0-7: the player the odd player values go to
   std::size_t file_length = kPartyFileSize;  // shorter cuts, longer pads
 };
 

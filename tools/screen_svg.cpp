@@ -20,12 +20,12 @@
 
 #include "app/app.h"
 #include "menu/main_menu.h"
+#include "menu/screen_list.h"
 #include "party/file_ops.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/key_words.h"
 #include "platform/headless/screen_svg.h"
 #include "screen/screen.h"
-#include "menu/screen_list.h"
 #include "tools/party_generator.h"
 
 namespace fs = std::filesystem;
@@ -58,8 +58,7 @@ std::string picture(const ScreenRow& shot) {
   } catch (const ScriptEnded&) {
     return screen_to_svg(backend.last_frame() ? *backend.last_frame() : screen.model());
   } catch (const ProgramExit& exit) {
-    fail(std::string("the keys for ") + shot.name + " ended the program (status " +
-         std::to_string(exit.status) + ")");
+    fail(std::string("the keys for ") + shot.name + " ended the program (status " + std::to_string(exit.status) + ")");
   }
   fail(std::string("the program returned during ") + shot.name);
 }

@@ -13,10 +13,10 @@
 
 namespace {
 
-constexpr int kSilence = 500;           // below this the signal counts as silence
-constexpr double kPauseMs = 2.0;        // a longer silence ends a tone
-constexpr double kPitchChange = 0.4;    // a half period this much off the tone's own is a new tone
-constexpr int kConfirm = 4;             // ... when this many in a row are off the same way
+constexpr int kSilence = 500;         // below this the signal counts as silence
+constexpr double kPauseMs = 2.0;      // a longer silence ends a tone
+constexpr double kPitchChange = 0.4;  // a half period this much off the tone's own is a new tone
+constexpr int kConfirm = 4;           // ... when this many in a row are off the same way
 constexpr double kShortestToneMs = 5.0;
 
 struct Tone {

@@ -52,8 +52,8 @@ constexpr CountScreen reagent_count_screen{.counts = [](PartyImage& p) { return 
                                            .label_columns = {1, 0},
                                            .count_columns = {14, 0},
                                            .prompt_row = 13};
-static_assert(well_formed(armour_count_screen) && well_formed(weapon_count_screen) &&
-              well_formed(spell_count_screen) && well_formed(reagent_count_screen));
+static_assert(well_formed(armour_count_screen) && well_formed(weapon_count_screen) && well_formed(spell_count_screen) &&
+              well_formed(reagent_count_screen));
 
 void draw_armour_screen(App& app) { draw_count_screen(app, armour_count_screen); }
 void draw_weapons_screen(App& app) { draw_count_screen(app, weapon_count_screen); }

@@ -16,8 +16,8 @@ constexpr std::int64_t kHighestCount = 99;
 
 void redraw_count(App& app, const CountScreen& screen, int item) {
   const U16& count = screen.counts(app.party.image)[item];
-  show_stored_number(app.screen, count_row(screen, item), count_column(screen, item), kFieldWidth,
-                     count.get(), kWidestCount);
+  show_stored_number(app.screen, count_row(screen, item), count_column(screen, item), kFieldWidth, count.get(),
+                     kWidestCount);
 }
 
 }  // namespace
@@ -28,9 +28,7 @@ int count_column(const CountScreen& screen, int item) { return screen.count_colu
 
 int next_count_item(const CountScreen& screen, int item) { return (item + 1) % screen.items; }
 
-int previous_count_item(const CountScreen& screen, int item) {
-  return (item + screen.items - 1) % screen.items;
-}
+int previous_count_item(const CountScreen& screen, int item) { return (item + screen.items - 1) % screen.items; }
 
 void draw_count_screen(App& app, const CountScreen& screen) {
   Screen& s = app.screen;
@@ -73,10 +71,8 @@ void edit_counts(App& app, const CountScreen& screen) {
         redraw_count(app, screen, item);
         item = previous_count_item(screen, item);
         break;
-      case FieldMove::kLeave:
-        return;
-      case FieldMove::kStay:
-        break;  // what was typed is dropped; the same field opens again
+      case FieldMove::kLeave: return;
+      case FieldMove::kStay: break;  // what was typed is dropped; the same field opens again
     }
   }
 }

@@ -14,11 +14,11 @@ struct CountScreen {
   U16* (*counts)(PartyImage&);  // the screen's count array, entry i named by names entry i
   const NameTable* names;
   int items;
-  int item_rows;            // items fill the left column first, from screen row 5
-  int columns;              // 1 or 2
-  int label_width;          // the name is left-aligned in this many characters, then ':'
-  int label_columns[2];     // screen column of each column's labels
-  int count_columns[2];     // screen column of each column's counts and fields
+  int item_rows;         // items fill the left column first, from screen row 5
+  int columns;           // 1 or 2
+  int label_width;       // the name is left-aligned in this many characters, then ':'
+  int label_columns[2];  // screen column of each column's labels
+  int count_columns[2];  // screen column of each column's counts and fields
   int prompt_row;
 };
 

@@ -158,16 +158,10 @@ void edit_other_items(App& app) {
           move_by(+1);
         }
         break;
-      case FieldMove::kNext:
-        move_by(+1);
-        break;
-      case FieldMove::kPrevious:
-        move_by(-1);
-        break;
-      case FieldMove::kLeave:
-        return;
-      case FieldMove::kStay:
-        break;  // what was typed is dropped; the same field opens again
+      case FieldMove::kNext: move_by(+1); break;
+      case FieldMove::kPrevious: move_by(-1); break;
+      case FieldMove::kLeave: return;
+      case FieldMove::kStay: break;  // what was typed is dropped; the same field opens again
     }
   }
 }

@@ -65,9 +65,7 @@ const LetterCode* letter_for_byte(const PlayerField& field, std::uint32_t byte) 
 // Puts the field's starting text, made from the stored value, into entry.
 void prepare_entry(const PlayerField& field, const PlayerRecord& record, char* entry) {
   switch (field.kind) {
-    case FieldKind::kName:
-      std::strcpy(entry, PlayerNameText(record).text);
-      break;
+    case FieldKind::kName: std::strcpy(entry, PlayerNameText(record).text); break;
     case FieldKind::kNumber:
     case FieldKind::kChoice:
       std::snprintf(entry, kEntryBytes, field.value_format, static_cast<unsigned>(field.target.get(record)));
@@ -87,16 +85,10 @@ void prepare_entry(const PlayerField& field, const PlayerRecord& record, char* e
 // Shows the stored value at the field's place, as the starting text holds it.
 void show_stored_value(Screen& screen, const PlayerField& field, const char* entry) {
   switch (field.kind) {
-    case FieldKind::kName:
-      screen.print_at(kFieldRow, kFieldColumn, kValueColours, field.value_format, entry);
-      break;
+    case FieldKind::kName: screen.print_at(kFieldRow, kFieldColumn, kValueColours, field.value_format, entry); break;
     case FieldKind::kNumber:
-    case FieldKind::kChoice:
-      screen.print_at(kFieldRow, kFieldColumn, kValueColours, "%s", entry);
-      break;
-    case FieldKind::kLetter:
-      screen.print_at(kFieldRow, kFieldColumn, kValueColours, "%.1s", entry);
-      break;
+    case FieldKind::kChoice: screen.print_at(kFieldRow, kFieldColumn, kValueColours, "%s", entry); break;
+    case FieldKind::kLetter: screen.print_at(kFieldRow, kFieldColumn, kValueColours, "%.1s", entry); break;
   }
 }
 
@@ -106,11 +98,9 @@ void show_stored_value(Screen& screen, const PlayerField& field, const char* ent
 bool stored_outside(const PlayerField& field, const PlayerRecord& record) {
   const std::uint32_t stored = field.target.get(record);
   switch (field.kind) {
-    case FieldKind::kName:
-      return false;
+    case FieldKind::kName: return false;
     case FieldKind::kNumber:
-    case FieldKind::kChoice:
-      return stored < field.low || stored > field.high;
+    case FieldKind::kChoice: return stored < field.low || stored > field.high;
     case FieldKind::kLetter: {
       const std::uint32_t upper = stored >= 'a' && stored <= 'z' ? stored - 'a' + 'A' : stored;
       return letter_for_byte(field, upper) == nullptr;
@@ -121,8 +111,8 @@ bool stored_outside(const PlayerField& field, const PlayerRecord& record) {
 
 // The value an Enter gives at a number, choice or letter field, or nothing
 // when the entry is refused.
-std::optional<std::uint32_t> checked_value(const PlayerField& field, const PlayerRecord& record,
-                                           const char* entry, bool edited) {
+std::optional<std::uint32_t> checked_value(const PlayerField& field, const PlayerRecord& record, const char* entry,
+                                           bool edited) {
   const std::uint32_t stored = field.target.get(record);
   if (field.kind == FieldKind::kLetter) {
     for (const LetterCode& code : field.letters)
@@ -154,10 +144,8 @@ bool ask_field(App& app, int player, const PlayerField& field, char* entry) {
       for (char* c = entry; *c; ++c) *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
 
     switch (response_to(field.kind, code)) {
-      case Response::kLeave:
-        return false;
-      case Response::kReprompt:
-        continue;
+      case Response::kLeave: return false;
+      case Response::kReprompt: continue;
       case Response::kOptionBox:
         show_option_box(screen, *field.box);
         draw_player_sheet(app, player);

@@ -26,7 +26,7 @@ constexpr PlayerField number(const char* prompt, U16 PlayerRecord::*word, std::i
 }
 
 constexpr PlayerField choice(const char* prompt, FieldTarget target, std::int64_t high, const NameTable& names,
-                   const OptionBox& box, SheetLine sheet) {
+                             const OptionBox& box, SheetLine sheet) {
   return {.prompt = prompt,
           .width = 2,
           .kind = FieldKind::kChoice,
@@ -40,7 +40,7 @@ constexpr PlayerField choice(const char* prompt, FieldTarget target, std::int64_
 }
 
 constexpr PlayerField letter(const char* prompt, std::uint8_t PlayerRecord::*byte, std::span<const LetterCode> letters,
-                   bool shows_unknown_byte, SheetLine sheet) {
+                             bool shows_unknown_byte, SheetLine sheet) {
   return {.prompt = prompt,
           .width = 1,
           .kind = FieldKind::kLetter,
@@ -59,13 +59,11 @@ constinit const std::array<PlayerField, kPlayerFieldCount> player_fields = {{
      .sheet = {5, 1, "Player name:  %-16s"},
      .value_format = "%-15s"},
     number("Enter player Hit Points (0-999)\n>", &PlayerRecord::hit_points, 999, {7, 1, "Hit Points:   %5u"}),
-    number("Enter player MAX Hit Points (0-999)\n>", &PlayerRecord::max_hit_points, 999,
-           {8, 1, "Max HP:       %5u"}),
+    number("Enter player MAX Hit Points (0-999)\n>", &PlayerRecord::max_hit_points, 999, {8, 1, "Max HP:       %5u"}),
     number("Enter player Experience (0-9999)\n>", &PlayerRecord::experience, 9999, {9, 1, "Experience:   %5u"}),
     number("Enter player Strength (0-99)\n>", &PlayerRecord::strength, 99, {10, 1, "Strength:     %5u"}),
     number("Enter player Dexterity (0-99)\n>", &PlayerRecord::dexterity, 99, {11, 1, "Dexterity:    %5u"}),
-    number("Enter player Intelligence (0-99)\n>", &PlayerRecord::intelligence, 99,
-           {12, 1, "Intellegence: %5u"}),
+    number("Enter player Intelligence (0-99)\n>", &PlayerRecord::intelligence, 99, {12, 1, "Intellegence: %5u"}),
     number("Enter player Magic (0-999)\n>", &PlayerRecord::magic_points, 999, {13, 1, "Magic Points: %5u"}),
     number("Enter player Unknown (0-65535)\n>", &PlayerRecord::unknown, 65535, {7, 41, "Unknown:      %5u"}),
     choice("Enter player Weapon (0-15)\n>", {.word = &PlayerRecord::weapon}, 15, weapon_names, kWeaponBox,

@@ -25,9 +25,7 @@ struct FieldTarget {
   U16 PlayerRecord::*word = nullptr;
   std::uint8_t PlayerRecord::*byte = nullptr;
 
-  std::uint32_t get(const PlayerRecord& record) const {
-    return word ? (record.*word).get() : record.*byte;
-  }
+  std::uint32_t get(const PlayerRecord& record) const { return word ? (record.*word).get() : record.*byte; }
   void set(PlayerRecord& record, std::uint32_t value) const {
     if (word)
       (record.*word).set(static_cast<std::uint16_t>(value));
@@ -68,11 +66,11 @@ struct PlayerField {
   int width;
   FieldKind kind;
   SheetLine sheet;
-  FieldTarget target{};             // number, choice, letter
-  const char* value_format = "";    // row 16 and starting text: number, choice
-  std::int64_t low = 0, high = 0;   // accepted range: number, choice
-  const NameTable* names = nullptr;  // choice: the names the sheet shows
-  const OptionBox* box = nullptr;    // choice
+  FieldTarget target{};                   // number, choice, letter
+  const char* value_format = "";          // row 16 and starting text: number, choice
+  std::int64_t low = 0, high = 0;         // accepted range: number, choice
+  const NameTable* names = nullptr;       // choice: the names the sheet shows
+  const OptionBox* box = nullptr;         // choice
   std::span<const LetterCode> letters{};  // letter
   // Letter fields: whether a stored byte no letter stands for is itself the
   // starting text, or leaves the field blank.

@@ -61,7 +61,11 @@ constexpr std::array<QuestCell, kQuestCellCount> quest_cells = {{
     rune(5),
     rune(6),
     rune(7),
-    {.column = 0, .row_index = 16, .label = "Moves Made", .kind = QuestCellKind::kMoves, .width = 10,
+    {.column = 0,
+     .row_index = 16,
+     .label = "Moves Made",
+     .kind = QuestCellKind::kMoves,
+     .width = 10,
      .maximum = 4294967295},
     stone(0),
     stone(1),
@@ -117,14 +121,10 @@ void store_quest_number(PartyImage& image, const QuestCell& cell, std::uint32_t 
 bool quest_bit(const PartyImage& image, const QuestCell& cell) {
   const std::uint32_t mask = 1u << cell.bit;
   switch (cell.bit_set) {
-    case QuestBitSet::kRunes:
-      return (image.runes & mask) != 0;
-    case QuestBitSet::kStones:
-      return (image.stones & mask) != 0;
-    case QuestBitSet::kQuestItems:
-      return (image.quest_items.get() & mask) != 0;
-    case QuestBitSet::kNone:
-      break;
+    case QuestBitSet::kRunes: return (image.runes & mask) != 0;
+    case QuestBitSet::kStones: return (image.stones & mask) != 0;
+    case QuestBitSet::kQuestItems: return (image.quest_items.get() & mask) != 0;
+    case QuestBitSet::kNone: break;
   }
   return false;
 }
@@ -133,17 +133,12 @@ void set_quest_bit(PartyImage& image, const QuestCell& cell, bool on) {
   const std::uint32_t mask = 1u << cell.bit;
   auto apply = [&](std::uint32_t bits) { return on ? (bits | mask) : (bits & ~mask); };
   switch (cell.bit_set) {
-    case QuestBitSet::kRunes:
-      image.runes = static_cast<std::uint8_t>(apply(image.runes));
-      break;
-    case QuestBitSet::kStones:
-      image.stones = static_cast<std::uint8_t>(apply(image.stones));
-      break;
+    case QuestBitSet::kRunes: image.runes = static_cast<std::uint8_t>(apply(image.runes)); break;
+    case QuestBitSet::kStones: image.stones = static_cast<std::uint8_t>(apply(image.stones)); break;
     case QuestBitSet::kQuestItems:
       image.quest_items.set(static_cast<std::uint16_t>(apply(image.quest_items.get())));
       break;
-    case QuestBitSet::kNone:
-      break;
+    case QuestBitSet::kNone: break;
   }
 }
 

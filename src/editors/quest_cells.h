@@ -31,9 +31,9 @@ struct QuestCell {
   const NameTable* names = nullptr;
   int name = 0;
   QuestCellKind kind;
-  int width;                     // field width: 3, 10 or 1
-  std::int64_t maximum = 0;      // largest accepted number (numbers only)
-  int virtue = 0;                // kVirtue: the virtues entry
+  int width;                                 // field width: 3, 10 or 1
+  std::int64_t maximum = 0;                  // largest accepted number (numbers only)
+  int virtue = 0;                            // kVirtue: the virtues entry
   QuestBitSet bit_set = QuestBitSet::kNone;  // kYesNo: the bit set and the bit in it
   int bit = 0;
 

@@ -26,9 +26,7 @@ void prepare_edit_text(const PartyImage& image, const QuestCell& cell, char (&te
     case QuestCellKind::kMoves:
       std::snprintf(text, sizeof text, "%-10lu", static_cast<unsigned long>(quest_number(image, cell)));
       break;
-    case QuestCellKind::kYesNo:
-      std::snprintf(text, sizeof text, "%s", quest_bit(image, cell) ? "Y" : "N");
-      break;
+    case QuestCellKind::kYesNo: std::snprintf(text, sizeof text, "%s", quest_bit(image, cell) ? "Y" : "N"); break;
   }
 }
 
@@ -80,10 +78,8 @@ void edit_quest_items(App& app) {
         draw_quest_screen(app);
         cursor = previous_quest_cell(cursor);
         break;
-      case FieldMove::kLeave:
-        return;
-      case FieldMove::kStay:
-        break;  // nothing stored or redrawn; the same field again
+      case FieldMove::kLeave: return;
+      case FieldMove::kStay: break;  // nothing stored or redrawn; the same field again
     }
   }
 }

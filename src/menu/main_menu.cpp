@@ -33,24 +33,13 @@ int choose_entry(Screen& screen) {
     if (key != kExtendedKey) continue;  // other ordinary keys mean nothing here
     switch (scan) {
       case scan_codes::kUp:
-      case scan_codes::kLeft:
-        highlight = highlight == 0 ? kLastEntry : highlight - 1;
-        break;
+      case scan_codes::kLeft: highlight = highlight == 0 ? kLastEntry : highlight - 1; break;
       case scan_codes::kDown:
-      case scan_codes::kRight:
-        highlight = highlight == kLastEntry ? 0 : highlight + 1;
-        break;
-      case scan_codes::kHome:
-        highlight = 0;
-        break;
-      case scan_codes::kEnd:
-        highlight = kLastEntry;
-        break;
-      case scan_codes::kPaste:
-        break;  // a paste means nothing here, like any ordinary key
-      default:
-        screen.alert_tone();
-        break;
+      case scan_codes::kRight: highlight = highlight == kLastEntry ? 0 : highlight + 1; break;
+      case scan_codes::kHome: highlight = 0; break;
+      case scan_codes::kEnd: highlight = kLastEntry; break;
+      case scan_codes::kPaste: break;  // a paste means nothing here, like any ordinary key
+      default: screen.alert_tone(); break;
     }
   }
 }

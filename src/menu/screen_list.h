@@ -92,8 +92,7 @@ constexpr std::array<MenuEntry, entry_count()> entries() {
 }  // namespace screen_list_detail
 
 // The menu's entries, in the order they are listed and shown.
-inline constexpr std::array<MenuEntry, screen_list_detail::entry_count()> menu_entries =
-    screen_list_detail::entries();
+inline constexpr std::array<MenuEntry, screen_list_detail::entry_count()> menu_entries = screen_list_detail::entries();
 
 // The row of that name, or nullptr.
 const ScreenRow* find_screen(std::string_view name);

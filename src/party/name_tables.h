@@ -8,15 +8,13 @@
 namespace varnethil {
 
 struct NameTable {
-  const char* slots;      // entries * slot_size bytes
+  const char* slots;  // entries * slot_size bytes
   std::size_t entries;
   std::size_t slot_size;  // longest name + 1
 
   // The name of entry index; "?" for an index outside the table, which only
   // a file can bring.
-  const char* name(std::uint32_t index) const {
-    return index < entries ? slots + index * slot_size : "?";
-  }
+  const char* name(std::uint32_t index) const { return index < entries ? slots + index * slot_size : "?"; }
 };
 
 extern const NameTable weapon_names;

@@ -26,8 +26,7 @@ std::string reason_for(int error) { return error == kNotRegularFile ? "not a reg
 // screen; then the fixed message on stdout and the path with its problem
 // ("varnethil: PATH: REASON") on stderr; then ends the program through the
 // backend, which does not return: callers return straight after all the same.
-void end_program(Screen& screen, int status, const char* message, const std::string& path,
-                 const std::string& problem) {
+void end_program(Screen& screen, int status, const char* message, const std::string& path, const std::string& problem) {
   Backend& backend = screen.backend();
   backend.release_terminal();
   if (*message != '\0') backend.write_stdout(message);

@@ -66,8 +66,8 @@ struct PartyImage {
   U16 quest_items;  // bit 0 and bits 2-9 edited; the rest carried through
   std::uint8_t location_x;
   std::uint8_t location_y;
-  std::uint8_t stones;  // bit i = stone colour i
-  std::uint8_t runes;   // bit i = rune of virtue i
+  std::uint8_t stones;        // bit i = stone colour i
+  std::uint8_t runes;         // bit i = rune of virtue i
   std::uint8_t trailing[30];  // not interpreted; carried through
 
   std::uint8_t* data() { return reinterpret_cast<std::uint8_t*>(this); }

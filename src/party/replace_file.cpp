@@ -65,8 +65,7 @@ bool stale_temporary_of(const std::string& candidate, const std::string& name) {
   return ::kill(*pid, 0) != 0 && errno == ESRCH;
 }
 
-void remove_stale_temporaries(FileOps& files, int directory_fd, const std::string& directory,
-                              const std::string& name) {
+void remove_stale_temporaries(FileOps& files, int directory_fd, const std::string& directory, const std::string& name) {
   for (const std::string& candidate : files.list_directory(directory.c_str()))
     if (stale_temporary_of(candidate, name)) files.unlinkat(directory_fd, candidate.c_str());
 }
@@ -130,8 +129,8 @@ ReplaceResult replace_through_named_file(FileOps& files, int directory_fd, const
   return ReplaceResult{true, {}};
 }
 
-ReplaceResult replace_in_directory(FileOps& files, int directory_fd, const std::string& name,
-                                   const struct stat* old, const void* bytes, std::size_t size) {
+ReplaceResult replace_in_directory(FileOps& files, int directory_fd, const std::string& name, const struct stat* old,
+                                   const void* bytes, std::size_t size) {
   // Made with the old file's mode from the start, so it is never more open
   // than that; the umask may narrow it until the exact mode is set.
   const mode_t create_mode = old != nullptr ? old->st_mode & 07777 : 0666;

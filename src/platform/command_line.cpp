@@ -74,23 +74,14 @@ std::string usage_text() {
          "or the terminal cannot be used, 2 for a usage error. See varnethil(1).\n";
 }
 
-std::string usage_error_line(const std::string& problem) {
-  return "varnethil: " + problem + "; usage: " + kSynopsis;
-}
+std::string usage_error_line(const std::string& problem) { return "varnethil: " + problem + "; usage: " + kSynopsis; }
 
 int answer_command_line(const CommandLine& command, std::FILE* out, std::FILE* err) {
   switch (command.action) {
-    case CommandAction::kUsageError:
-      std::fprintf(err, "%s\n", usage_error_line(command.problem).c_str());
-      return 2;
-    case CommandAction::kHelp:
-      std::fputs(usage_text().c_str(), out);
-      break;
-    case CommandAction::kVersion:
-      std::fprintf(out, "varnethil %s\n", program_version());
-      break;
-    case CommandAction::kEdit:
-      return 0;
+    case CommandAction::kUsageError: std::fprintf(err, "%s\n", usage_error_line(command.problem).c_str()); return 2;
+    case CommandAction::kHelp: std::fputs(usage_text().c_str(), out); break;
+    case CommandAction::kVersion: std::fprintf(out, "varnethil %s\n", program_version()); break;
+    case CommandAction::kEdit: return 0;
   }
   if (std::fflush(out) != 0 || std::ferror(out)) {
     std::fprintf(err, "varnethil: write error: %s\n", std::strerror(errno));

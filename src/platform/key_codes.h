@@ -10,9 +10,8 @@ namespace varnethil {
 constexpr std::uint8_t kExtendedKey = 0;
 
 namespace scan_codes {
-constexpr std::uint8_t kShiftTab = 15, kF1 = 59, kF10 = 68, kHome = 71, kUp = 72, kPageUp = 73, kLeft = 75,
-                       kRight = 77, kEnd = 79, kDown = 80, kPageDown = 81, kInsert = 82, kDelete = 83,
-                       kF11 = 133, kF12 = 134;
+constexpr std::uint8_t kShiftTab = 15, kF1 = 59, kF10 = 68, kHome = 71, kUp = 72, kPageUp = 73, kLeft = 75, kRight = 77,
+                       kEnd = 79, kDown = 80, kPageDown = 81, kInsert = 82, kDelete = 83, kF11 = 133, kF12 = 134;
 // Alt+key, Ctrl+arrow and any other sequence nothing is defined for: one
 // extended key that no screen acts on.
 constexpr std::uint8_t kUnknown = 0xFF;

@@ -32,15 +32,11 @@ void ScreenModel::new_line() {
 
 void ScreenModel::write_char(std::uint8_t code) {
   switch (code) {
-    case '\n':
-      new_line();
-      return;
-    case '\r':
-      column_ = 1;
-      return;
+    case '\n': new_line(); return;
+    case '\r': column_ = 1; return;
     default:
-      cells_[index(row_, column_)] = Cell{code, static_cast<std::uint8_t>(foreground_),
-                                          static_cast<std::uint8_t>(background_)};
+      cells_[index(row_, column_)] =
+          Cell{code, static_cast<std::uint8_t>(foreground_), static_cast<std::uint8_t>(background_)};
       if (column_ == kScreenColumns)
         new_line();
       else

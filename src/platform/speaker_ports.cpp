@@ -30,8 +30,7 @@ void SpeakerPortDecoder::out(std::uint16_t port, std::uint8_t value) {
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -5,8 +5,8 @@
 namespace varnethil {
 
 bool write_all(int fd, std::string_view bytes) {
-  return write_all_with([fd](const void* data, std::size_t count) { return ::write(fd, data, count); },
-                        bytes.data(), bytes.size());
+  return write_all_with([fd](const void* data, std::size_t count) { return ::write(fd, data, count); }, bytes.data(),
+                        bytes.size());
 }
 
 }  // namespace varnethil

@@ -118,17 +118,11 @@ FieldResult FieldEdit::run() {
 
     if (key != kExtendedKey) {
       switch (key) {
-        case kEnter:
-          text_[width_] = '\0';
-          return finish(FIELD_ENTER);
-        case kEscape:
-          return finish(FIELD_ESCAPE);
-        case kTab:
-          return finish(FIELD_TAB);
-        case '[':
-          return finish(FIELD_F11);
-        case ']':
-          return finish(FIELD_F12);
+        case kEnter: text_[width_] = '\0'; return finish(FIELD_ENTER);
+        case kEscape: return finish(FIELD_ESCAPE);
+        case kTab: return finish(FIELD_TAB);
+        case '[': return finish(FIELD_F11);
+        case ']': return finish(FIELD_F12);
         case kBackspace:
           if (p_ == 0) {
             screen_.alert_tone();
@@ -146,26 +140,15 @@ FieldResult FieldEdit::run() {
       continue;
     }
     switch (scan) {
-      case scan_codes::kShiftTab:
-        return finish(FIELD_BACK_TAB);
-      case scan_codes::kUp:
-        return finish(FIELD_UP);
-      case scan_codes::kDown:
-        return finish(FIELD_DOWN);
-      case scan_codes::kPageUp:
-        return finish(FIELD_PAGE_UP);
-      case scan_codes::kPageDown:
-        return finish(FIELD_PAGE_DOWN);
-      case scan_codes::kF11:
-        return finish(FIELD_F11);
-      case scan_codes::kF12:
-        return finish(FIELD_F12);
-      case scan_codes::kHome:
-        p_ = 0;
-        break;
-      case scan_codes::kEnd:
-        p_ = width_;
-        break;
+      case scan_codes::kShiftTab: return finish(FIELD_BACK_TAB);
+      case scan_codes::kUp: return finish(FIELD_UP);
+      case scan_codes::kDown: return finish(FIELD_DOWN);
+      case scan_codes::kPageUp: return finish(FIELD_PAGE_UP);
+      case scan_codes::kPageDown: return finish(FIELD_PAGE_DOWN);
+      case scan_codes::kF11: return finish(FIELD_F11);
+      case scan_codes::kF12: return finish(FIELD_F12);
+      case scan_codes::kHome: p_ = 0; break;
+      case scan_codes::kEnd: p_ = width_; break;
       case scan_codes::kLeft:
         if (p_ > 0)
           --p_;
@@ -178,14 +161,9 @@ FieldResult FieldEdit::run() {
         else
           screen_.alert_tone();
         break;
-      case scan_codes::kDelete:
-        delete_at_cursor();
-        break;
-      case scan_codes::kPaste:
-        type_pasted(pasted);
-        break;
-      default:
-        break;
+      case scan_codes::kDelete: delete_at_cursor(); break;
+      case scan_codes::kPaste: type_pasted(pasted); break;
+      default: break;
     }
   }
 }
@@ -194,21 +172,16 @@ FieldResult FieldEdit::run() {
 
 FieldMove field_move(FieldExit exit) {
   switch (exit) {
-    case FIELD_ENTER:
-      return FieldMove::kJudge;
+    case FIELD_ENTER: return FieldMove::kJudge;
     case FIELD_PAGE_DOWN:
     case FIELD_TAB:
-    case FIELD_DOWN:
-      return FieldMove::kNext;
+    case FIELD_DOWN: return FieldMove::kNext;
     case FIELD_PAGE_UP:
     case FIELD_BACK_TAB:
-    case FIELD_UP:
-      return FieldMove::kPrevious;
-    case FIELD_ESCAPE:
-      return FieldMove::kLeave;
+    case FIELD_UP: return FieldMove::kPrevious;
+    case FIELD_ESCAPE: return FieldMove::kLeave;
     case FIELD_F11:
-    case FIELD_F12:
-      break;
+    case FIELD_F12: break;
   }
   return FieldMove::kStay;
 }

@@ -89,8 +89,8 @@ void Screen::tone(int frequency, int milliseconds) {
 
 void Screen::wait_ms(std::int32_t milliseconds) {
   // Unsigned arithmetic: the deadline may pass the end of the 32-bit range.
-  const std::int32_t target = static_cast<std::int32_t>(
-      static_cast<std::uint32_t>(backend_.clock_ms()) + static_cast<std::uint32_t>(milliseconds));
+  const std::int32_t target = static_cast<std::int32_t>(static_cast<std::uint32_t>(backend_.clock_ms()) +
+                                                        static_cast<std::uint32_t>(milliseconds));
   for (;;) {
     const std::int32_t now = backend_.clock_ms();
     if (milliseconds <= 0 ||
@@ -118,8 +118,7 @@ void Screen::discard_waiting_keys() {
 std::string Screen::current_date_text() {
   const CalendarDate date = backend_.today();
   char text[16];
-  std::snprintf(text, sizeof text, "%02d/%02d/%02d", date.month % 100, date.day % 100,
-                ((date.year % 100) + 100) % 100);
+  std::snprintf(text, sizeof text, "%02d/%02d/%02d", date.month % 100, date.day % 100, ((date.year % 100) + 100) % 100);
   return text;
 }
 

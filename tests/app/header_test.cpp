@@ -65,8 +65,8 @@ TEST(DrawHeader, DateIsMonthDayAndYearOfTheCentury) {
     CalendarDate date;
     const char* shown;
   };
-  for (const Case& c : {Case{{2005, 1, 9}, "01/09/05"}, Case{{2000, 1, 1}, "01/01/00"},
-                        Case{{2001, 3, 5}, "03/05/01"}, Case{{1999, 12, 31}, "12/31/99"}}) {
+  for (const Case& c : {Case{{2005, 1, 9}, "01/09/05"}, Case{{2000, 1, 1}, "01/01/00"}, Case{{2001, 3, 5}, "03/05/01"},
+                        Case{{1999, 12, 31}, "12/31/99"}}) {
     TestApp t;
     t.backend.set_date(c.date);
     draw_header(t.screen);

@@ -30,9 +30,7 @@ const SoundCase kSoundCases[] = {
 
 class BellsUnderTmux : public ::testing::TestWithParam<SoundCase> {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(TmuxSession::tmux_available()) << "tmux is not installed";
-  }
+  void SetUp() override { ASSERT_TRUE(TmuxSession::tmux_available()) << "tmux is not installed"; }
 
   // No server anywhere: the runtime directory is the case's own, empty one,
   // and PULSE_SERVER names nothing.

@@ -14,9 +14,9 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -180,27 +180,87 @@ const CommandCase kCommandCases[] = {
     {"help after an operand", {"saves", "-h"}, Input::kTerminal, "<usage>", true, "", 0, false},
     {"help wins over an unknown option", {"-x", "--help"}, Input::kTerminal, "<usage>", true, "", 0, false},
     {"version wins over two operands", {"a", "b", "-V"}, Input::kTerminal, kVersionLine, true, "", 0, false},
-    {"unknown option", {"-x"}, Input::kTerminal, "", true, std::string("varnethil: unknown option '-x'; ") + kUsageLine,
-     2, false},
-    {"unknown long option", {"--colour"}, Input::kTerminal, "", true,
-     std::string("varnethil: unknown option '--colour'; ") + kUsageLine, 2, false},
-    {"unknown option without a terminal", {"-x"}, Input::kNoTerminal, "", true,
-     std::string("varnethil: unknown option '-x'; ") + kUsageLine, 2, std::nullopt},
-    {"two operands", {"saves", "party.sav"}, Input::kTerminal, "", true,
-     std::string("varnethil: more than one PATH: 'party.sav'; ") + kUsageLine, 2, false},
-    {"two operands without a terminal", {"saves", "party.sav"}, Input::kNoTerminal, "", true,
-     std::string("varnethil: more than one PATH: 'party.sav'; ") + kUsageLine, 2, std::nullopt},
-    {"an option after -- is an operand", {"--", "saves", "--help"}, Input::kTerminal, "", true,
-     std::string("varnethil: more than one PATH: '--help'; ") + kUsageLine, 2, false},
-    {"missing path", {"nothere.sav"}, Input::kTerminal, kOpenMessage, false,
-     "varnethil: nothere.sav: No such file or directory\n", 1, std::nullopt},
-    {"-- then an option-like name", {"--", "-odd-name.sav"}, Input::kTerminal, kOpenMessage, false,
-     "varnethil: -odd-name.sav: No such file or directory\n", 1, std::nullopt},
-    {"directory without the file", {"empty"}, Input::kTerminal, kOpenMessage, false,
-     "varnethil: empty/party.sav: No such file or directory\n", 1, std::nullopt},
+    {"unknown option",
+     {"-x"},
+     Input::kTerminal,
+     "",
+     true,
+     std::string("varnethil: unknown option '-x'; ") + kUsageLine,
+     2,
+     false},
+    {"unknown long option",
+     {"--colour"},
+     Input::kTerminal,
+     "",
+     true,
+     std::string("varnethil: unknown option '--colour'; ") + kUsageLine,
+     2,
+     false},
+    {"unknown option without a terminal",
+     {"-x"},
+     Input::kNoTerminal,
+     "",
+     true,
+     std::string("varnethil: unknown option '-x'; ") + kUsageLine,
+     2,
+     std::nullopt},
+    {"two operands",
+     {"saves", "party.sav"},
+     Input::kTerminal,
+     "",
+     true,
+     std::string("varnethil: more than one PATH: 'party.sav'; ") + kUsageLine,
+     2,
+     false},
+    {"two operands without a terminal",
+     {"saves", "party.sav"},
+     Input::kNoTerminal,
+     "",
+     true,
+     std::string("varnethil: more than one PATH: 'party.sav'; ") + kUsageLine,
+     2,
+     std::nullopt},
+    {"an option after -- is an operand",
+     {"--", "saves", "--help"},
+     Input::kTerminal,
+     "",
+     true,
+     std::string("varnethil: more than one PATH: '--help'; ") + kUsageLine,
+     2,
+     false},
+    {"missing path",
+     {"nothere.sav"},
+     Input::kTerminal,
+     kOpenMessage,
+     false,
+     "varnethil: nothere.sav: No such file or directory\n",
+     1,
+     std::nullopt},
+    {"-- then an option-like name",
+     {"--", "-odd-name.sav"},
+     Input::kTerminal,
+     kOpenMessage,
+     false,
+     "varnethil: -odd-name.sav: No such file or directory\n",
+     1,
+     std::nullopt},
+    {"directory without the file",
+     {"empty"},
+     Input::kTerminal,
+     kOpenMessage,
+     false,
+     "varnethil: empty/party.sav: No such file or directory\n",
+     1,
+     std::nullopt},
     // The arguments are taken before the terminal is looked at.
-    {"a directory, with no terminal", {"saves"}, Input::kNoTerminal, "", true,
-     "varnethil: standard input is not a terminal\n", 1, std::nullopt},
+    {"a directory, with no terminal",
+     {"saves"},
+     Input::kNoTerminal,
+     "",
+     true,
+     "varnethil: standard input is not a terminal\n",
+     1,
+     std::nullopt},
 };
 
 class CommandLines : public ::testing::TestWithParam<CommandCase> {
@@ -284,8 +344,8 @@ TEST_P(NamedPath, EditsAndSavesThatFileAndNoOther) {
   // Every file a different party, so a mix-up shows.
   PartyOptions options;
   std::vector<std::pair<std::string, PartyImage>> files;
-  for (const char* name : {"saves/party.sav", "saves/game1.dat", "saves/real.sav", "variant/PARTY.SAV",
-                           "-odd-name.sav"}) {
+  for (const char* name :
+       {"saves/party.sav", "saves/game1.dat", "saves/real.sav", "variant/PARTY.SAV", "-odd-name.sav"}) {
     options.player = static_cast<int>(files.size()) + 1;
     files.emplace_back(name, make_party_image(options));
   }

@@ -14,7 +14,6 @@ namespace {
 // The fixed 256-colour indices the menu highlight shows with.
 constexpr int kYellow = 227, kBrown = 130;
 
-
 }  // namespace
 
 void EditingCase::SetUp() {
@@ -34,8 +33,7 @@ void EditingCase::start(const std::string& program_setup) {
     session.start_program_logged(environment);
   else
     session.start_program(environment);
-  ASSERT_TRUE(session.wait_until([&] { return menu_shown() && menu_highlight_on(0); }))
-      << session.capture_text();
+  ASSERT_TRUE(session.wait_until([&] { return menu_shown() && menu_highlight_on(0); })) << session.capture_text();
 }
 
 bool EditingCase::press(const std::vector<std::string>& keys, const std::function<bool()>& settled,
@@ -43,8 +41,7 @@ bool EditingCase::press(const std::vector<std::string>& keys, const std::functio
   session.send_keys(keys);
   if (session.wait_until(settled)) return true;
   const auto [row, column] = session.cursor();
-  ADD_FAILURE() << "never came: " << what << "\ncursor at " << row << "," << column << "\n"
-                << session.capture_text();
+  ADD_FAILURE() << "never came: " << what << "\ncursor at " << row << "," << column << "\n" << session.capture_text();
   return false;
 }
 
@@ -53,9 +50,9 @@ bool EditingCase::type_into_field(std::string_view text, int row, int column) {
     session.send_literal(text.substr(n - 1, 1));
     const std::string shown(text.substr(0, n));
     const int after = column + static_cast<int>(n);
-    if (!session.wait_until([&] { return cursor_at(row, after) && cells(row, column, static_cast<int>(n)) == shown; })) {
-      ADD_FAILURE() << "typing \"" << text << "\" at " << row << "," << column << ": \"" << shown
-                    << "\" never showed\n"
+    if (!session.wait_until(
+            [&] { return cursor_at(row, after) && cells(row, column, static_cast<int>(n)) == shown; })) {
+      ADD_FAILURE() << "typing \"" << text << "\" at " << row << "," << column << ": \"" << shown << "\" never showed\n"
                     << session.capture_text();
       return false;
     }
@@ -70,35 +67,41 @@ bool EditingCase::open_menu_entry(std::string_view screen, const std::function<b
     return false;
   }
   for (int e = 1; e <= entry; ++e)
-    if (!press({"Down"}, [&] { return menu_highlight_on(e); }, menu_entries[e].text)) return false;
+    if (!press(
+            {"Down"}, [&] { return menu_highlight_on(e); }, menu_entries[e].text))
+      return false;
   return press({"Enter"}, opened, std::string("the screen of ") + menu_entries[entry].text);
 }
 
 bool EditingCase::escape_to_menu() {
-  return press({"Escape"}, [&] { return menu_shown() && menu_highlight_on(0); }, "the menu");
+  return press(
+      {"Escape"}, [&] { return menu_shown() && menu_highlight_on(0); }, "the menu");
 }
 
 bool EditingCase::quit_to_question() {
-  return press({"End"}, [&] { return last_menu_entry_highlighted(); }, "the highlight on Quit & Save") &&
-         press({"Enter"}, [&] { return question_shown() && cursor_at(11, 33); }, "the save question");
+  return press(
+             {"End"}, [&] { return last_menu_entry_highlighted(); }, "the highlight on Quit & Save") &&
+         press(
+             {"Enter"}, [&] { return question_shown() && cursor_at(11, 33); }, "the save question");
 }
 
 bool EditingCase::change_food() {
   return open_menu_entry("other_items",
                          [&] { return cursor_at(5, 10) && session.row_text(5).starts_with("Food    :"); }) &&
          type_into_field("42", 5, 10) &&
-         press({"Enter"}, [&] { return cursor_at(6, 10); }, "the gold field after the food") && escape_to_menu();
+         press(
+             {"Enter"}, [&] { return cursor_at(6, 10); }, "the gold field after the food") &&
+         escape_to_menu();
 }
 
 bool EditingCase::quit_and_save_with_enter() {
-  return quit_to_question() && press({"Enter"}, [&] { return session.wait_for_exit(0s).has_value(); }, "the end");
+  return quit_to_question() && press(
+                                   {"Enter"}, [&] { return session.wait_for_exit(0s).has_value(); }, "the end");
 }
 
 bool EditingCase::cursor_at(int row, int column) { return session.cursor() == std::make_pair(row, column); }
 
-bool EditingCase::last_menu_entry_highlighted() {
-  return menu_highlight_on(static_cast<int>(menu_entries.size()) - 1);
-}
+bool EditingCase::last_menu_entry_highlighted() { return menu_highlight_on(static_cast<int>(menu_entries.size()) - 1); }
 
 bool EditingCase::menu_highlight_on(int entry) {
   const std::string text = menu_entries[static_cast<std::size_t>(entry)].text;
@@ -113,7 +116,8 @@ bool EditingCase::menu_highlight_on(int entry) {
 bool EditingCase::menu_shown() { return session.capture_text().find("Hit ENTER to select") != std::string::npos; }
 
 bool EditingCase::question_shown() {
-  return session.row_text(10) == "Changes have been made!" && session.row_text(11) == "Do you wish to save them? (Y/N):Y";
+  return session.row_text(10) == "Changes have been made!" &&
+         session.row_text(11) == "Do you wish to save them? (Y/N):Y";
 }
 
 std::string EditingCase::cells(int row, int column, int width) {

@@ -72,7 +72,7 @@ class EditingCase : public ::testing::Test {
   // it writes to the terminal is logged (session.output_log()).
   std::vector<std::string> environment = {"TERM=tmux-256color", "LC_ALL=C.UTF-8"};
   bool logged = false;
-  PartyImage fixture;  // the generated party, as written at start
+  PartyImage fixture;                      // the generated party, as written at start
   std::vector<std::uint8_t> fixture_file;  // other file bytes to start with
   TmuxSession session;
 };

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <tuple>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
 #include "e2e/party_fixture.h"
 #include "e2e/tmux_session.h"
@@ -26,7 +26,7 @@ struct KeyCase {
   InMenu menu;
   int menu_row;  // kToRow: the highlighted row after the key
   Prepare prepare;
-  int row, column;        // the cursor after the key; 0 0: unchanged, then a Right moves it
+  int row, column;         // the cursor after the key; 0 0: unchanged, then a Right moves it
   const char* field_text;  // the food field after the key, columns 10-19
 };
 // Test names and messages show the key's name, not the bytes of the case.
@@ -156,9 +156,7 @@ TEST_P(KeyVariant, InTheMenu) {
     case InMenu::kToRow:
       EXPECT_TRUE(session.wait_until([&] { return highlighted_row() == key.menu_row; })) << session.capture_text();
       break;
-    case InMenu::kOpensArmour:
-      EXPECT_TRUE(session.wait_for_text("Mystic Robe")) << session.capture_text();
-      break;
+    case InMenu::kOpensArmour: EXPECT_TRUE(session.wait_for_text("Mystic Robe")) << session.capture_text(); break;
     case InMenu::kTone:
       ASSERT_TRUE(session.wait_until([&] { return session.bell_rang(); })) << "no tone";
       [[fallthrough]];
@@ -196,7 +194,8 @@ TEST_P(KeyVariant, InAField) {
   } else {
     EXPECT_TRUE(session.wait_until([&] {
       return session.cursor() == std::make_pair(key.row, key.column) && field_text(row, expected.size()) == expected;
-    })) << "cursor " << session.cursor().first << "," << session.cursor().second << "\n"
+    })) << "cursor "
+        << session.cursor().first << "," << session.cursor().second << "\n"
         << session.capture_text();
   }
   EXPECT_EQ(field_text(row, expected.size()), expected) << "nothing may be typed";
@@ -241,7 +240,8 @@ TEST_F(EscapeTiming, EscTypedAheadIsDiscardedLikeAnyKey) {
   std::this_thread::sleep_for(1s);  // nothing to wait for: the Esc must have no effect
   EXPECT_NE(session.capture_text().find("Food (0-4294967295)"), std::string::npos) << "the Esc left the screen";
   session.send_keys({"Enter"});
-  EXPECT_TRUE(session.wait_until([&] { return session.row_text(5) == "Food    :         7"; })) << session.capture_text();
+  EXPECT_TRUE(session.wait_until([&] { return session.row_text(5) == "Food    :         7"; }))
+      << session.capture_text();
 }
 
 TEST_F(EscapeTiming, ArrowSentByteByByteIsStillAnArrow) {

@@ -59,12 +59,14 @@ TEST_F(Pasting, IntoTheNameAndACountFieldCutAtTheirWidths) {
   session.send_bytes(pasted("42"));
   ASSERT_TRUE(session.wait_until([&] { return cells(5, 15, 2) == "42" && cursor_at(5, 17); }))
       << session.capture_text();
-  ASSERT_TRUE(press({"Enter"}, [&] { return cursor_at(6, 15); }, "the second weapon"));
+  ASSERT_TRUE(press(
+      {"Enter"}, [&] { return cursor_at(6, 15); }, "the second weapon"));
   expected.weapon_counts[0].set(42);
   session.send_bytes(pasted("123456"));
   ASSERT_TRUE(session.wait_until([&] { return cells(6, 15, 2) == "12" && cursor_at(6, 17); }))
       << session.capture_text();
-  ASSERT_TRUE(press({"Enter"}, [&] { return cursor_at(7, 15); }, "the third weapon"));
+  ASSERT_TRUE(press(
+      {"Enter"}, [&] { return cursor_at(7, 15); }, "the third weapon"));
   expected.weapon_counts[1].set(12);
   ASSERT_TRUE(escape_to_menu());
 
@@ -86,8 +88,10 @@ TEST_F(Pasting, InTheMenuIsOneKeyThatDoesNothing) {
   std::this_thread::sleep_for(500ms);
   EXPECT_TRUE(menu_highlight_on(menu_position("player_selection")));
   EXPECT_FALSE(session.bell_rang());
-  ASSERT_TRUE(press({"Down"}, [&] { return menu_highlight_on(menu_position("armour")); }, "the highlight on Edit Armour"));
-  ASSERT_TRUE(press({"End"}, [&] { return menu_highlight_on(menu_position("save_question")); }, "the highlight on Quit & Save"));
+  ASSERT_TRUE(press(
+      {"Down"}, [&] { return menu_highlight_on(menu_position("armour")); }, "the highlight on Edit Armour"));
+  ASSERT_TRUE(press(
+      {"End"}, [&] { return menu_highlight_on(menu_position("save_question")); }, "the highlight on Quit & Save"));
   session.send_keys({"Enter"});  // nothing changed: ends at once
   ASSERT_TRUE(exited_with(0));
   expect_paste_mode_on_then_off();
@@ -129,7 +133,8 @@ TEST_F(Pasting, ModeIsOffWhileSuspended) {
   session.send_keys({"Enter"});
   ASSERT_TRUE(session.wait_until([&] { return menu_shown(); })) << session.capture_text();
   EXPECT_TRUE(session.wait_until([&] { return mode_on_at(session.output_log()); })) << "paste mode off after fg";
-  ASSERT_TRUE(press({"Down"}, [&] { return menu_highlight_on(menu_position("armour")); }, "the highlight on Edit Armour"));
+  ASSERT_TRUE(press(
+      {"Down"}, [&] { return menu_highlight_on(menu_position("armour")); }, "the highlight on Edit Armour"));
 }
 
 // Terminals whose entry lacks BE are never sent paste mode.
@@ -138,7 +143,8 @@ TEST_F(Pasting, NeverSwitchedOnWithoutTheCapability) {
   ASSERT_NO_FATAL_FAILURE(start());
   ASSERT_TRUE(open_menu_entry("weapons", [&] { return cursor_at(5, 15); }));
   ASSERT_TRUE(type_into_field("7", 5, 15));
-  ASSERT_TRUE(press({"Enter"}, [&] { return cursor_at(6, 15); }, "the second weapon"));
+  ASSERT_TRUE(press(
+      {"Enter"}, [&] { return cursor_at(6, 15); }, "the second weapon"));
   ASSERT_TRUE(escape_to_menu());
   ASSERT_TRUE(saved_and_ended());
   EXPECT_EQ(session.output_log().find("\x1b[?2004"), std::string::npos);

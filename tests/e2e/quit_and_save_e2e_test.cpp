@@ -47,7 +47,8 @@ class QuitAndSave : public EditingCase {
 TEST_F(QuitAndSave, NothingChangedEndsAtOnceWithoutTouchingTheFile) {
   ASSERT_NO_FATAL_FAILURE(start());
   const FileStamp before = stamp_of(party_path());
-  ASSERT_TRUE(press({"End"}, [&] { return last_menu_entry_highlighted(); }, "the highlight on Quit & Save"));
+  ASSERT_TRUE(press(
+      {"End"}, [&] { return last_menu_entry_highlighted(); }, "the highlight on Quit & Save"));
   session.send_keys({"Enter"});  // no question follows: the program ends on its own
   ASSERT_TRUE(exited_with(0));
   expect_terminal_given_back();

@@ -10,8 +10,8 @@
 
 #include <algorithm>
 #include <csignal>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -139,9 +139,20 @@ const SaveCall kSaveCalls[] = {
     {"fsync", {}, "fsync", "1", "EIO", "Input/output error", R"(^fsync\()"},
     {"linkat", {}, "linkat", "1", "ENOSPC", "No space left on device", R"(^linkat\(AT_FDCWD[^,]*, "/proc/self/fd/)"},
     {"rename", {}, "rename,renameat,renameat2", "1", "EDQUOT", "Disk quota exceeded", R"(^renameat2?\()"},
-    {"directory open", {"-P", "."}, "openat", "1", "EPERM", "Operation not permitted",
+    {"directory open",
+     {"-P", "."},
+     "openat",
+     "1",
+     "EPERM",
+     "Operation not permitted",
      R"(^openat\(AT_FDCWD, "\.", .*O_DIRECTORY)"},
-    {"directory fsync", {"-P", "."}, "fsync", "1", "EIO", "may not be durable: Input/output error", R"(^fsync\()",
+    {"directory fsync",
+     {"-P", "."},
+     "fsync",
+     "1",
+     "EIO",
+     "may not be durable: Input/output error",
+     R"(^fsync\()",
      true},
 };
 
@@ -167,10 +178,10 @@ TEST_P(SaveCallFault, LeavesTheOldFileOrTheNewOneAndNothingElse) {
   const SaveCall& call = *GetParam().call;
   const bool kill = GetParam().fault == Fault::kKill;
   std::vector<std::string> options = call.filter;
-  options.insert(options.end(), {"-e", std::string("trace=") + call.syscalls, "-e",
-                                 std::string("inject=") + call.syscalls + ":" +
-                                     (kill ? std::string("signal=KILL") : std::string("error=") + call.error) +
-                                     ":when=" + call.when});
+  options.insert(options.end(),
+                 {"-e", std::string("trace=") + call.syscalls, "-e",
+                  std::string("inject=") + call.syscalls + ":" +
+                      (kill ? std::string("signal=KILL") : std::string("error=") + call.error) + ":when=" + call.when});
   ASSERT_NO_FATAL_FAILURE(start_traced(options));
   ASSERT_TRUE(edit_and_save());
 
@@ -247,8 +258,7 @@ class SignalDuringSave : public StraceCase, public ::testing::WithParamInterface
 // the new file whole and no temporary left.
 TEST_P(SignalDuringSave, WaitsUntilTheNewFileIsInPlace) {
   const int signal_number = GetParam();
-  ASSERT_NO_FATAL_FAILURE(
-      start_traced({"-e", "trace=fsync", "-e", "inject=fsync:delay_enter=1500000:when=1"}));
+  ASSERT_NO_FATAL_FAILURE(start_traced({"-e", "trace=fsync", "-e", "inject=fsync:delay_enter=1500000:when=1"}));
   const std::optional<pid_t> strace_pid = session.program_pid();
   ASSERT_TRUE(strace_pid);
   const std::optional<pid_t> program = traced_program(*strace_pid);
@@ -286,9 +296,7 @@ std::optional<std::size_t> first_line(const std::vector<std::string>& lines, con
 // killed save beside party.sav to start with.
 TEST_F(StraceCase, TheSaveNeverWritesThePartyFileAndFlushesBeforeAndAfterItsRename) {
   const std::string leftover = ".party.sav." + std::to_string(finished_process()) + ".0.tmp";
-  {
-    std::ofstream(session.dir() / leftover) << "left by a killed save";
-  }
+  { std::ofstream(session.dir() / leftover) << "left by a killed save"; }
   ASSERT_NO_FATAL_FAILURE(start_traced({"-y", "-e",
                                         "trace=openat,write,pwrite64,fchown,fchmod,fsync,linkat,rename,renameat,"
                                         "renameat2,unlink,unlinkat,close"}));
@@ -342,8 +350,8 @@ TEST_F(StraceCase, TheSaveNeverWritesThePartyFileAndFlushesBeforeAndAfterItsRena
 
 // A party.sav that opens but cannot be read is one that cannot be opened.
 TEST_F(StraceCase, AFailingReadAtStartCannotOpenTheFile) {
-  session.set_program_launcher({"strace", "-o", "strace.log", "-P", "party.sav", "-e", "trace=read", "-e",
-                                "inject=read:error=EIO"});
+  session.set_program_launcher(
+      {"strace", "-o", "strace.log", "-P", "party.sav", "-e", "trace=read", "-e", "inject=read:error=EIO"});
   write_party_file(party_path(), fixture);
   session.set_program_setup("exec 2>stderr.txt");
   session.start_program();

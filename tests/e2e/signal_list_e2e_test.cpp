@@ -47,8 +47,8 @@ TEST_P(SignalList, EndsByTheSignalWithTheTerminalGivenBack) {
   // tmux may not have read the last bytes yet when the status is there.
   EXPECT_TRUE(session.wait_until([&] {
     return session.pane_format("alternate_on") == "0" && session.pane_format("cursor_flag") == "1";
-  })) << "alternate screen " << session.pane_format("alternate_on") << ", cursor shown "
-      << session.pane_format("cursor_flag");
+  })) << "alternate screen "
+      << session.pane_format("alternate_on") << ", cursor shown " << session.pane_format("cursor_flag");
 }
 
 // The process's real-time range as the C library gives it (it keeps the
@@ -64,8 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SignalCase{"Xcpu", SIGXCPU}, SignalCase{"Xfsz", SIGXFSZ}, SignalCase{"Io", SIGIO},
                       SignalCase{"Pwr", SIGPWR}, SignalCase{"Stkflt", SIGSTKFLT}, SignalCase{"Sys", SIGSYS},
                       SignalCase{"Trap", SIGTRAP}, SignalCase{"Segv", SIGSEGV}, SignalCase{"Bus", SIGBUS},
-                      SignalCase{"Fpe", SIGFPE}, SignalCase{"Ill", SIGILL}, SignalCase{"Abrt", SIGABRT},
-                      kRealTimeFirst, kRealTimeNext, kRealTimeLast),
+                      SignalCase{"Fpe", SIGFPE}, SignalCase{"Ill", SIGILL}, SignalCase{"Abrt", SIGABRT}, kRealTimeFirst,
+                      kRealTimeNext, kRealTimeLast),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Ignored by the shell that starts it (as nohup does): the signal changes

@@ -15,9 +15,7 @@ constexpr int kYellow = 227, kBlue = 19, kBrown = 130;
 
 class ProgramUnderTmux : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(TmuxSession::tmux_available()) << "tmux is not installed";
-  }
+  void SetUp() override { ASSERT_TRUE(TmuxSession::tmux_available()) << "tmux is not installed"; }
 
   void start_with_party() {
     write_party_file(session.dir() / "party.sav", sample_party());
@@ -104,12 +102,11 @@ TEST_P(MenuKey, IsOneKeyAndTheNextKeyStillActs) {
   EXPECT_EQ(session.bell_rang(), GetParam().rings);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, MenuKey,
-    ::testing::Values(KeyCase{"CtrlUp", "\x1b[1;5A", true}, KeyCase{"AltX", "\x1bx", true},
-                      KeyCase{"PageUp", "\x1b[5~", true}, KeyCase{"LinuxF1", "\x1b[[A", true},
-                      KeyCase{"LoneEsc", "\x1b", false}, KeyCase{"Letter", "q", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, MenuKey,
+                         ::testing::Values(KeyCase{"CtrlUp", "\x1b[1;5A", true}, KeyCase{"AltX", "\x1bx", true},
+                                           KeyCase{"PageUp", "\x1b[5~", true}, KeyCase{"LinuxF1", "\x1b[[A", true},
+                                           KeyCase{"LoneEsc", "\x1b", false}, KeyCase{"Letter", "q", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProgramUnderTmux, MissingPartyFileSaysSoAndExitsOne) {
   session.start_program();

@@ -74,14 +74,15 @@ TEST_P(SuspendUnderWrapper, EveryCtrlZStopsAndEveryFgRedrawsAndGoesOn) {
     ASSERT_TRUE(session.wait_until([&] {
       const ProcessView view = view_of(*pid);
       return view.state == 'T' && !view.in_foreground;
-    })) << session.capture_text() << "program state " << view_of(*pid).state;
-    EXPECT_TRUE(session.wait_until([&] {
-      return session.pane_format("alternate_on") == "0" && session.pane_format("cursor_flag") == "1";
-    }));
+    })) << session.capture_text()
+        << "program state " << view_of(*pid).state;
+    EXPECT_TRUE(session.wait_until(
+        [&] { return session.pane_format("alternate_on") == "0" && session.pane_format("cursor_flag") == "1"; }));
     session.send_literal("fg");
     session.send_keys({"Enter"});
     ASSERT_TRUE(session.wait_until([&] { return session.capture_rows() == before; }))
-        << "after fg:\n" << session.capture_text() << "program state " << view_of(*pid).state;
+        << "after fg:\n"
+        << session.capture_text() << "program state " << view_of(*pid).state;
     EXPECT_NE(view_of(*pid).state, 'T');
     EXPECT_TRUE(view_of(*pid).in_foreground);
   }
@@ -100,12 +101,12 @@ TEST_P(SuspendUnderWrapper, EveryCtrlZStopsAndEveryFgRedrawsAndGoesOn) {
   EXPECT_TRUE(session.wait_until([&] { return view_of(*pid).state == '?'; })) << view_of(*pid).state;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Wrappers, SuspendUnderWrapper,
-    ::testing::Values(WrapperCase{"BashList", "bash -c 'sh program.sh; echo exit=$?'", true},
-                      WrapperCase{"TimeoutForeground", "timeout --foreground 1000 sh program.sh", false},
-                      WrapperCase{"ShList", "sh -c 'sh program.sh; echo exit=$?'", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Wrappers, SuspendUnderWrapper,
+                         ::testing::Values(WrapperCase{"BashList", "bash -c 'sh program.sh; echo exit=$?'", true},
+                                           WrapperCase{"TimeoutForeground", "timeout --foreground 1000 sh program.sh",
+                                                       false},
+                                           WrapperCase{"ShList", "sh -c 'sh program.sh; echo exit=$?'", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace varnethil::e2e

@@ -19,14 +19,17 @@ TEST(TerminalOutputJudge, AllowsTheEntrysOwnSequencesOnly) {
       {"xterm-256color", "caf\xc3\xa9", true, true},
       {"xterm-256color", "caf\xc3\xa9", false, false},   // not ASCII outside UTF-8
       {"xterm-256color", "bad \xc3 byte", true, false},  // not UTF-8 either
-      {"vt100", "\x1b[7m\x1b[1mX\x1b[m\x0e""q\x0f", false, true},
-      {"vt100", "\x1b[38;5;227mX", false, false},         // no colours there
-      {"vt100", "\x1b[?1049h", false, false},             // no alternate screen
-      {"linux", "\x1b[10;5000]\x07", false, false},       // the console's bell pitch is not in its entry
+      {"vt100",
+       "\x1b[7m\x1b[1mX\x1b[m\x0e"
+       "q\x0f",
+       false, true},
+      {"vt100", "\x1b[38;5;227mX", false, false},    // no colours there
+      {"vt100", "\x1b[?1049h", false, false},        // no alternate screen
+      {"linux", "\x1b[10;5000]\x07", false, false},  // the console's bell pitch is not in its entry
       {"screen", "\x1b[1;5A", false, false},
       {"xterm", "\x1b[33m\x1b[44m\x1b[1m", false, true},
-      {"xterm", "\x1b[93m", false, false},                // eight colours only
-      {"xterm", "a\x01z", false, false},                  // a stray control byte
+      {"xterm", "\x1b[93m", false, false},  // eight colours only
+      {"xterm", "a\x01z", false, false},    // a stray control byte
   };
   for (const OutputCase& c : cases) {
     const TerminfoShapes shapes(c.term);

@@ -48,8 +48,7 @@ class TerminalReturn : public ::testing::Test {
     ASSERT_TRUE(session.wait_until([&] { return session.cursor() == std::make_pair(5, 14); }))
         << session.capture_text();
     session.send_literal("7");
-    ASSERT_TRUE(session.wait_until([&] { return session.row_text(5) == "Skin        :7"; }))
-        << session.capture_text();
+    ASSERT_TRUE(session.wait_until([&] { return session.row_text(5) == "Skin        :7"; })) << session.capture_text();
   }
 
   // Editing goes on where it stood: in the field, 3 after the 7 and Enter
@@ -62,8 +61,7 @@ class TerminalReturn : public ::testing::Test {
       return;
     }
     session.send_literal("3");
-    ASSERT_TRUE(session.wait_until([&] { return session.row_text(5) == "Skin        :73"; }))
-        << session.capture_text();
+    ASSERT_TRUE(session.wait_until([&] { return session.row_text(5) == "Skin        :73"; })) << session.capture_text();
     session.send_keys({"Enter"});
     EXPECT_TRUE(session.wait_until([&] { return session.cursor() == std::make_pair(6, 14); }))
         << session.capture_text();
@@ -75,8 +73,8 @@ class TerminalReturn : public ::testing::Test {
     // tmux may not have read the last bytes yet when the status is there.
     EXPECT_TRUE(session.wait_until([&] {
       return session.pane_format("alternate_on") == "0" && session.pane_format("cursor_flag") == "1";
-    })) << "alternate screen " << session.pane_format("alternate_on") << ", cursor shown "
-        << session.pane_format("cursor_flag");
+    })) << "alternate screen "
+        << session.pane_format("alternate_on") << ", cursor shown " << session.pane_format("cursor_flag");
   }
 
   // The modes of the pane's terminal now, as `stty -g` gives them.
@@ -120,19 +118,18 @@ TEST_P(SignalEnding, GivesTheTerminalBackLeavesThePartyFileAndDiesByTheSignal) {
   EXPECT_EQ(read_file_bytes(session.dir() / "party.sav"), party_before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Signals, SignalEnding,
-    ::testing::Values(EndingCase{"IntInMenu", SIGINT, nullptr, Place::kMenu},
-                      EndingCase{"IntInField", SIGINT, nullptr, Place::kField},
-                      EndingCase{"CtrlCInField", SIGINT, "C-c", Place::kField},
-                      EndingCase{"TermInMenu", SIGTERM, nullptr, Place::kMenu},
-                      EndingCase{"TermInField", SIGTERM, nullptr, Place::kField},
-                      EndingCase{"HupInMenu", SIGHUP, nullptr, Place::kMenu},
-                      EndingCase{"HupInField", SIGHUP, nullptr, Place::kField},
-                      EndingCase{"QuitInMenu", SIGQUIT, nullptr, Place::kMenu},
-                      EndingCase{"QuitInField", SIGQUIT, nullptr, Place::kField},
-                      EndingCase{"CtrlBackslashInField", SIGQUIT, "C-\\", Place::kField}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Signals, SignalEnding,
+                         ::testing::Values(EndingCase{"IntInMenu", SIGINT, nullptr, Place::kMenu},
+                                           EndingCase{"IntInField", SIGINT, nullptr, Place::kField},
+                                           EndingCase{"CtrlCInField", SIGINT, "C-c", Place::kField},
+                                           EndingCase{"TermInMenu", SIGTERM, nullptr, Place::kMenu},
+                                           EndingCase{"TermInField", SIGTERM, nullptr, Place::kField},
+                                           EndingCase{"HupInMenu", SIGHUP, nullptr, Place::kMenu},
+                                           EndingCase{"HupInField", SIGHUP, nullptr, Place::kField},
+                                           EndingCase{"QuitInMenu", SIGQUIT, nullptr, Place::kMenu},
+                                           EndingCase{"QuitInField", SIGQUIT, nullptr, Place::kField},
+                                           EndingCase{"CtrlBackslashInField", SIGQUIT, "C-\\", Place::kField}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class Suspended : public TerminalReturn, public ::testing::WithParamInterface<Place> {};
 
@@ -145,13 +142,14 @@ TEST_P(Suspended, CtrlZThenFgRedrawsTheSameScreenAndEditingGoesOn) {
   ASSERT_FALSE(modes_before.empty());
   session.send_keys({"C-z"});
   ASSERT_TRUE(session.wait_for_text("Stopped")) << session.capture_text();
-  EXPECT_TRUE(session.wait_until([&] {
-    return session.pane_format("alternate_on") == "0" && session.pane_format("cursor_flag") == "1";
-  }));
+  EXPECT_TRUE(session.wait_until(
+      [&] { return session.pane_format("alternate_on") == "0" && session.pane_format("cursor_flag") == "1"; }));
   session.send_literal("fg");
   session.send_keys({"Enter"});
   ASSERT_TRUE(session.wait_until([&] { return session.capture_rows() == before; }))
-      << "after fg:\n" << session.capture_text() << "before:\n" << before;
+      << "after fg:\n"
+      << session.capture_text() << "before:\n"
+      << before;
   if (GetParam() == Place::kField) {
     EXPECT_EQ(session.cursor(), cursor_before);  // hidden in the menu
   }
@@ -203,24 +201,26 @@ TEST_P(Resized, TooSmallShowsTheNoticeIgnoresKeysAndComesBackTheSame) {
   ASSERT_TRUE(session.wait_until(pane_shows_the_notice)) << session.capture_text();
   session.resize(80, 25);
   ASSERT_TRUE(session.wait_until([&] { return session.capture_rows() == before; }))
-      << "after:\n" << session.capture_text() << "before:\n" << before;
+      << "after:\n"
+      << session.capture_text() << "before:\n"
+      << before;
   if (resize.place == Place::kField) {
     EXPECT_EQ(session.cursor(), cursor_before);  // hidden in the menu
   }
   editing_goes_on(resize.place);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, Resized,
-                         ::testing::Values(
-                             ResizeCase{"NarrowInMenu", 79, 25, Place::kMenu, "Terminal too small: need 80x25, have 79x25"},
-                             ResizeCase{"ShortInMenu", 80, 24, Place::kMenu, "Terminal too small: need 80x25, have 80x24"},
-                             ResizeCase{"NarrowInField", 79, 25, Place::kField, "Terminal too small: need 80x25, have 79x25"},
-                             ResizeCase{"ShortInField", 80, 24, Place::kField, "Terminal too small: need 80x25, have 80x24"},
-                             ResizeCase{"ThirtyColumnsInMenu", 30, 10, Place::kMenu, "need 80x25, have 30x10"},
-                             ResizeCase{"TwelveColumnsInField", 12, 3, Place::kField, "80x25 needed"},
-                             ResizeCase{"FiveByOneInMenu", 5, 1, Place::kMenu, "80x25"},
-                             ResizeCase{"OneByOneInField", 1, 1, Place::kField, ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, Resized,
+    ::testing::Values(ResizeCase{"NarrowInMenu", 79, 25, Place::kMenu, "Terminal too small: need 80x25, have 79x25"},
+                      ResizeCase{"ShortInMenu", 80, 24, Place::kMenu, "Terminal too small: need 80x25, have 80x24"},
+                      ResizeCase{"NarrowInField", 79, 25, Place::kField, "Terminal too small: need 80x25, have 79x25"},
+                      ResizeCase{"ShortInField", 80, 24, Place::kField, "Terminal too small: need 80x25, have 80x24"},
+                      ResizeCase{"ThirtyColumnsInMenu", 30, 10, Place::kMenu, "need 80x25, have 30x10"},
+                      ResizeCase{"TwelveColumnsInField", 12, 3, Place::kField, "80x25 needed"},
+                      ResizeCase{"FiveByOneInMenu", 5, 1, Place::kMenu, "80x25"},
+                      ResizeCase{"OneByOneInField", 1, 1, Place::kField, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Under the sanitizer build this runs the sanitized program: a crash, a
 // memory fault or a leak ends it with a failing status.
@@ -232,7 +232,9 @@ TEST_F(TerminalReturn, ManyResizesInARowLeaveItWorking) {
   for (int i = 0; i < 500; ++i) session.resize(sizes[i % 6][0], sizes[i % 6][1]);
   session.resize(80, 25);
   ASSERT_TRUE(session.wait_until([&] { return session.capture_rows() == before; }))
-      << "after:\n" << session.capture_text() << "before:\n" << before;
+      << "after:\n"
+      << session.capture_text() << "before:\n"
+      << before;
   editing_goes_on(Place::kField);
   // Esc, then Quit & Save: End, Enter; the stored 73 brings the question,
   // answered N.

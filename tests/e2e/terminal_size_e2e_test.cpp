@@ -69,19 +69,18 @@ TEST_P(OddSize, ProgramGoesOnAndComesBackAtTheRightSize) {
   EXPECT_EQ(*status, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, OddSize,
-    ::testing::Values(SizeCase{"OneRowFortyThousandColumnsAtStart", 1, 40000, true},
-                      SizeCase{"FortyThousandRowsOneColumnAtStart", 40000, 1, true},
-                      SizeCase{"LargestBothAtStart", 65535, 65535, true},
-                      SizeCase{"ShortJustPastLimitAtStart", 25, 32768, true},
-                      SizeCase{"NothingAtStart", 0, 0, true},
-                      SizeCase{"OneRowFortyThousandColumnsOnResize", 1, 40000, false},
-                      SizeCase{"FortyThousandRowsOneColumnOnResize", 40000, 1, false},
-                      SizeCase{"LargestBothOnResize", 65535, 65535, false},
-                      SizeCase{"JustPastLimitOnResize", 32768, 80, false},
-                      SizeCase{"NothingOnResize", 0, 0, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sizes, OddSize,
+                         ::testing::Values(SizeCase{"OneRowFortyThousandColumnsAtStart", 1, 40000, true},
+                                           SizeCase{"FortyThousandRowsOneColumnAtStart", 40000, 1, true},
+                                           SizeCase{"LargestBothAtStart", 65535, 65535, true},
+                                           SizeCase{"ShortJustPastLimitAtStart", 25, 32768, true},
+                                           SizeCase{"NothingAtStart", 0, 0, true},
+                                           SizeCase{"OneRowFortyThousandColumnsOnResize", 1, 40000, false},
+                                           SizeCase{"FortyThousandRowsOneColumnOnResize", 40000, 1, false},
+                                           SizeCase{"LargestBothOnResize", 65535, 65535, false},
+                                           SizeCase{"JustPastLimitOnResize", 32768, 80, false},
+                                           SizeCase{"NothingOnResize", 0, 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace varnethil::e2e

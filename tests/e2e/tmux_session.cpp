@@ -8,11 +8,11 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
-#include <stdexcept>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
 namespace varnethil::e2e {
@@ -146,8 +146,8 @@ std::vector<StyledRow> parse_styled_capture(std::string_view captured) {
       std::vector<int> params;
       int value = 0;
       bool have = false;
-      while (j < captured.size() && (std::isdigit(static_cast<unsigned char>(captured[j])) || captured[j] == ';' ||
-                                     captured[j] == ':')) {
+      while (j < captured.size() &&
+             (std::isdigit(static_cast<unsigned char>(captured[j])) || captured[j] == ';' || captured[j] == ':')) {
         if (captured[j] == ';' || captured[j] == ':') {
           params.push_back(have ? value : 0);
           value = 0;
@@ -237,8 +237,7 @@ void TmuxSession::write_wrapper(const std::vector<std::string>& environment, boo
   // actions back at exec. A gated start waits until the test says go.
   std::ofstream script(dir_ / "run.sh");
   script << "trap : INT QUIT TERM HUP\n"
-         << (gated ? "while [ ! -e go ]; do sleep 0.01; done\n" : "")
-         << "stty -g > stty_before\n"
+         << (gated ? "while [ ! -e go ]; do sleep 0.01; done\n" : "") << "stty -g > stty_before\n"
          << program_line(environment) << "\n"
          << "status=$?\n"
          << "stty -g > stty_after\n"
@@ -252,8 +251,10 @@ void TmuxSession::write_wrapper(const std::vector<std::string>& environment, boo
 }
 
 void TmuxSession::new_session(const std::string& command) {
-  tmux({"-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25", "-s", "main", "-c", dir_.string(), command,
-        ";", "set", "-g", "remain-on-exit", "on", ";", "set", "-s", "escape-time", "0"});
+  tmux({"-f",          "/dev/null", "new-session",    "-d", "-x",          "80",    "-y",
+        "25",          "-s",        "main",           "-c", dir_.string(), command, ";",
+        "set",         "-g",        "remain-on-exit", "on", ";",           "set",   "-s",
+        "escape-time", "0"});
   started_ = true;
 }
 
@@ -328,7 +329,9 @@ void TmuxSession::clear_bell() {
   tmux({"select-window", "-t", "main:0"});
 }
 
-bool TmuxSession::bell_rang() { return tmux({"display-message", "-p", "-t", "main:0", "#{window_bell_flag}"}) == "1\n"; }
+bool TmuxSession::bell_rang() {
+  return tmux({"display-message", "-p", "-t", "main:0", "#{window_bell_flag}"}) == "1\n";
+}
 
 std::string TmuxSession::capture_text() { return tmux({"capture-pane", "-p", "-t", "main:0"}); }
 

@@ -40,21 +40,53 @@ struct ScreenCase {
 void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.label; }
 
 const ScreenCase kScreens[] = {
-    {"armour", edit_armour, draw_armour_screen, [](PartyImage& p) { return p.armour_counts; },
+    {"armour",
+     edit_armour,
+     draw_armour_screen,
+     [](PartyImage& p) { return p.armour_counts; },
      {"Skin", "Cloth", "Leather", "Chain Mail", "Plate Mail", "Magic Chain", "Magic Plate", "Mystic Robe"},
-     8, 1, 12, {1, 0}, {14, 0}, 13},
-    {"weapons", edit_weapons, draw_weapons_screen, [](PartyImage& p) { return p.weapon_counts; },
+     8,
+     1,
+     12,
+     {1, 0},
+     {14, 0},
+     13},
+    {"weapons",
+     edit_weapons,
+     draw_weapons_screen,
+     [](PartyImage& p) { return p.weapon_counts; },
      {"Hands", "Staff", "Dagger", "Sling", "Mace", "Axe", "Sword", "Bow", "Crossbow", "Flaming Oil", "Halberd",
       "Magic Axe", "Magic Sword", "Magic Bow", "Magic Wand", "Mystic Sword"},
-     8, 2, 13, {1, 40}, {15, 54}, 13},
-    {"spells", edit_spells, draw_spells_screen, [](PartyImage& p) { return p.spell_counts; },
-     {"Awaken", "Blink", "Cure", "Dispell", "Energy", "Fireball", "Gate", "Heal", "Iceball", "Jinx", "Kill",
-      "Light", "Magic Misl", "Negate", "Open", "Protect", "Quickness", "Resurrect", "Sleep", "Tremor", "Undead",
-      "View", "Winds", "X-it", "Y-up", "Z-down"},
-     13, 2, 11, {1, 40}, {13, 52}, 19},
-    {"reagents", edit_reagents, draw_reagents_screen, [](PartyImage& p) { return p.reagent_counts; },
+     8,
+     2,
+     13,
+     {1, 40},
+     {15, 54},
+     13},
+    {"spells",
+     edit_spells,
+     draw_spells_screen,
+     [](PartyImage& p) { return p.spell_counts; },
+     {"Awaken", "Blink",  "Cure",   "Dispell",    "Energy", "Fireball", "Gate",    "Heal",      "Iceball",
+      "Jinx",   "Kill",   "Light",  "Magic Misl", "Negate", "Open",     "Protect", "Quickness", "Resurrect",
+      "Sleep",  "Tremor", "Undead", "View",       "Winds",  "X-it",     "Y-up",    "Z-down"},
+     13,
+     2,
+     11,
+     {1, 40},
+     {13, 52},
+     19},
+    {"reagents",
+     edit_reagents,
+     draw_reagents_screen,
+     [](PartyImage& p) { return p.reagent_counts; },
      {"Sulfur Ash", "Ginseng", "Garlic", "Spider Silk", "Blood Moss", "Black Pearl", "Nightshade", "Mandrake"},
-     8, 1, 12, {1, 0}, {14, 0}, 13},
+     8,
+     1,
+     12,
+     {1, 0},
+     {14, 0},
+     13},
 };
 
 const ScreenCase& screen_named(const std::string& label) {
@@ -215,7 +247,7 @@ TEST(CountScreens, EnteredTextsAreReadAsNumbers) {
     const char* typed;
     std::uint16_t stored;
   };
-  const Case cases[] = {{"99", 99}, {"0", 0}, {"  ", 0}, {"x", 0}, {"a1", 0}, {".7", 0},
+  const Case cases[] = {{"99", 99}, {"0", 0},  {"  ", 0}, {"x", 0},  {"a1", 0}, {".7", 0},
                         {"7.", 7},  {"1e", 1}, {"-0", 0}, {"+9", 9}, {"9 ", 9}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

@@ -65,9 +65,8 @@ TEST(OtherItems, LayoutColoursAndHelpLines) {
     const char* label;
     const char* value;
   };
-  const Row rows[] = {{"Food    :", "       123"}, {"Gold    :", "   45"}, {"Torches :", " 5"},
-                      {"Gems    :", "16"},         {"Keys    :", " 7"},    {"Sextants:", "99"},
-                      {"Location:", "1A2B"}};
+  const Row rows[] = {{"Food    :", "       123"}, {"Gold    :", "   45"}, {"Torches :", " 5"},  {"Gems    :", "16"},
+                      {"Keys    :", " 7"},         {"Sextants:", "99"},    {"Location:", "1A2B"}};
   for (int i = 0; i < 7; ++i) {
     SCOPED_TRACE(rows[i].label);
     const int width = static_cast<int>(std::strlen(rows[i].value));
@@ -108,12 +107,24 @@ TEST(OtherItems, NumberEntriesAreJudgedAgainstTheirFieldsRange) {
     bool accepted;
   };
   const Case cases[] = {
-      {kGold, "9999", 9999, true},      {kGold, "10000", 50, false},  {kGold, "65541", 50, false},
-      {kGold, "-1", 50, false},         {kGold, "0", 0, true},        {kFood, "4294967295", 4294967295, true},
-      {kFood, "4294967296", 50000, false}, {kFood, "-1", 50000, false}, {kFood, "1e3", 1000, true},
-      {kFood, "12.9", 12, true},        {kFood, "  ", 0, true},       {kTorches, "-5", 50, false},
-      {kTorches, "  ", 0, true},        {kTorches, "ab", 0, true},    {kTorches, "99", 99, true},
-      {kGems, "-3", 50, false},        {kKeys, "7", 7, true},        {kSextants, "-0", 0, true},
+      {kGold, "9999", 9999, true},
+      {kGold, "10000", 50, false},
+      {kGold, "65541", 50, false},
+      {kGold, "-1", 50, false},
+      {kGold, "0", 0, true},
+      {kFood, "4294967295", 4294967295, true},
+      {kFood, "4294967296", 50000, false},
+      {kFood, "-1", 50000, false},
+      {kFood, "1e3", 1000, true},
+      {kFood, "12.9", 12, true},
+      {kFood, "  ", 0, true},
+      {kTorches, "-5", 50, false},
+      {kTorches, "  ", 0, true},
+      {kTorches, "ab", 0, true},
+      {kTorches, "99", 99, true},
+      {kGems, "-3", 50, false},
+      {kKeys, "7", 7, true},
+      {kSextants, "-0", 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("field ") + std::to_string(c.field) + " typed \"" + c.typed + "\"");
@@ -125,8 +136,8 @@ TEST(OtherItems, NumberEntriesAreJudgedAgainstTheirFieldsRange) {
     t.backend.type(c.typed).press(keys::enter).press(keys::esc);
     edit_other_items(t.app);
 
-    const std::uint32_t values[] = {p.food.get(), p.gold.get(), p.torches.get(), p.gems.get(), p.keys.get(),
-                                    p.sextants.get()};
+    const std::uint32_t values[] = {p.food.get(), p.gold.get(), p.torches.get(),
+                                    p.gems.get(), p.keys.get(), p.sextants.get()};
     EXPECT_EQ(values[c.field], c.stored);
     EXPECT_EQ(t.party.changes_made, c.accepted);
     EXPECT_EQ(alerts(t), c.accepted ? 0 : 1);
@@ -156,12 +167,9 @@ TEST(OtherItems, LocationIsFourHexDigitsStoredInTwoSteps) {
   };
   // Stored before: 0x34, 0x56.
   const Case cases[] = {
-      {"1a2b", 0x1A, 0x2B, true, true, nullptr},
-      {"FFff", 0xFF, 0xFF, true, true, nullptr},
-      {"12G4", 0x12, 0x56, false, true, "1256"},
-      {"123G", 0x12, 0x56, false, true, "1256"},
-      {"G123", 0x34, 0x56, false, false, "3456"},
-      {"1G23", 0x34, 0x56, false, false, "3456"},
+      {"1a2b", 0x1A, 0x2B, true, true, nullptr},  {"FFff", 0xFF, 0xFF, true, true, nullptr},
+      {"12G4", 0x12, 0x56, false, true, "1256"},  {"123G", 0x12, 0x56, false, true, "1256"},
+      {"G123", 0x34, 0x56, false, false, "3456"}, {"1G23", 0x34, 0x56, false, false, "3456"},
       {"12", 0x12, 0x56, false, true, "1256"},  // two blanks follow the digits
       {" 123", 0x34, 0x56, false, false, "3456"},
   };
@@ -217,8 +225,11 @@ TEST(OtherItems, NextAndPreviousWrapAtBothEnds) {
   };
   using namespace keys;
   const Case cases[] = {
-      {{up}, kLocation},           {{shift_tab}, kLocation}, {{page_up, page_up}, kSextants},
-      {std::vector<Key>(7, tab), kFood}, {std::vector<Key>(6, page_down), kLocation},
+      {{up}, kLocation},
+      {{shift_tab}, kLocation},
+      {{page_up, page_up}, kSextants},
+      {std::vector<Key>(7, tab), kFood},
+      {std::vector<Key>(6, page_down), kLocation},
       {{down, down, up}, kGold},
   };
   for (const Case& c : cases) {
@@ -310,7 +321,7 @@ TEST(OtherItems, EditsLeaveEveryOtherByteOfTheImageAlone) {
   EXPECT_EQ(p.location_y, 0xCD);
   auto offset = [&](const void* field) { return static_cast<const std::uint8_t*>(field) - bytes; };
   std::vector<std::pair<std::ptrdiff_t, int>> edited = {
-      {offset(&p.food), 4}, {offset(&p.gold), 2},     {offset(&p.torches), 2},  {offset(&p.gems), 2},
+      {offset(&p.food), 4}, {offset(&p.gold), 2},     {offset(&p.torches), 2},   {offset(&p.gems), 2},
       {offset(&p.keys), 2}, {offset(&p.sextants), 2}, {offset(&p.location_x), 2}};
   for (std::size_t i = 0; i < kPartyFileSize; ++i) {
     bool named = false;

@@ -122,35 +122,31 @@ TEST_P(NumberEntry, AcceptsTheRangeWithItsLimitsAndRefusesTheRest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NumberEntry,
-    ::testing::Values(
-        EntryCase{"HitPoints999", kHitPointsField, "999", 999},
-        EntryCase{"HitPoints1000", kHitPointsField, "1000", std::nullopt},
-        EntryCase{"HitPointsMinus1", kHitPointsField, "-1", std::nullopt},
-        EntryCase{"HitPointsFractionTruncated", kHitPointsField, "12.9", 12},
-        EntryCase{"HitPointsExponent", kHitPointsField, "1e2", 100},
-        EntryCase{"HitPointsDExponent", kHitPointsField, "5D1", 50},
-        EntryCase{"HitPointsHugeExponent", kHitPointsField, "1e30", std::nullopt},
-        EntryCase{"HitPointsBlanks", kHitPointsField, "   ", 0},
-        EntryCase{"HitPointsLetterFirst", kHitPointsField, "x5", 0},
-        EntryCase{"HitPointsMinusHalfTruncatesToZero", kHitPointsField, "-0.5", 0},
-        EntryCase{"MaxHitPoints1000", kMaxHitPointsField, "1000", std::nullopt},
-        EntryCase{"Experience9999", kExperienceField, "9999", 9999},
-        EntryCase{"Experience10000", kExperienceField, "10000", std::nullopt},
-        EntryCase{"Strength99", kStrengthField, "99", 99},
-        EntryCase{"Strength100", kStrengthField, "100", std::nullopt},
-        EntryCase{"Strength65541", kStrengthField, "65541", std::nullopt},
-        EntryCase{"Magic999", kMagicField, "999", 999},
-        EntryCase{"Unknown65535", kUnknownField, "65535", 65535},
-        EntryCase{"Unknown70000", kUnknownField, "70000", std::nullopt},
-        EntryCase{"UnknownMinus1", kUnknownField, "-1", std::nullopt},
-        EntryCase{"Weapon15", kWeaponField, "15", 15},
-        EntryCase{"Weapon0", kWeaponField, "0", 0},
-        EntryCase{"Weapon16", kWeaponField, "16", std::nullopt},
-        EntryCase{"Armour7", kArmourField, "7", 7},
-        EntryCase{"Armour8", kArmourField, "8", std::nullopt},
-        EntryCase{"Type0", kTypeField, "0", 0},
-        EntryCase{"Type8", kTypeField, "8", std::nullopt},
-        EntryCase{"TypeMinus1", kTypeField, "-1", std::nullopt}),
+    ::testing::Values(EntryCase{"HitPoints999", kHitPointsField, "999", 999},
+                      EntryCase{"HitPoints1000", kHitPointsField, "1000", std::nullopt},
+                      EntryCase{"HitPointsMinus1", kHitPointsField, "-1", std::nullopt},
+                      EntryCase{"HitPointsFractionTruncated", kHitPointsField, "12.9", 12},
+                      EntryCase{"HitPointsExponent", kHitPointsField, "1e2", 100},
+                      EntryCase{"HitPointsDExponent", kHitPointsField, "5D1", 50},
+                      EntryCase{"HitPointsHugeExponent", kHitPointsField, "1e30", std::nullopt},
+                      EntryCase{"HitPointsBlanks", kHitPointsField, "   ", 0},
+                      EntryCase{"HitPointsLetterFirst", kHitPointsField, "x5", 0},
+                      EntryCase{"HitPointsMinusHalfTruncatesToZero", kHitPointsField, "-0.5", 0},
+                      EntryCase{"MaxHitPoints1000", kMaxHitPointsField, "1000", std::nullopt},
+                      EntryCase{"Experience9999", kExperienceField, "9999", 9999},
+                      EntryCase{"Experience10000", kExperienceField, "10000", std::nullopt},
+                      EntryCase{"Strength99", kStrengthField, "99", 99},
+                      EntryCase{"Strength100", kStrengthField, "100", std::nullopt},
+                      EntryCase{"Strength65541", kStrengthField, "65541", std::nullopt},
+                      EntryCase{"Magic999", kMagicField, "999", 999},
+                      EntryCase{"Unknown65535", kUnknownField, "65535", 65535},
+                      EntryCase{"Unknown70000", kUnknownField, "70000", std::nullopt},
+                      EntryCase{"UnknownMinus1", kUnknownField, "-1", std::nullopt},
+                      EntryCase{"Weapon15", kWeaponField, "15", 15}, EntryCase{"Weapon0", kWeaponField, "0", 0},
+                      EntryCase{"Weapon16", kWeaponField, "16", std::nullopt},
+                      EntryCase{"Armour7", kArmourField, "7", 7}, EntryCase{"Armour8", kArmourField, "8", std::nullopt},
+                      EntryCase{"Type0", kTypeField, "0", 0}, EntryCase{"Type8", kTypeField, "8", std::nullopt},
+                      EntryCase{"TypeMinus1", kTypeField, "-1", std::nullopt}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // An accepted entry is stored and its sheet line drawn again at once.
@@ -203,17 +199,15 @@ TEST_P(LetterEntry, UpperCasesAndAcceptsOnlyItsLetters) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LetterEntry,
-                         ::testing::Values(EntryCase{"SexLowerM", kSexField, "m", kMale},
-                                           EntryCase{"SexUpperM", kSexField, "M", kMale},
-                                           EntryCase{"SexLowerF", kSexField, "f", kFemale},
-                                           EntryCase{"SexX", kSexField, "x", std::nullopt},
-                                           EntryCase{"SexBlank", kSexField, " ", std::nullopt},
-                                           EntryCase{"HealthLowerD", kHealthField, "d", 'D'},
-                                           EntryCase{"HealthP", kHealthField, "P", 'P'},
-                                           EntryCase{"HealthS", kHealthField, "s", 'S'},
-                                           EntryCase{"HealthA", kHealthField, "a", std::nullopt}),
-                         [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LetterEntry,
+    ::testing::Values(EntryCase{"SexLowerM", kSexField, "m", kMale}, EntryCase{"SexUpperM", kSexField, "M", kMale},
+                      EntryCase{"SexLowerF", kSexField, "f", kFemale}, EntryCase{"SexX", kSexField, "x", std::nullopt},
+                      EntryCase{"SexBlank", kSexField, " ", std::nullopt},
+                      EntryCase{"HealthLowerD", kHealthField, "d", 'D'}, EntryCase{"HealthP", kHealthField, "P", 'P'},
+                      EntryCase{"HealthS", kHealthField, "s", 'S'},
+                      EntryCase{"HealthA", kHealthField, "a", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 // Codes other than Enter and Esc bring a number or letter prompt back with
 // the stored value, without a tone and without a box; only Tab at a choice
@@ -277,20 +271,19 @@ TEST_P(NameEntry, EveryCodeButEscStoresTheTypedNamePadded) {
   EXPECT_EQ(t.text(15, 1, 31), "Enter player Hit Points (0-999)");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NameEntry,
-    ::testing::Values(NameCase{"Enter", "Bob", keys::enter, "Bob            "},
-                      NameCase{"Tab", "Bob", keys::tab, "Bob            "},
-                      NameCase{"BackTab", "Bob", keys::shift_tab, "Bob            "},
-                      NameCase{"Up", "Bob", keys::up, "Bob            "},
-                      NameCase{"Down", "Bob", keys::down, "Bob            "},
-                      NameCase{"PageUp", "Bob", keys::page_up, "Bob            "},
-                      NameCase{"PageDown", "Bob", keys::page_down, "Bob            "},
-                      NameCase{"F12", "Bob", keys::f12, "Bob            "},
-                      NameCase{"OpenBracketEndsTheField", "Bo[", std::nullopt, "Bo             "},
-                      NameCase{"CloseBracketEndsTheField", "B]", std::nullopt, "B              "},
-                      NameCase{"FullWidth", "ABCDEFGHIJKLMNOP", keys::enter, "ABCDEFGHIJKLMNO"}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Cases, NameEntry,
+                         ::testing::Values(NameCase{"Enter", "Bob", keys::enter, "Bob            "},
+                                           NameCase{"Tab", "Bob", keys::tab, "Bob            "},
+                                           NameCase{"BackTab", "Bob", keys::shift_tab, "Bob            "},
+                                           NameCase{"Up", "Bob", keys::up, "Bob            "},
+                                           NameCase{"Down", "Bob", keys::down, "Bob            "},
+                                           NameCase{"PageUp", "Bob", keys::page_up, "Bob            "},
+                                           NameCase{"PageDown", "Bob", keys::page_down, "Bob            "},
+                                           NameCase{"F12", "Bob", keys::f12, "Bob            "},
+                                           NameCase{"OpenBracketEndsTheField", "Bo[", std::nullopt, "Bo             "},
+                                           NameCase{"CloseBracketEndsTheField", "B]", std::nullopt, "B              "},
+                                           NameCase{"FullWidth", "ABCDEFGHIJKLMNOP", keys::enter, "ABCDEFGHIJKLMNO"}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST(PlayerFieldCycle, TabAtAnUntouchedNameKeepsAllItsBytes) {
   TestApp t;

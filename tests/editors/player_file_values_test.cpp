@@ -165,7 +165,7 @@ TEST(FileValues, HealthByteOutsideTheLetters) {
   struct Case {
     std::uint8_t stored;
     const char* typed;  // nullptr: Enter alone
-    char shown;  // at the field asked again after a refusal
+    char shown;         // at the field asked again after a refusal
     std::uint8_t after_enter;
     std::size_t tones;
     const char* prompt_after;

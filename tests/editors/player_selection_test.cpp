@@ -50,15 +50,11 @@ TEST_P(PlayerSelectionRefusal, SoundsTheToneAndReopensTheFieldAsLeft) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlayerSelectionRefusal,
-    ::testing::Values(Refusal{"EnterOnZero", {keys::enter}, '0'},
-                      Refusal{"Nine", {Key::ch('9'), keys::enter}, '9'},
+    ::testing::Values(Refusal{"EnterOnZero", {keys::enter}, '0'}, Refusal{"Nine", {Key::ch('9'), keys::enter}, '9'},
                       Refusal{"Letter", {Key::ch('a'), keys::enter}, 'a'},
-                      Refusal{"Minus", {Key::ch('-'), keys::enter}, '-'},
-                      Refusal{"Tab", {keys::tab}, '0'},
-                      Refusal{"TabAfterValidNumber", {Key::ch('3'), keys::tab}, '3'},
-                      Refusal{"Up", {keys::up}, '0'},
-                      Refusal{"Down", {keys::down}, '0'},
-                      Refusal{"PageDown", {keys::page_down}, '0'},
+                      Refusal{"Minus", {Key::ch('-'), keys::enter}, '-'}, Refusal{"Tab", {keys::tab}, '0'},
+                      Refusal{"TabAfterValidNumber", {Key::ch('3'), keys::tab}, '3'}, Refusal{"Up", {keys::up}, '0'},
+                      Refusal{"Down", {keys::down}, '0'}, Refusal{"PageDown", {keys::page_down}, '0'},
                       Refusal{"CloseBracket", {Key::ch(']')}, '0'}),
     [](const auto& info) { return std::string(info.param.what); });
 

@@ -62,8 +62,8 @@ TEST(OptionBox, WeaponBoxListsAllSixteenInTwoColumns) {
   t.backend.press(keys::tab);
   t.run_until_script_ends([&] { edit_player_stats(t.app); });
 
-  const char* names[16] = {"Hands",    "Staff",       "Dagger",  "Sling",     "Mace",        "Axe",
-                           "Sword",    "Bow",         "Crossbow", "Flaming Oil", "Halberd",   "Magic Axe",
+  const char* names[16] = {"Hands",       "Staff",     "Dagger",     "Sling",       "Mace",    "Axe",
+                           "Sword",       "Bow",       "Crossbow",   "Flaming Oil", "Halberd", "Magic Axe",
                            "Magic Sword", "Magic Bow", "Magic Wand", "Mystic Sword"};
   const std::string across(37, '\xcd');
   EXPECT_EQ(t.text(7, 21, 39), "\xc9" + across + "\xbb");
@@ -72,8 +72,7 @@ TEST(OptionBox, WeaponBoxListsAllSixteenInTwoColumns) {
   for (int i = 0; i < 8; ++i) {
     char right[32];
     std::snprintf(right, sizeof right, "%2d. %s", i + 8, names[i + 8]);
-    const std::string inner =
-        canvas(22, 37, {{23, std::to_string(i) + ". " + names[i]}, {40, right}});
+    const std::string inner = canvas(22, 37, {{23, std::to_string(i) + ". " + names[i]}, {40, right}});
     EXPECT_EQ(t.text(i + 9, 21, 39), "\xba" + inner + "\xba") << "row " << i + 9;
   }
   EXPECT_EQ(t.text(17, 21, 39), "\xba" + std::string(37, ' ') + "\xba");

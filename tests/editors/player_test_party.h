@@ -12,8 +12,19 @@ namespace varnethil::testing {
 
 // The field cycle's order, for reaching a field by its place.
 enum PlayerFieldIndex {
-  kNameField, kHitPointsField, kMaxHitPointsField, kExperienceField, kStrengthField, kDexterityField,
-  kIntelligenceField, kMagicField, kUnknownField, kWeaponField, kArmourField, kSexField, kTypeField,
+  kNameField,
+  kHitPointsField,
+  kMaxHitPointsField,
+  kExperienceField,
+  kStrengthField,
+  kDexterityField,
+  kIntelligenceField,
+  kMagicField,
+  kUnknownField,
+  kWeaponField,
+  kArmourField,
+  kSexField,
+  kTypeField,
   kHealthField,
 };
 

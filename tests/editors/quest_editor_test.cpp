@@ -85,8 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CycleCase{"WheelNextIsHonesty", repeat(keys::down, 34), kHonesty},
                       CycleCase{"HonestyPreviousIsWheel", {keys::up}, kWheel},
                       CycleCase{"WheelBackToHonesty", {keys::up, keys::down}, kHonesty},
-                      CycleCase{"BluePreviousIsMovesMade", repeat(keys::down, 17) + std::vector{keys::up},
-                                kMovesMade},
+                      CycleCase{"BluePreviousIsMovesMade", repeat(keys::down, 17) + std::vector{keys::up}, kMovesMade},
                       CycleCase{"TabAndPageDownGoNext", {keys::tab, keys::page_down}, kValor},
                       CycleCase{"BackTabAndPageUpGoBack", {keys::shift_tab, keys::page_up}, kHorn}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -140,12 +139,10 @@ INSTANTIATE_TEST_SUITE_P(
         BitCase{"LowerCaseYes", answer(kHorn, 'y'), 0x0000, 0x0100, 0, 0, 0, 0, true, kWheel},
         BitCase{"YesOnSetBitChangesNothing", answer(kHorn, 'Y'), 0x0100, 0x0100, 0, 0, 0, 0, false, kWheel},
         BitCase{"NoOnClearBitChangesNothing", answer(kWheel, 'N'), 0x0000, 0x0000, 0, 0, 0, 0, false, kHonesty},
-        BitCase{"EnterUntouchedChangesNothing", to_cell(kSkull) + std::vector{keys::enter}, 0x0001, 0x0001, 0, 0, 0,
-                0, false, kSkull + 1},
-        BitCase{"SkullNoClearsBit0Only", answer(kSkull, 'n'), 0xFFFF, 0xFFFE, 0xFF, 0xFF, 0xFF, 0xFF, true,
-                kSkull + 1},
-        BitCase{"RuneOfHumilityIsRunesBit7", answer(kRuneOfHumility, 'Y'), 0, 0, 0x00, 0x80, 0, 0, true,
-                kMovesMade},
+        BitCase{"EnterUntouchedChangesNothing", to_cell(kSkull) + std::vector{keys::enter}, 0x0001, 0x0001, 0, 0, 0, 0,
+                false, kSkull + 1},
+        BitCase{"SkullNoClearsBit0Only", answer(kSkull, 'n'), 0xFFFF, 0xFFFE, 0xFF, 0xFF, 0xFF, 0xFF, true, kSkull + 1},
+        BitCase{"RuneOfHumilityIsRunesBit7", answer(kRuneOfHumility, 'Y'), 0, 0, 0x00, 0x80, 0, 0, true, kMovesMade},
         BitCase{"RuneOfHonestyIsRunesBit0", answer(kRuneOfHonesty, 'N'), 0, 0, 0xFF, 0xFE, 0, 0, true,
                 kRuneOfHonesty + 1},
         BitCase{"BlackStoneIsStonesBit7", answer(kBlack, 'N'), 0, 0, 0, 0, 0xFF, 0x7F, true, kSkull},
@@ -177,9 +174,9 @@ INSTANTIATE_TEST_SUITE_P(NotYesOrNo, QuestRefusedAnswer, ::testing::Values('x', 
 
 struct NumberCase {
   const char* name;
-  int cell;                 // kHonesty or kMovesMade
+  int cell;  // kHonesty or kMovesMade
   std::uint32_t stored;
-  std::vector<Key> entry;   // keys typed in the field, Enter included
+  std::vector<Key> entry;  // keys typed in the field, Enter included
   bool accepted;
   std::uint32_t expected;  // the stored value afterwards
 };
@@ -227,29 +224,29 @@ const std::vector<Key> kEnter{keys::enter};
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, QuestNumbers,
-    ::testing::Values(
-        NumberCase{"Virtue127", kHonesty, 5, typed("127") + kEnter, true, 127},
-        NumberCase{"Virtue0", kHonesty, 5, typed("0") + kEnter, true, 0},
-        NumberCase{"Virtue128", kHonesty, 5, typed("128") + kEnter, false, 5},
-        NumberCase{"VirtueNegative", kHonesty, 5, typed("-1") + kEnter, false, 5},
-        NumberCase{"VirtueBlankIsZero", kHonesty, 5, typed(" ") + kEnter, true, 0},
-        NumberCase{"VirtueDeletedIsZero", kHonesty, 5, repeat(keys::del, 3) + kEnter, true, 0},
-        NumberCase{"VirtueExponent", kHonesty, 5, typed("1e2") + kEnter, true, 100},
-        NumberCase{"VirtueFractionTruncated", kHonesty, 5, typed("9.9") + kEnter, true, 9},
-        NumberCase{"VirtueUntouchedStoredAgain", kHonesty, 42, kEnter, true, 42},
-        // Only a file can bring these; the stored value is judged, not its cut text.
-        NumberCase{"FileVirtue128Kept", kHonesty, 128, kEnter, false, 128},
-        NumberCase{"FileVirtue500Kept", kHonesty, 500, kEnter, false, 500},
-        NumberCase{"FileVirtue40000Kept", kHonesty, 40000, kEnter, false, 40000},
-        // Cut to three characters these would read 100 and 127, both in range.
-        NumberCase{"FileVirtue1000Kept", kHonesty, 1000, kEnter, false, 1000},
-        NumberCase{"FileVirtue1275Kept", kHonesty, 1275, kEnter, false, 1275},
-        NumberCase{"FileVirtue40000Replaced", kHonesty, 40000, typed("7") + kEnter, true, 7},
-        NumberCase{"MovesLargest", kMovesMade, 0, typed("4294967295") + kEnter, true, 4294967295u},
-        NumberCase{"MovesOneAboveLargest", kMovesMade, 12, typed("4294967296") + kEnter, false, 12},
-        NumberCase{"MovesNegative", kMovesMade, 12, typed("-1") + kEnter, false, 12},
-        NumberCase{"MovesUntouchedLargestStoredAgain", kMovesMade, 4294967295u, kEnter, true, 4294967295u},
-        NumberCase{"MovesExponent", kMovesMade, 0, typed("4e9") + kEnter, true, 4000000000u}),
+    ::testing::Values(NumberCase{"Virtue127", kHonesty, 5, typed("127") + kEnter, true, 127},
+                      NumberCase{"Virtue0", kHonesty, 5, typed("0") + kEnter, true, 0},
+                      NumberCase{"Virtue128", kHonesty, 5, typed("128") + kEnter, false, 5},
+                      NumberCase{"VirtueNegative", kHonesty, 5, typed("-1") + kEnter, false, 5},
+                      NumberCase{"VirtueBlankIsZero", kHonesty, 5, typed(" ") + kEnter, true, 0},
+                      NumberCase{"VirtueDeletedIsZero", kHonesty, 5, repeat(keys::del, 3) + kEnter, true, 0},
+                      NumberCase{"VirtueExponent", kHonesty, 5, typed("1e2") + kEnter, true, 100},
+                      NumberCase{"VirtueFractionTruncated", kHonesty, 5, typed("9.9") + kEnter, true, 9},
+                      NumberCase{"VirtueUntouchedStoredAgain", kHonesty, 42, kEnter, true, 42},
+                      // Only a file can bring these; the stored value is judged, not its cut text.
+                      NumberCase{"FileVirtue128Kept", kHonesty, 128, kEnter, false, 128},
+                      NumberCase{"FileVirtue500Kept", kHonesty, 500, kEnter, false, 500},
+                      NumberCase{"FileVirtue40000Kept", kHonesty, 40000, kEnter, false, 40000},
+                      // Cut to three characters these would read 100 and 127, both in range.
+                      NumberCase{"FileVirtue1000Kept", kHonesty, 1000, kEnter, false, 1000},
+                      NumberCase{"FileVirtue1275Kept", kHonesty, 1275, kEnter, false, 1275},
+                      NumberCase{"FileVirtue40000Replaced", kHonesty, 40000, typed("7") + kEnter, true, 7},
+                      NumberCase{"MovesLargest", kMovesMade, 0, typed("4294967295") + kEnter, true, 4294967295u},
+                      NumberCase{"MovesOneAboveLargest", kMovesMade, 12, typed("4294967296") + kEnter, false, 12},
+                      NumberCase{"MovesNegative", kMovesMade, 12, typed("-1") + kEnter, false, 12},
+                      NumberCase{"MovesUntouchedLargestStoredAgain", kMovesMade, 4294967295u, kEnter, true,
+                                 4294967295u},
+                      NumberCase{"MovesExponent", kMovesMade, 0, typed("4e9") + kEnter, true, 4000000000u}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(QuestEditor, RefusedFileVirtueStaysUntilAValidEntry) {
@@ -312,8 +309,7 @@ TEST_P(QuestStayKeys, KeepTheCellAndDiscardTheTyping) {
   EXPECT_EQ(waiting_field(t), field_of(1));
 }
 
-INSTANTIATE_TEST_SUITE_P(F11AndF12, QuestStayKeys,
-                         ::testing::Values(keys::f11, keys::f12, Key::ch('['), Key::ch(']')));
+INSTANTIATE_TEST_SUITE_P(F11AndF12, QuestStayKeys, ::testing::Values(keys::f11, keys::f12, Key::ch('['), Key::ch(']')));
 
 // A backend that lets a test change the party image just before the first
 // key is read, behind the editor's back: afterwards the screen shows the
@@ -356,15 +352,15 @@ TEST_P(QuestRedraw, GridRedrawnOnlyAfterProcessedEntriesAndMoves) {
   EXPECT_EQ(std::string(valor.data() + 24, 3), GetParam().redrawn ? " 77" : "  0");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, QuestRedraw,
-    ::testing::Values(RedrawCase{"F11", {keys::f11}, false}, RedrawCase{"F12", {keys::f12}, false},
-                      RedrawCase{"OpenBracket", {Key::ch('[')}, false},
-                      RedrawCase{"CloseBracket", {Key::ch(']')}, false},
-                      RedrawCase{"RefusedEntry", typed("200") + std::vector{keys::enter}, false},
-                      RedrawCase{"Escape", {keys::esc}, false}, RedrawCase{"Down", {keys::down}, true},
-                      RedrawCase{"Up", {keys::up}, true}, RedrawCase{"Enter", {keys::enter}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, QuestRedraw,
+                         ::testing::Values(RedrawCase{"F11", {keys::f11}, false}, RedrawCase{"F12", {keys::f12}, false},
+                                           RedrawCase{"OpenBracket", {Key::ch('[')}, false},
+                                           RedrawCase{"CloseBracket", {Key::ch(']')}, false},
+                                           RedrawCase{"RefusedEntry", typed("200") + std::vector{keys::enter}, false},
+                                           RedrawCase{"Escape", {keys::esc}, false},
+                                           RedrawCase{"Down", {keys::down}, true}, RedrawCase{"Up", {keys::up}, true},
+                                           RedrawCase{"Enter", {keys::enter}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- visits ------------------------------------------------------------------
 

@@ -64,8 +64,7 @@ TEST(QuestScreen, GridValuesAndHelpLinesAsDrawn) {
   draw_header(t.screen);
   draw_quest_screen(t.app);
 
-  for (int row = 5; row <= 25; ++row)
-    EXPECT_EQ(trimmed(t.row(row)), kExpectedRows[row - 5]) << "row " << row;
+  for (int row = 5; row <= 25; ++row) EXPECT_EQ(trimmed(t.row(row)), kExpectedRows[row - 5]) << "row " << row;
 
   // Values in value colours (yellow on brown); every other cell of the grid
   // and help rows, labels and colons included, in label colours.

@@ -19,14 +19,14 @@ int main(int argc, char** argv) {
   // What each screen is given once it is open: a value typed over the first
   // field, a move to the next, an option box or a toggle, then Esc.
   const std::string typed[] = {
-      "\r\r7\r",        // player stats: choose player 1, then a field
-      "12\r\t",         // armour
-      "34\r\t",         // weapons
-      "56\r\t",         // spells
-      "78\r\t",         // reagents
-      "100\rY\r",       // quest items
-      "123\r9999\r",    // other items
-      "",               // Quit & Save: the question follows
+      "\r\r7\r",      // player stats: choose player 1, then a field
+      "12\r\t",       // armour
+      "34\r\t",       // weapons
+      "56\r\t",       // spells
+      "78\r\t",       // reagents
+      "100\rY\r",     // quest items
+      "123\r9999\r",  // other items
+      "",             // Quit & Save: the question follows
   };
   for (std::size_t entry = 0; entry < menu_entries.size(); ++entry) {
     std::vector<std::uint8_t> input = image;

@@ -29,16 +29,16 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "editors/count_editors.h"
 #include "editors/player_fields.h"
 #include "editors/quest_cells.h"
+#include "menu/main_menu.h"
+#include "menu/quit_and_save.h"
 #include "party/file_ops.h"
 #include "party/party_image.h"
 #include "platform/backend.h"
 #include "screen/screen.h"
-#include "app/app.h"
-#include "menu/main_menu.h"
-#include "menu/quit_and_save.h"
 
 using namespace varnethil;
 
@@ -64,8 +64,8 @@ __attribute__((no_sanitize("coverage", "address", "undefined"))) bool frame_is_s
   unsigned bad = 0;
   for (const Cell& cell : model.cells())
     // LF and CR move the place and NUL ends a text: none is a glyph.
-    bad |= static_cast<unsigned>((cell.code == 0) | (cell.code == '\n') | (cell.code == '\r') |
-                                 (cell.foreground > 15) | (cell.background > 7));
+    bad |= static_cast<unsigned>((cell.code == 0) | (cell.code == '\n') | (cell.code == '\r') | (cell.foreground > 15) |
+                                 (cell.background > 7));
   return bad == 0 && model.row() >= 1 && model.row() <= kScreenRows && model.column() >= 1 &&
          model.column() <= kScreenColumns;
 }
@@ -187,7 +187,7 @@ struct Rules {
     std::string accepted;
   };
   std::vector<Letter> letters;
-  std::vector<std::size_t> names;  // offsets of the 16-byte player names
+  std::vector<std::size_t> names;           // offsets of the 16-byte player names
   std::uint8_t named[kPartyFileSize] = {};  // bit mask of what some editor names
 };
 
@@ -214,8 +214,7 @@ Rules build_rules() {
         continue;
       }
       const bool word = field.target.word != nullptr;
-      const std::uint8_t* place =
-          word ? (record.*field.target.word).bytes : &(record.*field.target.byte);
+      const std::uint8_t* place = word ? (record.*field.target.word).bytes : &(record.*field.target.byte);
       const std::size_t at = offset_in(image, place);
       name_bytes(rules, at, word ? 2 : 1);
       if (field.kind == FieldKind::kLetter) {
@@ -246,9 +245,7 @@ Rules build_rules() {
         rules.numbers.push_back({at, 2, static_cast<std::uint64_t>(cell.maximum)});
         break;
       }
-      case QuestCellKind::kMoves:
-        name_bytes(rules, offset_in(image, image.moves_made.bytes), 4);
-        break;
+      case QuestCellKind::kMoves: name_bytes(rules, offset_in(image, image.moves_made.bytes), 4); break;
       case QuestCellKind::kYesNo: {
         const std::uint8_t* set = cell.bit_set == QuestBitSet::kRunes    ? &image.runes
                                   : cell.bit_set == QuestBitSet::kStones ? &image.stones
@@ -286,7 +283,8 @@ void check_saved(const std::uint8_t* before, const std::uint8_t* after) {
     check(value == number_at(before, field) || value <= field.highest);
   }
   for (const Rules::Letter& letter : r.letters)
-    check(after[letter.offset] == before[letter.offset] || letter.accepted.find(static_cast<char>(after[letter.offset])) != std::string::npos);
+    check(after[letter.offset] == before[letter.offset] ||
+          letter.accepted.find(static_cast<char>(after[letter.offset])) != std::string::npos);
   // A name is the old one or at most 15 characters and a NUL.
   for (std::size_t at : r.names)
     check(std::memcmp(before + at, after + at, kNameBytes) == 0 || std::memchr(after + at, 0, kNameBytes) != nullptr);
@@ -335,7 +333,8 @@ bool only_party_file() {
 // one), since party.sav is read and saved in the current directory. Each
 // run goes there and back, so the fuzzer's own paths keep their meaning.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
+  const char* base =
+      access("/dev/shm", W_OK) == 0 ? "/dev/shm" : (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
   std::string pattern = std::string(base) + "/varnethil-session.XXXXXX";
   if (!mkdtemp(pattern.data())) {
     std::perror("session fuzz: work directory");

@@ -80,12 +80,14 @@ TEST(MainMenu, KeysMoveWrapOrJumpAndOnlyExtendedOnesThatMeanNothingSound) {
       {"Home jumps to the first", {keys::end, keys::up, keys::home}, 0, 0},
       {"Home on the first changes nothing, silently", {keys::home}, 0, 0},
       {"End on the last changes nothing, silently", {keys::end, keys::end}, 7, 0},
-      {"PgUp, PgDn, F1, Delete, Insert, F11 sound", {keys::down, keys::page_up, keys::page_down, keys::f1,
-                                                      keys::del, keys::insert, keys::f11},
-       1, 6},
-      {"ordinary keys do nothing", {keys::down, keys::esc, Key::ch(' '), Key::ch('q'), Key::ch('7'), keys::tab,
-                                    keys::backspace, Key::ch('\n')},
-       1, 0},
+      {"PgUp, PgDn, F1, Delete, Insert, F11 sound",
+       {keys::down, keys::page_up, keys::page_down, keys::f1, keys::del, keys::insert, keys::f11},
+       1,
+       6},
+      {"ordinary keys do nothing",
+       {keys::down, keys::esc, Key::ch(' '), Key::ch('q'), Key::ch('7'), keys::tab, keys::backspace, Key::ch('\n')},
+       1,
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

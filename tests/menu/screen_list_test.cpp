@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/key_words.h"
 #include "menu/main_menu.h"
+#include "platform/headless/key_words.h"
 #include "support/test_app.h"
 
 namespace varnethil {

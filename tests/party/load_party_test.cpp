@@ -136,7 +136,7 @@ TEST_F(LoadParty, ANameDifferingOnlyInCaseStandsInAndIsSavedBackUnderItsOwnName)
       {{"PARTY.SAV"}, "PARTY.SAV"},
       {{"Party.Sav"}, "Party.Sav"},
       {{"party.SAV", "PARTY.SAV", "Party.Sav"}, "PARTY.SAV"},  // the first in byte order
-      {{"PARTY.SAV", "party.sav"}, "party.sav"},                // the exact name comes first
+      {{"PARTY.SAV", "party.sav"}, "party.sav"},               // the exact name comes first
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.chosen);

@@ -1,10 +1,10 @@
 // Writing party.sav back: every byte kept, links and permission bits kept,
 // and every failure leaving the old file whole with nothing left beside it.
+#include <grp.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <grp.h>
 #include <unistd.h>
 
 #include <climits>
@@ -347,11 +347,11 @@ TEST_F(SaveParty, TemporariesOfFinishedProcessesAreRemovedByTheNextSave) {
   const pid_t running = ::getppid();
   const std::string stale[] = {temporary_name_for("party.sav", gone, 0), temporary_name_for("party.sav", gone, 7)};
   const std::string kept[] = {
-      temporary_name_for("party.sav", running, 0),          // its process still runs
-      temporary_name_for("other.sav", gone, 0),             // another file's
-      ".party.sav." + std::to_string(gone) + ".tmp",        // no attempt number
-      ".party.sav." + std::to_string(gone) + ".0.tmp.keep", // not the end of the pattern
-      "party.sav." + std::to_string(gone) + ".0.tmp",       // not hidden
+      temporary_name_for("party.sav", running, 0),           // its process still runs
+      temporary_name_for("other.sav", gone, 0),              // another file's
+      ".party.sav." + std::to_string(gone) + ".tmp",         // no attempt number
+      ".party.sav." + std::to_string(gone) + ".0.tmp.keep",  // not the end of the pattern
+      "party.sav." + std::to_string(gone) + ".0.tmp",        // not hidden
   };
   for (const std::string& name : stale) write_file(name, {1});
   for (const std::string& name : kept) write_file(name, {2});
@@ -407,7 +407,8 @@ volatile std::sig_atomic_t SignalWatchingFileOps::terminated = 0;
 
 TEST_F(SaveParty, TerminatingSignalsAreHeldUntilTheFileIsInPlace) {
   write_file("party.sav", make_party_file({}));
-  struct sigaction on_term {}, previous {};
+  struct sigaction on_term {
+  }, previous{};
   on_term.sa_handler = [](int) { SignalWatchingFileOps::terminated = 1; };
   sigemptyset(&on_term.sa_mask);
   ASSERT_EQ(sigaction(SIGTERM, &on_term, &previous), 0);
@@ -552,10 +553,14 @@ TEST_F(SaveParty, AFileOfAnotherOwnerIsNotGivenAway) {
 TEST_F(SaveParty, AFileSizeLimitLeavesTheOldFileWhole) {
   const Bytes original = make_party_file({});
   write_file("party.sav", original);
-  EXPECT_EQ(save_in_child([] {
-              struct rlimit limit {100, 100};
-              ::setrlimit(RLIMIT_FSIZE, &limit);
-            }, "File too large"),
+  EXPECT_EQ(save_in_child(
+                [] {
+                  struct rlimit limit {
+                    100, 100
+                  };
+                  ::setrlimit(RLIMIT_FSIZE, &limit);
+                },
+                "File too large"),
             0);
   EXPECT_EQ(read_file("party.sav"), original);
   EXPECT_EQ(names_in(), std::set<std::string>{"party.sav"});
@@ -568,9 +573,11 @@ TEST_F(SaveParty, AWriteProtectedFileIsNotReplaced) {
   // Root may write anything: the child takes an ordinary user's ids first,
   // keeping the directory open to it.
   ASSERT_EQ(::chmod(".", 0777), 0);
-  EXPECT_EQ(save_in_child([] {
-              if (::geteuid() == 0) become_nobody();
-            }, "Permission denied"),
+  EXPECT_EQ(save_in_child(
+                [] {
+                  if (::geteuid() == 0) become_nobody();
+                },
+                "Permission denied"),
             0);
   EXPECT_EQ(read_file("party.sav"), original);
   EXPECT_EQ(names_in(), std::set<std::string>{"party.sav"});

@@ -9,8 +9,8 @@ namespace {
 
 TEST(Cp437Glyphs, CodesTheScreensUse) {
   const std::pair<int, char32_t> expected[] = {
-      {0, U' '},      {32, U' '},     {'A', U'A'},    {'~', U'~'},    {1, U'\u263A'}, {11, U'\u2642'},
-      {12, U'\u2640'}, {127, U'\u2302'}, {186, U'\u2551'}, {187, U'\u2557'}, {188, U'\u255D'}, {200, U'\u255A'},
+      {0, U' '},        {32, U' '},       {'A', U'A'},      {'~', U'~'},      {1, U'\u263A'},   {11, U'\u2642'},
+      {12, U'\u2640'},  {127, U'\u2302'}, {186, U'\u2551'}, {187, U'\u2557'}, {188, U'\u255D'}, {200, U'\u255A'},
       {201, U'\u2554'}, {205, U'\u2550'}, {220, U'\u2584'}, {223, U'\u2580'}, {130, U'\u00E9'}, {219, U'\u2588'},
   };
   for (const auto& [code, glyph] : expected) EXPECT_EQ(cp437_glyph(static_cast<std::uint8_t>(code)), glyph) << code;
@@ -41,9 +41,9 @@ TEST(AsciiStandIn, BoxesUseLineDrawingAndSignsStayReadable) {
     char character;
     bool line_drawing;
   } expected[] = {
-      {'A', 'A', false}, {11, 'M', false}, {12, 'F', false}, {205, 'q', true}, {186, 'x', true},
-      {201, 'l', true},  {187, 'k', true}, {200, 'm', true}, {188, 'j', true}, {219, '0', true},
-      {220, '_', false}, {223, '"', false}, {0, ' ', false}, {27, ',', true},  {130, 'e', false},
+      {'A', 'A', false}, {11, 'M', false},  {12, 'F', false}, {205, 'q', true}, {186, 'x', true},
+      {201, 'l', true},  {187, 'k', true},  {200, 'm', true}, {188, 'j', true}, {219, '0', true},
+      {220, '_', false}, {223, '"', false}, {0, ' ', false},  {27, ',', true},  {130, 'e', false},
   };
   for (const auto& e : expected) {
     const AsciiStandIn stand_in = ascii_stand_in(static_cast<std::uint8_t>(e.code));

@@ -48,22 +48,21 @@ TEST_P(ColourMappingCases, Maps) {
 
 INSTANTIATE_TEST_SUITE_P(
     Depths, ColourMappingCases,
-    ::testing::Values(
-        MappingCase{"LabelsAt256", 14, 1, ColourDepth::k256, {227, 19, false, false}},
-        MappingCase{"ValuesAt256", 14, 6, ColourDepth::k256, {227, 130, false, false}},
-        MappingCase{"LabelsAt16", 14, 1, ColourDepth::kSixteen, {11, 4, false, false}},
-        MappingCase{"ValuesAt16", 14, 6, ColourDepth::kSixteen, {11, 3, false, false}},
-        MappingCase{"RedAt16", 4, 4, ColourDepth::kSixteen, {1, 1, false, false}},
-        MappingCase{"LabelsAt8BoldForBright", 14, 1, ColourDepth::kEight, {3, 4, true, false}},
-        MappingCase{"ShadowAt8", 1, 0, ColourDepth::kEight, {4, 0, false, false}},
-        MappingCase{"GreyAt8NotBold", 7, 0, ColourDepth::kEight, {7, 0, false, false}},
-        // Monochrome: the highlight and values reverse, the edited field
-        // reverse and bold, labels plain.
-        MappingCase{"LabelsMono", 14, 1, ColourDepth::kNone, {-1, -1, false, false}},
-        MappingCase{"ValuesMono", 14, 6, ColourDepth::kNone, {-1, -1, false, true}},
-        MappingCase{"EditMono", 15, 6, ColourDepth::kNone, {-1, -1, true, true}},
-        MappingCase{"BlackMono", 0, 0, ColourDepth::kNone, {-1, -1, false, false}},
-        MappingCase{"WhiteOnBlackMono", 15, 0, ColourDepth::kNone, {-1, -1, true, false}}),
+    ::testing::Values(MappingCase{"LabelsAt256", 14, 1, ColourDepth::k256, {227, 19, false, false}},
+                      MappingCase{"ValuesAt256", 14, 6, ColourDepth::k256, {227, 130, false, false}},
+                      MappingCase{"LabelsAt16", 14, 1, ColourDepth::kSixteen, {11, 4, false, false}},
+                      MappingCase{"ValuesAt16", 14, 6, ColourDepth::kSixteen, {11, 3, false, false}},
+                      MappingCase{"RedAt16", 4, 4, ColourDepth::kSixteen, {1, 1, false, false}},
+                      MappingCase{"LabelsAt8BoldForBright", 14, 1, ColourDepth::kEight, {3, 4, true, false}},
+                      MappingCase{"ShadowAt8", 1, 0, ColourDepth::kEight, {4, 0, false, false}},
+                      MappingCase{"GreyAt8NotBold", 7, 0, ColourDepth::kEight, {7, 0, false, false}},
+                      // Monochrome: the highlight and values reverse, the edited field
+                      // reverse and bold, labels plain.
+                      MappingCase{"LabelsMono", 14, 1, ColourDepth::kNone, {-1, -1, false, false}},
+                      MappingCase{"ValuesMono", 14, 6, ColourDepth::kNone, {-1, -1, false, true}},
+                      MappingCase{"EditMono", 15, 6, ColourDepth::kNone, {-1, -1, true, true}},
+                      MappingCase{"BlackMono", 0, 0, ColourDepth::kNone, {-1, -1, false, false}},
+                      MappingCase{"WhiteOnBlackMono", 15, 0, ColourDepth::kNone, {-1, -1, true, false}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ColourMapping, BackgroundAboveSevenShowsByItsLowBits) {

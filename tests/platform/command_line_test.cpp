@@ -111,9 +111,9 @@ TEST(CommandLine, AHelpThatCannotBeWrittenFails) {
 
 TEST(CommandLine, TheUsageNamesTheOptionsTheOperandAndTheEnvironment) {
   const std::string usage = usage_text();
-  for (const char* word : {"-h, --help", "-V, --version", "--  ", "PATH", "TERM", "LANG", "LC_ALL", "LC_CTYPE",
-                           "ESCDELAY", "NO_COLOR", "VARNETHIL_SOUND", "PULSE_SERVER", "XDG_RUNTIME_DIR",
-                           "SSH_CONNECTION", "SSH_TTY"})
+  for (const char* word :
+       {"-h, --help", "-V, --version", "--  ", "PATH", "TERM", "LANG", "LC_ALL", "LC_CTYPE", "ESCDELAY", "NO_COLOR",
+        "VARNETHIL_SOUND", "PULSE_SERVER", "XDG_RUNTIME_DIR", "SSH_CONNECTION", "SSH_TTY"})
     EXPECT_NE(usage.find(word), std::string::npos) << word;
 }
 

@@ -87,8 +87,8 @@ TEST(FrameWriter, CursorPutBackOnlyWhereItIsNotAlready) {
     const char* expected;
   };
   const Case cases[] = {
-      {std::nullopt, "<@1,4>ab"},           // hidden: stays after the text
-      {TerminalPlace{1, 6}, "<@1,4>ab"},    // already there
+      {std::nullopt, "<@1,4>ab"},             // hidden: stays after the text
+      {TerminalPlace{1, 6}, "<@1,4>ab"},      // already there
       {TerminalPlace{1, 2}, "<@1,4>ab<|2>"},  // same row: the shorter move
       {TerminalPlace{9, 0}, "<@1,4>ab<@9,0>"},
   };
@@ -109,8 +109,8 @@ TEST(FrameWriter, RunsAlongOneRowMoveAlongIt) {
 TEST(FrameWriter, AfterTheLastColumnTheCursorIsNotKnown) {
   Canvas before, after;
   after.text(5, 79, "ab", 7, 0);
-  const Written w = write(before.frame, after.frame, ColourDepth::kSixteen, true, Pen{7, 0}, std::nullopt,
-                          TerminalPlace{4, 0});
+  const Written w =
+      write(before.frame, after.frame, ColourDepth::kSixteen, true, Pen{7, 0}, std::nullopt, TerminalPlace{4, 0});
   // The terminal may hold the cursor at the margin: a full move, not one along the row.
   EXPECT_EQ(w.bytes, "<@4,78>ab<@4,0>");
 }
@@ -161,12 +161,11 @@ TEST(FrameWriter, LastCellRefusedWhereWritingItWouldScroll) {
   after.text(25, 80, "z", 7, 0);
   TerminalCodes scrolling = readable_codes();
   scrolling.last_cell_writable = false;
-  EXPECT_FALSE(write(before.frame, after.frame, ColourDepth::kSixteen, true, Pen{7, 0}, std::nullopt, std::nullopt,
-                     scrolling)
-                   .ok);
+  EXPECT_FALSE(
+      write(before.frame, after.frame, ColourDepth::kSixteen, true, Pen{7, 0}, std::nullopt, std::nullopt, scrolling)
+          .ok);
   EXPECT_TRUE(write(before.frame, after.frame, ColourDepth::kSixteen, true, Pen{7, 0}).ok);
 }
-
 
 // --- Whole frames, with the terminal's erases ---
 
@@ -197,7 +196,7 @@ struct ReadableTerminal {
       if (bytes[i] != '<') {
         const std::size_t length = (static_cast<unsigned char>(bytes[i]) & 0xE0) == 0xC0   ? 2
                                    : (static_cast<unsigned char>(bytes[i]) & 0xF0) == 0xE0 ? 3
-                                                                                            : 1;
+                                                                                           : 1;
         if (row < kScreenRows && column < kScreenColumns)
           cells[row * kScreenColumns + column] = {bytes.substr(i, length), pen};
         ++column;
@@ -207,15 +206,24 @@ struct ReadableTerminal {
       const std::size_t end = bytes.find('>', i);
       const std::string code = bytes.substr(i + 1, end - i - 1);
       i = end + 1;
-      if (code == "0") pen = Pen{};
-      else if (code == "b") pen.bold = true;
-      else if (code == "r") pen.reverse = true;
-      else if (code == "A") pen.alternate = true;
-      else if (code == "a") pen.alternate = false;
-      else if (code[0] == 'f') pen.foreground = std::stoi(code.substr(2));
-      else if (code[0] == 'g') pen.background = std::stoi(code.substr(2));
-      else if (code[0] == '@') row = std::stoi(code.substr(1)), column = std::stoi(code.substr(code.find(',') + 1));
-      else if (code[0] == '|') column = std::stoi(code.substr(1));
+      if (code == "0")
+        pen = Pen{};
+      else if (code == "b")
+        pen.bold = true;
+      else if (code == "r")
+        pen.reverse = true;
+      else if (code == "A")
+        pen.alternate = true;
+      else if (code == "a")
+        pen.alternate = false;
+      else if (code[0] == 'f')
+        pen.foreground = std::stoi(code.substr(2));
+      else if (code[0] == 'g')
+        pen.background = std::stoi(code.substr(2));
+      else if (code[0] == '@')
+        row = std::stoi(code.substr(1)), column = std::stoi(code.substr(code.find(',') + 1));
+      else if (code[0] == '|')
+        column = std::stoi(code.substr(1));
       else if (code == "cl") {
         for (Shown& cell : cells) cell = {" ", pen};
         row = column = 0;
@@ -292,16 +300,15 @@ std::vector<FrameCase> frame_cases() {
       {"NewScreenErasesBelowTheFirstChangeThenWritesOnlyTheText", ColourDepth::k256, true, menu,
        with_text(grid, 1, 1, "", 14, 1), "ed"},
       {"FirstScreenOverTheBlackOneErasesItInTheNewBackground", ColourDepth::kSixteen, true, filled(7, 0), menu, "ed"},
-      {"ARowsBlankEndInANewColourGoesByOneErase", ColourDepth::k256, true, menu, row_filled(menu, 12, 10, 14, 6),
-       "el"},
+      {"ARowsBlankEndInANewColourGoesByOneErase", ColourDepth::k256, true, menu, row_filled(menu, 12, 10, 14, 6), "el"},
       {"ARowsBlankEndUpToTheLastCellWhereWritingItWouldScroll", ColourDepth::kSixteen, true, menu,
        row_filled(menu, 25, 1, 7, 0), "el", false},
       {"WithoutBceNothingIsErased", ColourDepth::k256, false, filled(7, 0), menu, ""},
       // A bright foreground at eight colours is bold: its blanks are not
       // plain, so an erase could not stand for them.
       {"BoldBlanksAreWrittenNotErased", ColourDepth::kEight, true, menu, row_filled(menu, 12, 1, 14, 4), ""},
-      {"ReverseBlanksAreWrittenNotErased", ColourDepth::kNone, true, filled(7, 0), row_filled(filled(7, 0), 3, 1, 14, 6),
-       ""},
+      {"ReverseBlanksAreWrittenNotErased", ColourDepth::kNone, true, filled(7, 0),
+       row_filled(filled(7, 0), 3, 1, 14, 6), ""},
       {"SmallChangeWritesOnlyTheChangedCells", ColourDepth::k256, true, menu,
        with_text(menu, 7, 32, "Edit Armour", 14, 6), ""},
       // The spaces between words cost less than a move over them.
@@ -346,8 +353,8 @@ TEST_P(WholeFrames, BytesTurnTheShownFrameIntoTheNextByTheCheapestErases) {
   terminal.feed(bytes);
   int where = -1;
   EXPECT_TRUE(look_alike(terminal.cells, ReadableTerminal::of(c.after, writer), where))
-      << "first wrong cell at row " << where / kScreenColumns + 1 << " column " << where % kScreenColumns + 1
-      << "\n" << bytes;
+      << "first wrong cell at row " << where / kScreenColumns + 1 << " column " << where % kScreenColumns + 1 << "\n"
+      << bytes;
   EXPECT_EQ(terminal.pen, pen) << "pen left as the terminal holds it";
   EXPECT_EQ(terminal.row, 4);
   EXPECT_EQ(terminal.column, 24);

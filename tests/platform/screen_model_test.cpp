@@ -7,7 +7,9 @@ namespace {
 
 TEST(ScreenModel, PlaceIsClampedAndBackgroundReduced) {
   ScreenModel m;
-  struct Case { int row, column, want_row, want_column; };
+  struct Case {
+    int row, column, want_row, want_column;
+  };
   for (Case c : {Case{5, 0, 5, 1}, Case{0, 10, 1, 10}, Case{26, 81, 25, 80}, Case{-3, -3, 1, 1}}) {
     m.set_place(c.row, c.column);
     EXPECT_EQ(m.row(), c.want_row);

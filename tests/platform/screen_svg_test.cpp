@@ -42,7 +42,8 @@ TEST(ScreenSvg, GlyphsAreCodePage437AsUnicode) {
     model.write_char(c.code);
     const std::string svg = screen_to_svg(model);
     EXPECT_TRUE(contains(svg, std::string("<text x=\"0\" y=\"15\" fill=\"#FFFFFF\">") + c.shown + "</text>"))
-        << "code " << int{c.code} << "\n" << svg;
+        << "code " << int{c.code} << "\n"
+        << svg;
   }
 }
 

@@ -34,7 +34,7 @@ TEST_P(ScreenTone, WritesTimerThenGateAndDecodesPitchAndLength) {
   (screen.*c.sound)();
 
   const std::vector<PortAccess> expected{
-      {PortAccess::kOut, kTimerCommandPort, 0xB6, 1000},  {PortAccess::kOut, kTimerChannel2Port, c.low, 1000},
+      {PortAccess::kOut, kTimerCommandPort, 0xB6, 1000},    {PortAccess::kOut, kTimerChannel2Port, c.low, 1000},
       {PortAccess::kOut, kTimerChannel2Port, c.high, 1000}, {PortAccess::kIn, kSpeakerControlPort, 0x30, 1000},
       {PortAccess::kOut, kSpeakerControlPort, 0x33, 1000},  {PortAccess::kOut, kSpeakerControlPort, 0x30, 1000 + c.ms},
   };

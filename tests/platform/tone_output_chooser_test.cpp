@@ -124,8 +124,8 @@ TEST_F(ToneOutputChooser, AnsweringServerWithoutSshIsUsed) {
 TEST_F(ToneOutputChooser, PulseServerVariableNamesTheServer) {
   const fs::path elsewhere = dir_ / "elsewhere" / "socket";
   UnixSocket server(elsewhere, UnixSocket::kListening);
-  for (const std::string& value : {"unix:" + elsewhere.string(), elsewhere.string(),
-                                   "needs-a-lookup.example " + elsewhere.string()}) {
+  for (const std::string& value :
+       {"unix:" + elsewhere.string(), elsewhere.string(), "needs-a-lookup.example " + elsewhere.string()}) {
     env_.pulse_server = value;
     EXPECT_EQ(choose(), "pulse") << value;
     EXPECT_EQ(connected_to_, "unix:" + elsewhere.string()) << value;
@@ -157,9 +157,8 @@ TEST_F(ToneOutputChooser, SoundVariableOverridesEverything) {
     const char* chosen;
   };
   const Case cases[] = {
-      {"bell", false, "bell"}, {"BELL", false, "bell"}, {"bell", true, "bell"},
-      {"none", false, "none"}, {"none", true, "none"},
-      {"loud", false, "pulse"},  // not a choice: the automatic one stands
+      {"bell", false, "bell"}, {"BELL", false, "bell"},  {"bell", true, "bell"}, {"none", false, "none"},
+      {"none", true, "none"},  {"loud", false, "pulse"},  // not a choice: the automatic one stands
   };
   for (const Case& c : cases) {
     env_.sound_choice = c.value;

@@ -79,12 +79,18 @@ TEST(DrawBox, DoubleFrameAroundBlanksAllInTheGivenColours) {
       }
       const bool top = row == 7, bottom = row == 18, left = column == 30, right = column == 50;
       int code = ' ';
-      if (top && left) code = 201;
-      else if (bottom && left) code = 200;
-      else if (top && right) code = 187;
-      else if (bottom && right) code = 188;
-      else if (top || bottom) code = 205;
-      else if (left || right) code = 186;
+      if (top && left)
+        code = 201;
+      else if (bottom && left)
+        code = 200;
+      else if (top && right)
+        code = 187;
+      else if (bottom && right)
+        code = 188;
+      else if (top || bottom)
+        code = 205;
+      else if (left || right)
+        code = 186;
       EXPECT_EQ(t.cell(row, column), (Cell{static_cast<std::uint8_t>(code), 14, 6})) << row << "," << column;
     }
   }

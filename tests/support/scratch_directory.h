@@ -43,8 +43,20 @@ class ScratchDirectoryTest : public ::testing::Test {
 class FaultyFileOps : public PosixFileOps {
  public:
   enum class Step {
-    kNone, kOpenForRead, kRead, kOpenDirectory, kUnnamed, kCreate, kWrite, kFchown, kFchmod, kFsync,
-    kLink, kClose, kRename, kDirectoryFsync,
+    kNone,
+    kOpenForRead,
+    kRead,
+    kOpenDirectory,
+    kUnnamed,
+    kCreate,
+    kWrite,
+    kFchown,
+    kFchmod,
+    kFsync,
+    kLink,
+    kClose,
+    kRename,
+    kDirectoryFsync,
   };
   Step fail_at = Step::kNone;
   int error = EIO;

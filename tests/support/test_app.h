@@ -13,9 +13,7 @@
 namespace varnethil {
 
 // Load and save on the names an App keeps, as the menu does.
-inline void load_party(App& app) {
-  load_party(app.screen, app.party, app.files, app.party_path, app.party_file_name);
-}
+inline void load_party(App& app) { load_party(app.screen, app.party, app.files, app.party_path, app.party_file_name); }
 inline void save_party(App& app) { save_party(app.screen, app.party, app.files, app.party_file_name); }
 
 }  // namespace varnethil

@@ -49,9 +49,7 @@ std::uint8_t HeadlessBackend::read_key_byte() {
   return next.byte;
 }
 
-void HeadlessBackend::present(const ScreenModel& model) {
-  last_frame_ = model;
-}
+void HeadlessBackend::present(const ScreenModel& model) { last_frame_ = model; }
 
 void HeadlessBackend::set_video_mode(const VideoConfig& config) {
   mode_changes_.push_back(config);

@@ -18,9 +18,12 @@ constexpr std::array<std::array<char, 8>, 16> kPaletteHex = [] {
   for (std::size_t i = 0; i < table.size(); ++i) {
     const Rgb rgb = kTextPalette[i];
     table[i] = {'#',
-                kDigits[rgb.r / 16], kDigits[rgb.r % 16],
-                kDigits[rgb.g / 16], kDigits[rgb.g % 16],
-                kDigits[rgb.b / 16], kDigits[rgb.b % 16],
+                kDigits[rgb.r / 16],
+                kDigits[rgb.r % 16],
+                kDigits[rgb.g / 16],
+                kDigits[rgb.g % 16],
+                kDigits[rgb.b / 16],
+                kDigits[rgb.b % 16],
                 '\0'};
   }
   return table;
@@ -37,8 +40,8 @@ int cell_y(int row) { return (row - 1) * kSvgCellHeight; }
 
 void append_rect(std::string& out, int x, int y, int width, int height, int colour) {
   char line[128];
-  std::snprintf(line, sizeof line, "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"%s\"/>\n", x, y,
-                width, height, text_mode_rgb(colour));
+  std::snprintf(line, sizeof line, "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"%s\"/>\n", x, y, width,
+                height, text_mode_rgb(colour));
   out += line;
 }
 
@@ -71,9 +74,7 @@ std::string xml_text(std::uint8_t code) {
 void append_backgrounds(std::string& out, const ScreenModel& model, int row) {
   int start = 1;
   for (int column = 2; column <= kScreenColumns + 1; ++column) {
-    if (column <= kScreenColumns &&
-        model.cell(row, column).background == model.cell(row, start).background)
-      continue;
+    if (column <= kScreenColumns && model.cell(row, column).background == model.cell(row, start).background) continue;
     append_rect(out, cell_x(start), cell_y(row), (column - start) * kSvgCellWidth, kSvgCellHeight,
                 model.cell(row, start).background);
     start = column;

@@ -24,8 +24,6 @@ void ConsoleBellToneOutput::start(double frequency_hz, int expected_ms) {
   writer_.write_raw(console_bell_bytes(frequency_hz, expected_ms));
 }
 
-void ConsoleBellToneOutput::restore() {
-  writer_.write_raw(kConsoleBellRestoreBytes);
-}
+void ConsoleBellToneOutput::restore() { writer_.write_raw(kConsoleBellRestoreBytes); }
 
 }  // namespace varnethil

@@ -23,8 +23,8 @@ bool resolve_all(void* h, Library& l) {
          resolve(h, "pa_context_connect", l.context_connect) &&
          resolve(h, "pa_context_get_state", l.context_get_state) &&
          resolve(h, "pa_context_is_pending", l.context_is_pending) &&
-         resolve(h, "pa_context_disconnect", l.context_disconnect) &&
-         resolve(h, "pa_context_unref", l.context_unref) && resolve(h, "pa_stream_new", l.stream_new) &&
+         resolve(h, "pa_context_disconnect", l.context_disconnect) && resolve(h, "pa_context_unref", l.context_unref) &&
+         resolve(h, "pa_stream_new", l.stream_new) &&
          resolve(h, "pa_stream_connect_playback", l.stream_connect_playback) &&
          resolve(h, "pa_stream_get_state", l.stream_get_state) && resolve(h, "pa_stream_write", l.stream_write) &&
          resolve(h, "pa_stream_flush", l.stream_flush) && resolve(h, "pa_stream_disconnect", l.stream_disconnect) &&

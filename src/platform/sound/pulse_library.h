@@ -64,11 +64,11 @@ struct Library {
   void (*context_unref)(Context*);
 
   Stream* (*stream_new)(Context*, const char* name, const SampleSpec*, const void* channel_map);
-  int (*stream_connect_playback)(Stream*, const char* device, const BufferAttr*, int flags,
-                                 const void* volume, Stream* sync_with);
+  int (*stream_connect_playback)(Stream*, const char* device, const BufferAttr*, int flags, const void* volume,
+                                 Stream* sync_with);
   int (*stream_get_state)(const Stream*);
-  int (*stream_write)(Stream*, const void* data, std::size_t bytes, FreeCallback free_cb,
-                      std::int64_t offset, int seek);
+  int (*stream_write)(Stream*, const void* data, std::size_t bytes, FreeCallback free_cb, std::int64_t offset,
+                      int seek);
   Operation* (*stream_flush)(Stream*, StreamSuccessCallback cb, void* userdata);
   int (*stream_disconnect)(Stream*);
   void (*stream_unref)(Stream*);

@@ -91,7 +91,8 @@ std::optional<SoundServerAddress> parse_sound_server(const std::string& entry) {
     rest = rest.substr(close + 1);
   }
   if (rest.empty()) return std::nullopt;
-  if (starts_with(rest, "unix:")) rest = rest.substr(5);
+  if (starts_with(rest, "unix:"))
+    rest = rest.substr(5);
   else if (starts_with(rest, "tcp:") || starts_with(rest, "tcp4:") || starts_with(rest, "tcp6:"))
     return parse_tcp(rest.substr(rest.find(':') + 1));
   else if (rest[0] != '/')

@@ -4,8 +4,7 @@
 
 namespace varnethil {
 
-std::vector<std::int16_t> square_wave(double frequency_hz, int sample_rate, int milliseconds,
-                                      std::int16_t amplitude) {
+std::vector<std::int16_t> square_wave(double frequency_hz, int sample_rate, int milliseconds, std::int16_t amplitude) {
   if (sample_rate <= 0 || milliseconds <= 0) return {};
   const auto count = static_cast<std::size_t>(static_cast<std::int64_t>(sample_rate) * milliseconds / 1000);
   std::vector<std::int16_t> samples(count);

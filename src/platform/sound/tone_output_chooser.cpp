@@ -26,12 +26,12 @@ bool in_ssh_session(const SoundEnvironment& env) { return !env.ssh_connection.em
 }  // namespace
 
 std::unique_ptr<ToneOutput> connect_pulse_output(const std::string& server, RawTerminalWriter& bell,
-                                                  std::chrono::steady_clock::time_point deadline) {
+                                                 std::chrono::steady_clock::time_point deadline) {
   return PulseToneOutput::connect(server, bell, deadline);
 }
 
 std::unique_ptr<ToneOutput> choose_tone_output(const SoundEnvironment& env, RawTerminalWriter& bell,
-                                                const SoundServerConnector& connect) {
+                                               const SoundServerConnector& connect) {
   const std::string choice = lower(env.sound_choice);
   if (choice == "none") return std::make_unique<SilentToneOutput>();
   if (choice == "bell") return std::make_unique<BellToneOutput>(bell);

@@ -30,9 +30,9 @@ using SoundServerConnector = std::function<std::unique_ptr<ToneOutput>(
 
 // The real connector: the pulse output.
 std::unique_ptr<ToneOutput> connect_pulse_output(const std::string& server, RawTerminalWriter& bell,
-                                                  std::chrono::steady_clock::time_point deadline);
+                                                 std::chrono::steady_clock::time_point deadline);
 
 std::unique_ptr<ToneOutput> choose_tone_output(const SoundEnvironment& env, RawTerminalWriter& bell,
-                                                const SoundServerConnector& connect = connect_pulse_output);
+                                               const SoundServerConnector& connect = connect_pulse_output);
 
 }  // namespace varnethil

@@ -29,8 +29,7 @@ AsciiStandIn ascii_stand_in(std::uint8_t code) {
   const char character = kHighChars[code - 128];
   // Shades, single and double lines, the full block, pi and the math
   // symbols come from the terminal's line-drawing set.
-  const bool line_drawing = (code >= 176 && code <= 219) || code == 227 || (code >= 241 && code <= 243) ||
-                            code == 248;
+  const bool line_drawing = (code >= 176 && code <= 219) || code == 227 || (code >= 241 && code <= 243) || code == 248;
   return {character, line_drawing};
 }
 

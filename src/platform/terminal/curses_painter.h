@@ -56,7 +56,7 @@ class CursesPainter {
   std::optional<Frame> sent_;
   std::map<std::pair<int, int>, short> pairs_;
   short next_pair_ = 1;
-  int cursor_shown_ = -1;  // unknown at first
+  int cursor_shown_ = -1;                        // unknown at first
   Pen pen_;                                      // as the terminal holds it
   std::optional<TerminalPlace> cursor_;          // where the cursor is, when known
   std::optional<TerminalPlace> library_cursor_;  // where ncurses believes it is

@@ -73,8 +73,8 @@ bool FrameWriter::write(const Frame& next, const std::vector<CellRun>& runs, Pen
         --blanks_from;
     const int blanks = run.last_column + 1 - blanks_from;
     const std::string erase = blanks > 1 ? codes.erase_characters(blanks) : std::string();
-    const int last_written = !erase.empty() && erase.size() < static_cast<std::size_t>(blanks) ? blanks_from - 1
-                                                                                            : run.last_column;
+    const int last_written =
+        !erase.empty() && erase.size() < static_cast<std::size_t>(blanks) ? blanks_from - 1 : run.last_column;
     for (int column = run.first_column; column <= last_written; ++column) {
       // Blanks too get their own foreground: a cursor over one may be drawn
       // in it, and the terminal keeps it for the cell.

@@ -202,8 +202,7 @@ void TerminalBackend::Impl::take() {
     ::tcsetattr(kOutputFd, TCSANOW, &modes);
     def_prog_mode();
     restore_bytes = std::string(tone_output->terminal_restore_bytes()) + terminfo_string("sgr0") +
-                    terminfo_string("op") + terminfo_string("cnorm") + terminfo_string("rmcup") +
-                    facts.paste_off;
+                    terminfo_string("op") + terminfo_string("cnorm") + terminfo_string("rmcup") + facts.paste_off;
   } else {
     painter.forget_frame();
   }
@@ -241,8 +240,7 @@ void TerminalBackend::Impl::give_back_before_taken() {
 }
 
 void TerminalBackend::Impl::service() {
-  if (hold == Hold::kNotYetTaken && user_modes.quiet_now() && terminal_signals::take_suspend())
-    suspend_before_taken();
+  if (hold == Hold::kNotYetTaken && user_modes.quiet_now() && terminal_signals::take_suspend()) suspend_before_taken();
   if (hold != Hold::kHeld) return;
   if (terminal_signals::take_suspend()) suspend();
   if (terminal_signals::take_resize()) check_size();

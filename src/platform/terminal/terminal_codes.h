@@ -22,8 +22,8 @@ struct TerminalCodes {
   std::string default_colours;  // op
   std::string bold;
   std::string reverse;
-  std::string alternate_on;   // smacs
-  std::string alternate_off;  // rmacs
+  std::string alternate_on;                              // smacs
+  std::string alternate_off;                             // rmacs
   std::function<std::string(int row, int column)> move;  // cup, from 0
   std::function<std::string(int column)> move_in_row;    // hpa, from 0; may be empty
   std::function<std::string(int index)> foreground;      // setaf

@@ -15,17 +15,18 @@ struct KeyCapability {
 
 // The entry's definitions of the keys the screens use.
 constexpr KeyCapability kKeyCapabilities[] = {
-    {"kcuu1", DecodedKey::scan(scan_codes::kUp)},     {"kcud1", DecodedKey::scan(scan_codes::kDown)},
-    {"kcub1", DecodedKey::scan(scan_codes::kLeft)},   {"kcuf1", DecodedKey::scan(scan_codes::kRight)},
-    {"khome", DecodedKey::scan(scan_codes::kHome)},   {"kend", DecodedKey::scan(scan_codes::kEnd)},
-    {"kpp", DecodedKey::scan(scan_codes::kPageUp)},   {"knp", DecodedKey::scan(scan_codes::kPageDown)},
-    {"kich1", DecodedKey::scan(scan_codes::kInsert)}, {"kdch1", DecodedKey::scan(scan_codes::kDelete)},
+    {"kcuu1", DecodedKey::scan(scan_codes::kUp)},      {"kcud1", DecodedKey::scan(scan_codes::kDown)},
+    {"kcub1", DecodedKey::scan(scan_codes::kLeft)},    {"kcuf1", DecodedKey::scan(scan_codes::kRight)},
+    {"khome", DecodedKey::scan(scan_codes::kHome)},    {"kend", DecodedKey::scan(scan_codes::kEnd)},
+    {"kpp", DecodedKey::scan(scan_codes::kPageUp)},    {"knp", DecodedKey::scan(scan_codes::kPageDown)},
+    {"kich1", DecodedKey::scan(scan_codes::kInsert)},  {"kdch1", DecodedKey::scan(scan_codes::kDelete)},
     {"kcbt", DecodedKey::scan(scan_codes::kShiftTab)}, {"kent", DecodedKey::ordinary(13)},
-    {"kf1", DecodedKey::scan(scan_codes::kF1)},  {"kf2", DecodedKey::scan(scan_codes::kF1 + 1)},  {"kf3", DecodedKey::scan(scan_codes::kF1 + 2)},
-    {"kf4", DecodedKey::scan(scan_codes::kF1 + 3)},  {"kf5", DecodedKey::scan(scan_codes::kF1 + 4)},  {"kf6", DecodedKey::scan(scan_codes::kF1 + 5)},
-    {"kf7", DecodedKey::scan(scan_codes::kF1 + 6)},  {"kf8", DecodedKey::scan(scan_codes::kF1 + 7)},  {"kf9", DecodedKey::scan(scan_codes::kF1 + 8)},
-    {"kf10", DecodedKey::scan(scan_codes::kF10)}, {"kf11", DecodedKey::scan(scan_codes::kF11)},
-    {"kf12", DecodedKey::scan(scan_codes::kF12)},
+    {"kf1", DecodedKey::scan(scan_codes::kF1)},        {"kf2", DecodedKey::scan(scan_codes::kF1 + 1)},
+    {"kf3", DecodedKey::scan(scan_codes::kF1 + 2)},    {"kf4", DecodedKey::scan(scan_codes::kF1 + 3)},
+    {"kf5", DecodedKey::scan(scan_codes::kF1 + 4)},    {"kf6", DecodedKey::scan(scan_codes::kF1 + 5)},
+    {"kf7", DecodedKey::scan(scan_codes::kF1 + 6)},    {"kf8", DecodedKey::scan(scan_codes::kF1 + 7)},
+    {"kf9", DecodedKey::scan(scan_codes::kF1 + 8)},    {"kf10", DecodedKey::scan(scan_codes::kF10)},
+    {"kf11", DecodedKey::scan(scan_codes::kF11)},      {"kf12", DecodedKey::scan(scan_codes::kF12)},
 };
 
 }  // namespace
