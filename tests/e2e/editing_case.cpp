@@ -1,5 +1,7 @@
 #include "e2e/editing_case.h"
 
+#include <signal.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -21,13 +23,17 @@ void EditingCase::SetUp() {
   fixture = make_party_image(PartyOptions{});
 }
 
-void EditingCase::start(const std::string& program_setup) {
+void EditingCase::write_fixture() {
   if (fixture_file.empty()) {
     write_party_file(session.dir() / "party.sav", fixture);
   } else {
     std::ofstream file(session.dir() / "party.sav", std::ios::binary);
     file.write(reinterpret_cast<const char*>(fixture_file.data()), static_cast<std::streamsize>(fixture_file.size()));
   }
+}
+
+void EditingCase::start(const std::string& program_setup) {
+  write_fixture();
   if (!program_setup.empty()) session.set_program_setup(program_setup);
   if (logged)
     session.start_program_logged(environment);
@@ -78,6 +84,14 @@ bool EditingCase::escape_to_menu() {
       {"Escape"}, [&] { return menu_shown() && menu_highlight_on(0); }, "the menu");
 }
 
+bool EditingCase::quit_unchanged() {
+  if (!press(
+          {"End"}, [&] { return last_menu_entry_highlighted(); }, "the highlight on Quit & Save"))
+    return false;
+  session.send_keys({"Enter"});
+  return true;
+}
+
 bool EditingCase::quit_to_question() {
   return press(
              {"End"}, [&] { return last_menu_entry_highlighted(); }, "the highlight on Quit & Save") &&
@@ -124,6 +138,20 @@ std::string EditingCase::cells(int row, int column, int width) {
   std::string line = session.row_text(row);
   line.resize(std::max<std::size_t>(line.size(), static_cast<std::size_t>(column - 1 + width)), ' ');
   return line.substr(static_cast<std::size_t>(column - 1), static_cast<std::size_t>(width));
+}
+
+void EditingCase::send_signal(int signal_number) {
+  const auto pid = session.program_pid();
+  ASSERT_TRUE(pid.has_value());
+  ASSERT_EQ(::kill(*pid, signal_number), 0);
+}
+
+void EditingCase::end_by_signal(int signal_number) {
+  ASSERT_NO_FATAL_FAILURE(send_signal(signal_number));
+  const auto status = session.wait_for_exit();
+  ASSERT_TRUE(status.has_value()) << session.capture_text();
+  EXPECT_EQ(*status, 128 + signal_number);
+  ASSERT_TRUE(session.wait_for_wrapper_end());
 }
 
 bool EditingCase::exited_with(int status) {

@@ -22,8 +22,10 @@ class EditingCase : public ::testing::Test {
  protected:
   void SetUp() override;
 
-  // Writes `fixture_file` as party.sav, or `fixture` when that is empty, runs the program (after `program_setup`
-  // in its shell) and waits for the menu.
+  // Writes `fixture_file` as party.sav, or `fixture` when that is empty.
+  void write_fixture();
+  // Writes the fixture, runs the program (after `program_setup` in its shell)
+  // and waits for the menu.
   void start(const std::string& program_setup = {});
 
   // Sends the keys (tmux names) and waits until `settled` holds; false,
@@ -39,6 +41,9 @@ class EditingCase : public ::testing::Test {
   bool open_menu_entry(std::string_view screen, const std::function<bool()>& opened);
   // Esc from an editor; the menu is back with the highlight on its first entry.
   bool escape_to_menu();
+  // From the menu with nothing changed: End, and Enter once the highlight
+  // is on "Quit & Save". The program ends at once, saving nothing.
+  bool quit_unchanged();
   // From the menu: "Quit & Save", up to the save question.
   bool quit_to_question();
   // From the menu: "Quit & Save", then Enter at the question (saving).
@@ -56,6 +61,11 @@ class EditingCase : public ::testing::Test {
   // The screen text of `width` cells from (row, column).
   std::string cells(int row, int column, int width);
 
+  // The signal sent to the program.
+  void send_signal(int signal_number);
+  // The signal sent to the program, which ends by it; returns once the
+  // wrapper has recorded the terminal modes after it.
+  void end_by_signal(int signal_number);
   // The program ended with this status within the deadline.
   bool exited_with(int status);
   // The terminal modes after the program are those before it, and the

@@ -6,8 +6,7 @@
 
 #include <algorithm>
 
-#include "e2e/party_fixture.h"
-#include "e2e/tmux_session.h"
+#include "e2e/editing_case.h"
 
 namespace varnethil::e2e {
 namespace {
@@ -15,14 +14,14 @@ namespace {
 const std::vector<std::string> kEnvironment = {"TERM=xterm-256color", "LC_ALL=C.UTF-8", "VARNETHIL_SOUND=bell"};
 constexpr std::string_view kAlternateScreenOn = "\x1b[?1049h";
 
-class LoadTones : public ::testing::Test {
+class LoadTones : public EditingCase {
  protected:
-  void SetUp() override { ASSERT_TRUE(TmuxSession::tmux_available()) << "tmux is needed"; }
+  LoadTones() { environment = kEnvironment; }
 
   // Started with its output logged; returns once the first tone's bell is
   // out, so the load tones are sounding.
   void start_and_wait_for_the_first_tone() {
-    session.start_program_logged(kEnvironment);
+    session.start_program_logged(environment);
     ASSERT_TRUE(session.wait_until([&] { return session.output_log().find('\a') != std::string::npos; }))
         << session.capture_text();
   }
@@ -33,22 +32,14 @@ class LoadTones : public ::testing::Test {
     const std::string log = session.output_log();
     return log.substr(0, log.find('\x1b'));
   }
-
-  bool armour_highlighted() {
-    const auto rows = session.capture_styled();
-    return rows.size() >= 8 && rows[7].size() >= 35 && rows[6].size() >= 32 &&
-           rows[7][34].background != rows[6][31].background;
-  }
-
-  TmuxSession session;
 };
 
 TEST_F(LoadTones, DownTypedDuringThemMovesTheMenuAndEchoesNothing) {
-  write_party_file(session.dir() / "party.sav", sample_party());
+  write_fixture();
   start_and_wait_for_the_first_tone();
   session.send_keys({"Down"});
   ASSERT_TRUE(session.wait_for_text("Hit ENTER to select")) << session.capture_text();
-  ASSERT_TRUE(session.wait_until([&] { return armour_highlighted(); })) << session.capture_text();
+  ASSERT_TRUE(session.wait_until([&] { return menu_highlight_on(1); })) << session.capture_text();
 
   // Looked at while the menu is up: tmux would draw over an echo later.
   const std::string normal = session.capture_normal_screen();
@@ -57,8 +48,7 @@ TEST_F(LoadTones, DownTypedDuringThemMovesTheMenuAndEchoesNothing) {
   EXPECT_TRUE(std::all_of(early.begin(), early.end(), [](char c) { return c == '\a'; }))
       << "before the screen: " << early;
 
-  session.send_keys({"End"});
-  session.send_keys({"Enter"});
+  ASSERT_TRUE(quit_unchanged());
   ASSERT_EQ(session.wait_for_exit(), 0);
   ASSERT_TRUE(session.wait_for_wrapper_end());
   EXPECT_EQ(session.file_text("stty_before"), session.file_text("stty_after"));
@@ -80,18 +70,17 @@ TEST_F(LoadTones, MissingFileShowsItsMessageFirstAndLeavesEchoOn) {
 // the stop comes during the tones, not once the screen is up, and that after
 // fg the program goes on to its menu with keys read as keys.
 TEST_F(LoadTones, CtrlZDuringThemStopsAndFgGoesOnToTheMenu) {
-  write_party_file(session.dir() / "party.sav", sample_party());
-  session.start_program_in_shell(kEnvironment, true);
+  write_fixture();
+  session.start_program_in_shell(environment, true);
   ASSERT_TRUE(session.wait_until([&] { return session.output_log().find('\a') != std::string::npos; }))
       << session.capture_text();
   session.send_keys({"C-z"});
   ASSERT_TRUE(session.wait_for_text("Stopped")) << session.capture_text();
   EXPECT_EQ(session.output_log().find(kAlternateScreenOn), std::string::npos) << "stopped only once the screen was up";
-  session.send_literal("fg");
-  session.send_keys({"Enter"});
+  session.continue_with_fg();
   ASSERT_TRUE(session.wait_for_text("Hit ENTER to select")) << session.capture_text();
   session.send_keys({"Down"});
-  EXPECT_TRUE(session.wait_until([&] { return armour_highlighted(); })) << session.capture_text();
+  EXPECT_TRUE(session.wait_until([&] { return menu_highlight_on(1); })) << session.capture_text();
 }
 
 struct SignalCase {
@@ -103,15 +92,9 @@ void PrintTo(const SignalCase& signal_case, std::ostream* out) { *out << signal_
 class SignalDuringLoadTones : public LoadTones, public ::testing::WithParamInterface<SignalCase> {};
 
 TEST_P(SignalDuringLoadTones, EndsWithTheUsersModesBack) {
-  write_party_file(session.dir() / "party.sav", sample_party());
+  write_fixture();
   start_and_wait_for_the_first_tone();
-  const auto pid = session.program_pid();
-  ASSERT_TRUE(pid.has_value());
-  ASSERT_EQ(::kill(*pid, GetParam().signal_number), 0);
-  const auto status = session.wait_for_exit();
-  ASSERT_TRUE(status.has_value()) << session.capture_text();
-  EXPECT_EQ(*status, 128 + GetParam().signal_number);
-  ASSERT_TRUE(session.wait_for_wrapper_end());
+  ASSERT_NO_FATAL_FAILURE(end_by_signal(GetParam().signal_number));
   EXPECT_EQ(session.file_text("stty_before"), session.file_text("stty_after"));
 }
 

@@ -7,8 +7,7 @@
 
 #include <string>
 
-#include "e2e/party_fixture.h"
-#include "e2e/tmux_session.h"
+#include "e2e/editing_case.h"
 
 namespace varnethil::e2e {
 namespace {
@@ -21,34 +20,18 @@ struct SignalCase {
 };
 void PrintTo(const SignalCase& c, std::ostream* out) { *out << c.name; }
 
-class SignalList : public ::testing::TestWithParam<SignalCase> {
+class SignalList : public EditingCase, public ::testing::WithParamInterface<SignalCase> {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(TmuxSession::tmux_available()) << "tmux is not installed";
-    write_party_file(session.dir() / "party.sav", sample_party());
-  }
-  bool menu_shown() { return session.capture_text().find("Hit ENTER to select") != std::string::npos; }
-
-  TmuxSession session;
+  SignalList() { environment = kEnvironment; }
 };
 
 TEST_P(SignalList, EndsByTheSignalWithTheTerminalGivenBack) {
-  session.start_program(kEnvironment);
-  ASSERT_TRUE(session.wait_until([&] { return menu_shown(); })) << session.capture_text();
-  const auto pid = session.program_pid();
-  ASSERT_TRUE(pid.has_value());
-  ASSERT_EQ(::kill(*pid, GetParam().signal_number), 0);
-  const auto status = session.wait_for_exit();
-  ASSERT_TRUE(status.has_value()) << session.capture_text();
-  EXPECT_EQ(*status, 128 + GetParam().signal_number);
-  ASSERT_TRUE(session.wait_for_wrapper_end());
+  ASSERT_NO_FATAL_FAILURE(start());
+  ASSERT_NO_FATAL_FAILURE(end_by_signal(GetParam().signal_number));
   EXPECT_FALSE(session.file_text("stty_before").empty());
   EXPECT_EQ(session.file_text("stty_after"), session.file_text("stty_before"));
-  // tmux may not have read the last bytes yet when the status is there.
-  EXPECT_TRUE(session.wait_until([&] {
-    return session.pane_format("alternate_on") == "0" && session.pane_format("cursor_flag") == "1";
-  })) << "alternate screen "
-      << session.pane_format("alternate_on") << ", cursor shown " << session.pane_format("cursor_flag");
+  EXPECT_TRUE(session.wait_for_screen_given_back()) << "alternate screen " << session.pane_format("alternate_on")
+                                                    << ", cursor shown " << session.pane_format("cursor_flag");
 }
 
 // The process's real-time range as the C library gives it (it keeps the
@@ -73,20 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
 class IgnoredSignal : public SignalList {};
 
 TEST_P(IgnoredSignal, StaysIgnored) {
-  session.set_program_setup("trap \"\" " + std::to_string(GetParam().signal_number));
-  session.start_program(kEnvironment);
-  ASSERT_TRUE(session.wait_until([&] { return menu_shown(); })) << session.capture_text();
-  const auto pid = session.program_pid();
-  ASSERT_TRUE(pid.has_value());
-  ASSERT_EQ(::kill(*pid, GetParam().signal_number), 0);
-  // Quit & Save (the last entry, row 14), nothing changed. The menu drops
-  // keys typed ahead, so Enter waits for the highlight.
-  session.send_keys({"End"});
-  ASSERT_TRUE(session.wait_until([&] {
-    const auto rows = session.capture_styled();
-    return rows.size() >= 14 && rows[13].size() > 40 && rows[13][38].background != rows[12][38].background;
-  })) << session.capture_text();
-  session.send_keys({"Enter"});
+  ASSERT_NO_FATAL_FAILURE(start("trap \"\" " + std::to_string(GetParam().signal_number)));
+  ASSERT_NO_FATAL_FAILURE(send_signal(GetParam().signal_number));
+  ASSERT_TRUE(quit_unchanged());
   const auto status = session.wait_for_exit();
   ASSERT_TRUE(status.has_value()) << session.capture_text();
   EXPECT_EQ(*status, 0);

@@ -10,8 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "e2e/party_fixture.h"
-#include "e2e/tmux_session.h"
+#include "e2e/editing_case.h"
 
 namespace varnethil::e2e {
 namespace {
@@ -46,19 +45,14 @@ ProcessView view_of(pid_t pid) {
   return view;
 }
 
-class SuspendUnderWrapper : public ::testing::TestWithParam<WrapperCase> {
+class SuspendUnderWrapper : public EditingCase, public ::testing::WithParamInterface<WrapperCase> {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(TmuxSession::tmux_available()) << "tmux is not installed";
-    write_party_file(session.dir() / "party.sav", sample_party());
-  }
-  bool menu_shown() { return session.capture_text().find("Hit ENTER to select") != std::string::npos; }
-
-  TmuxSession session;
+  SuspendUnderWrapper() { environment = kEnvironment; }
 };
 
 TEST_P(SuspendUnderWrapper, EveryCtrlZStopsAndEveryFgRedrawsAndGoesOn) {
-  session.write_program_script(kEnvironment);
+  write_fixture();
+  session.write_program_script(environment);
   session.start_shell_command(GetParam().command);
   ASSERT_TRUE(session.wait_until([&] { return menu_shown(); })) << session.capture_text();
   const auto pid = session.program_pid();
@@ -76,10 +70,8 @@ TEST_P(SuspendUnderWrapper, EveryCtrlZStopsAndEveryFgRedrawsAndGoesOn) {
       return view.state == 'T' && !view.in_foreground;
     })) << session.capture_text()
         << "program state " << view_of(*pid).state;
-    EXPECT_TRUE(session.wait_until(
-        [&] { return session.pane_format("alternate_on") == "0" && session.pane_format("cursor_flag") == "1"; }));
-    session.send_literal("fg");
-    session.send_keys({"Enter"});
+    EXPECT_TRUE(session.wait_for_screen_given_back());
+    session.continue_with_fg();
     ASSERT_TRUE(session.wait_until([&] { return session.capture_rows() == before; }))
         << "after fg:\n"
         << session.capture_text() << "program state " << view_of(*pid).state;
@@ -87,14 +79,8 @@ TEST_P(SuspendUnderWrapper, EveryCtrlZStopsAndEveryFgRedrawsAndGoesOn) {
     EXPECT_TRUE(view_of(*pid).in_foreground);
   }
 
-  // Still taking keys: Quit & Save, the last entry (the menu drops keys
-  // typed ahead, so Enter waits for the highlight), nothing changed.
-  session.send_keys({"End"});
-  ASSERT_TRUE(session.wait_until([&] {
-    const auto rows = session.capture_styled();
-    return rows.size() >= 14 && rows[13].size() > 40 && rows[13][38].background != rows[12][38].background;
-  })) << session.capture_text();
-  session.send_keys({"Enter"});
+  // Still taking keys.
+  ASSERT_TRUE(quit_unchanged());
   if (GetParam().reports_status) {
     EXPECT_TRUE(session.wait_for_text("exit=0")) << session.capture_text();
   }

@@ -70,11 +70,8 @@ class TerminalReturn : public ::testing::Test {
   void expect_terminal_given_back() {
     EXPECT_EQ(session.file_text("stty_before"), session.file_text("stty_after"));
     EXPECT_FALSE(session.file_text("stty_before").empty());
-    // tmux may not have read the last bytes yet when the status is there.
-    EXPECT_TRUE(session.wait_until([&] {
-      return session.pane_format("alternate_on") == "0" && session.pane_format("cursor_flag") == "1";
-    })) << "alternate screen "
-        << session.pane_format("alternate_on") << ", cursor shown " << session.pane_format("cursor_flag");
+    EXPECT_TRUE(session.wait_for_screen_given_back()) << "alternate screen " << session.pane_format("alternate_on")
+                                                      << ", cursor shown " << session.pane_format("cursor_flag");
   }
 
   // The modes of the pane's terminal now, as `stty -g` gives them.
@@ -142,10 +139,8 @@ TEST_P(Suspended, CtrlZThenFgRedrawsTheSameScreenAndEditingGoesOn) {
   ASSERT_FALSE(modes_before.empty());
   session.send_keys({"C-z"});
   ASSERT_TRUE(session.wait_for_text("Stopped")) << session.capture_text();
-  EXPECT_TRUE(session.wait_until(
-      [&] { return session.pane_format("alternate_on") == "0" && session.pane_format("cursor_flag") == "1"; }));
-  session.send_literal("fg");
-  session.send_keys({"Enter"});
+  EXPECT_TRUE(session.wait_for_screen_given_back());
+  session.continue_with_fg();
   ASSERT_TRUE(session.wait_until([&] { return session.capture_rows() == before; }))
       << "after fg:\n"
       << session.capture_text() << "before:\n"

@@ -6,8 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "e2e/party_fixture.h"
-#include "e2e/tmux_session.h"
+#include "e2e/editing_case.h"
 
 namespace varnethil::e2e {
 namespace {
@@ -21,13 +20,9 @@ struct SizeCase {
 };
 void PrintTo(const SizeCase& c, std::ostream* out) { *out << c.name; }
 
-class OddSize : public ::testing::TestWithParam<SizeCase> {
+class OddSize : public EditingCase, public ::testing::WithParamInterface<SizeCase> {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(TmuxSession::tmux_available()) << "tmux is not installed";
-    write_party_file(session.dir() / "party.sav", sample_party());
-  }
-  bool menu_shown() { return session.capture_text().find("Hit ENTER to select") != std::string::npos; }
+  OddSize() { environment = kEnvironment; }
   // Sets the size the pane's terminal reports; the program hears of it by
   // SIGWINCH, as from any resize.
   void set_size(int rows, int columns) {
@@ -35,19 +30,17 @@ class OddSize : public ::testing::TestWithParam<SizeCase> {
                                 session.pane_format("pane_tty");
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
   }
-
-  TmuxSession session;
 };
 
 TEST_P(OddSize, ProgramGoesOnAndComesBackAtTheRightSize) {
   const SizeCase& c = GetParam();
-  if (c.at_start)
-    session.set_program_setup("stty rows " + std::to_string(c.rows) + " cols " + std::to_string(c.columns));
-  session.start_program(kEnvironment);
   if (c.at_start) {
+    write_fixture();
+    session.set_program_setup("stty rows " + std::to_string(c.rows) + " cols " + std::to_string(c.columns));
+    session.start_program(environment);
     ASSERT_TRUE(session.wait_until([&] { return session.alternate_screen_on(); })) << session.capture_text();
   } else {
-    ASSERT_TRUE(session.wait_until([&] { return menu_shown(); })) << session.capture_text();
+    ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_NO_FATAL_FAILURE(set_size(c.rows, c.columns));
   }
   // Still running a moment later, at that size.
@@ -56,14 +49,7 @@ TEST_P(OddSize, ProgramGoesOnAndComesBackAtTheRightSize) {
 
   ASSERT_NO_FATAL_FAILURE(set_size(25, 80));
   ASSERT_TRUE(session.wait_until([&] { return menu_shown(); })) << session.capture_text();
-  // Quit & Save, the last entry; the menu drops keys typed ahead, so Enter
-  // waits for the highlight.
-  session.send_keys({"End"});
-  ASSERT_TRUE(session.wait_until([&] {
-    const auto rows = session.capture_styled();
-    return rows.size() >= 14 && rows[13].size() > 40 && rows[13][38].background != rows[12][38].background;
-  })) << session.capture_text();
-  session.send_keys({"Enter"});
+  ASSERT_TRUE(quit_unchanged());
   const auto status = session.wait_for_exit();
   ASSERT_TRUE(status.has_value()) << session.capture_text();
   EXPECT_EQ(*status, 0);

@@ -393,6 +393,15 @@ bool TmuxSession::wait_for_wrapper_end(std::chrono::seconds deadline) {
   return wait_until([&] { return std::filesystem::exists(dir_ / "exit_status"); }, deadline);
 }
 
+bool TmuxSession::wait_for_screen_given_back(std::chrono::seconds deadline) {
+  return wait_until([&] { return pane_format("alternate_on") == "0" && pane_format("cursor_flag") == "1"; }, deadline);
+}
+
+void TmuxSession::continue_with_fg() {
+  send_literal("fg");
+  send_keys({"Enter"});
+}
+
 std::optional<int> TmuxSession::wait_for_exit(std::chrono::seconds deadline) {
   if (!wait_until([&] { return std::filesystem::exists(dir_ / "exit_status"); }, deadline)) return std::nullopt;
   return std::atoi(file_text("exit_status").c_str());

@@ -121,6 +121,12 @@ class TmuxSession {
   bool wait_for_wrapper_end(std::chrono::seconds deadline = kDefaultDeadline);
   // Whether the pane shows the alternate screen (also after the program ended).
   bool alternate_screen_on() { return pane_format("alternate_on") == "1"; }
+  // Waits until the pane shows the main screen with the cursor on, as the
+  // program leaves them when it ends or stops: tmux may not have read its
+  // last bytes yet when the shell or the wrapper already knows.
+  bool wait_for_screen_given_back(std::chrono::seconds deadline = kDefaultDeadline);
+  // Types fg and Enter at the shell the program was stopped from.
+  void continue_with_fg();
 
   // The text of a file in dir(), empty when missing.
   std::string file_text(const std::string& name) const;

@@ -98,6 +98,15 @@ class QuitScene {
     }
   }
 
+  // The program ended normally with the screen given back, no tone sounded
+  // and the file left as it was.
+  void expect_ended_unsaved() {
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(file_untouched());
+    expect_screen_given_back();
+    EXPECT_TRUE(t.backend.tones().empty());
+  }
+
   void expect_question_shown() const {
     EXPECT_EQ(t.text(10, 1, 24), "Changes have been made! ");
     EXPECT_TRUE(t.colours(10, 1, 23, 14, 1));
@@ -116,11 +125,7 @@ class QuitScene {
 
 TEST(QuitAndSave, NothingChangedAsksNothingAndLeavesTheFileAlone) {
   QuitScene s;
-  TestApp& t = s.t;
-  EXPECT_EQ(s.run(), 0);
-  EXPECT_TRUE(s.file_untouched());
-  s.expect_screen_given_back();
-  EXPECT_TRUE(t.backend.tones().empty());
+  s.expect_ended_unsaved();
 }
 
 TEST(QuitAndSave, QuestionAndPrefilledAnswerAsShown) {
@@ -186,10 +191,7 @@ TEST(QuitAndSave, AnswersThatDoNotSave) {
     TestApp& t = s.t;
     s.make_a_change();
     for (const Key& key : keys_pressed) t.backend.press(key);
-    EXPECT_EQ(s.run(), 0);
-    EXPECT_TRUE(s.file_untouched());
-    s.expect_screen_given_back();
-    EXPECT_TRUE(t.backend.tones().empty());
+    s.expect_ended_unsaved();
   }
 }
 

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 
 #include "party/party_file.h"
 #include "party/replace_file.h"
@@ -75,6 +76,15 @@ class SaveParty : public testing::ScratchDirectoryTest {
     app.party.image.gold.set(1234);
     app.party.changes_made = true;
   }
+  // Loads and edits the party through file operations that `set_faults`
+  // then makes fail (so the load itself reads as usual), and saves it.
+  void save_with_faults(Screen& screen, Party& party, const std::function<void(FaultyFileOps&)>& set_faults) {
+    FaultyFileOps files;
+    App app{screen, party, files};
+    load_and_edit(app);
+    set_faults(files);
+    save_party(app);
+  }
 };
 
 TEST_F(SaveParty, KeepsEveryByteButTheEditedOnes) {
@@ -117,11 +127,7 @@ TEST_F(SaveParty, ShortAndLongFilesAreWrittenBackAs502Bytes) {
 TEST_F(SaveParty, InterruptedAndOneByteWritesStillWriteEverything) {
   write_file("party.sav", make_party_file({}));
   TestApp t;
-  FaultyFileOps files;
-  App app{t.screen, t.party, files};
-  load_and_edit(app);
-  files.trickle = true;
-  save_party(app);
+  save_with_faults(t.screen, t.party, [](FaultyFileOps& files) { files.trickle = true; });
   EXPECT_EQ(read_file("party.sav"), image_bytes(t.party.image));
   EXPECT_EQ(names_in(), std::set<std::string>{"party.sav"});
 }
@@ -221,15 +227,13 @@ TEST_F(SaveParty, EachFailingStepLeavesTheOldFileWholeAndSaysWhy) {
     OrderRecordingBackend backend;
     Screen screen{backend};
     Party party;
-    FaultyFileOps files;
-    App app{screen, party, files};
-    load_and_edit(app);
-    files.fail_at = c.fail_at;
-    files.error = c.error;
-    files.trickle = c.trickle;
-    if (c.named) files.unnamed_refusal = EOPNOTSUPP;
     try {
-      save_party(app);
+      save_with_faults(screen, party, [&](FaultyFileOps& files) {
+        files.fail_at = c.fail_at;
+        files.error = c.error;
+        files.trickle = c.trickle;
+        if (c.named) files.unnamed_refusal = EOPNOTSUPP;
+      });
       ADD_FAILURE() << "save_party returned";
     } catch (const ProgramExit& exit) {
       EXPECT_EQ(exit.status, 1);
@@ -256,11 +260,7 @@ TEST_F(SaveParty, AFileSystemWithoutUnnamedFilesGetsANamedTemporary) {
     write_file("party.sav", make_party_file({}));
     ASSERT_EQ(::chmod("party.sav", 0604), 0);
     TestApp t;
-    FaultyFileOps files;
-    App app{t.screen, t.party, files};
-    load_and_edit(app);
-    files.unnamed_refusal = refusal;
-    save_party(app);
+    save_with_faults(t.screen, t.party, [&](FaultyFileOps& files) { files.unnamed_refusal = refusal; });
     EXPECT_EQ(read_file("party.sav"), image_bytes(t.party.image));
     struct stat info {};
     ASSERT_EQ(::stat("party.sav", &info), 0);
@@ -276,12 +276,8 @@ TEST_F(SaveParty, AFailedDirectoryFlushKeepsTheSaveAndWarns) {
   OrderRecordingBackend backend;
   Screen screen{backend};
   Party party;
-  FaultyFileOps files;
-  App app{screen, party, files};
-  load_and_edit(app);
-  files.fail_at = FaultyFileOps::Step::kDirectoryFsync;
   try {
-    save_party(app);
+    save_with_faults(screen, party, [](FaultyFileOps& files) { files.fail_at = FaultyFileOps::Step::kDirectoryFsync; });
     ADD_FAILURE() << "save_party returned";
   } catch (const ProgramExit& exit) {
     EXPECT_EQ(exit.status, 0);
@@ -304,11 +300,9 @@ TEST_F(SaveParty, ATargetNameOf255BytesStillSaves) {
     write_file(long_name, make_party_file({}));
     ASSERT_EQ(::symlink(long_name.c_str(), "party.sav"), 0);
     TestApp t;
-    FaultyFileOps files;
-    App app{t.screen, t.party, files};
-    load_and_edit(app);
-    if (named) files.unnamed_refusal = EOPNOTSUPP;
-    save_party(app);
+    save_with_faults(t.screen, t.party, [&](FaultyFileOps& files) {
+      if (named) files.unnamed_refusal = EOPNOTSUPP;
+    });
     EXPECT_EQ(read_file(long_name), image_bytes(t.party.image));
     EXPECT_EQ(names_in(), (std::set<std::string>{"party.sav", long_name}));
     ::unlink("party.sav");
@@ -482,11 +476,9 @@ TEST_F(SaveParty, RootKeepsTheFilesOwnerGroupAndMode) {
     ASSERT_EQ(::chown("party.sav", c.owner, c.group), 0);
     ASSERT_EQ(::chmod("party.sav", c.mode), 0);
     TestApp t;
-    FaultyFileOps files;
-    App app{t.screen, t.party, files};
-    load_and_edit(app);
-    if (c.named) files.unnamed_refusal = EOPNOTSUPP;
-    save_party(app);
+    save_with_faults(t.screen, t.party, [&](FaultyFileOps& files) {
+      if (c.named) files.unnamed_refusal = EOPNOTSUPP;
+    });
     struct stat info {};
     ASSERT_EQ(::stat("party.sav", &info), 0);
     EXPECT_EQ(info.st_uid, c.owner);

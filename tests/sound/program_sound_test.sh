@@ -31,13 +31,9 @@ for tool in "$PROGRAM" "$MAKE_PARTY" "$MEASURE"; do
 done
 command -v tmux >/dev/null || fail "tmux is missing"
 
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-# shellcheck source=../../scripts/common.sh
-source "$ROOT/scripts/common.sh"
-install_missing_packages sound-tests || fail "cannot install the sound-tests packages (run as root, or with sudo)"
-for tool in pulseaudio parec pactl; do
-  command -v "$tool" >/dev/null || fail "$tool is missing"
-done
+# shellcheck source=common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+install_sound_tools
 
 DIR=$(mktemp -d "${TMPDIR:-/tmp}/varnethil-program-sound.XXXXXX")
 TMUX_NAME=varnethil-sound-$$

@@ -23,13 +23,9 @@ note() { echo "real_sound_test: $*"; }
 
 [[ -x $PROBE && -x $MEASURE ]] || fail "build tone_probe and tone_measure in $BUILD first"
 
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-# shellcheck source=../../scripts/common.sh
-source "$ROOT/scripts/common.sh"
-install_missing_packages sound-tests || fail "cannot install the sound-tests packages (run as root, or with sudo)"
-for tool in pulseaudio parec pactl; do
-  command -v "$tool" >/dev/null || fail "$tool is missing"
-done
+# shellcheck source=common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+install_sound_tools
 
 DIR=$(mktemp -d /tmp/varnethil-sound.XXXXXX)
 SERVER_PID=
