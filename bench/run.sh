@@ -5,6 +5,6 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$ROOT/scripts/common.sh"
 install_missing_packages build tests benchmark
-[ -f "$BUILD_DIR/CMakeCache.txt" ] || cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S "$ROOT" -B "$BUILD_DIR" -DVARNETHIL_TESTS=ON >/dev/null
 cmake --build "$BUILD_DIR" --target bench_terminal
 exec "$BUILD_DIR/bench/bench_terminal" "$@"

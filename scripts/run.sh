@@ -6,7 +6,13 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$ROOT/scripts/common.sh"
 
 install_missing_packages build
-build_project >/dev/null
+# The editor and the party generator only. A first configure leaves the tests
+# out, as they need packages of their own; a build directory that the tests
+# configured keeps them.
+tests=()
+[[ -f "$BUILD_DIR/CMakeCache.txt" ]] || tests=(-DVARNETHIL_TESTS=OFF)
+cmake -S "$ROOT" -B "$BUILD_DIR" "${tests[@]}" >/dev/null
+cmake --build "$BUILD_DIR" --parallel "$(nproc)" --target varnethil make_party >/dev/null
 
 # Arguments go to the editor as they are (a party file or its directory).
 if (($# > 0)); then
