@@ -118,6 +118,9 @@ struct TerminalBackend::Impl : RawTerminalWriter {
   void give_back();
   void give_back_before_taken();
   void service();
+  // service() has something to do: looked at with the flag signals held,
+  // just before a wait.
+  bool service_due() const;
   void suspend();
   void suspend_before_taken();
   // Shows the size notice when the terminal is too small, else draws the
@@ -246,6 +249,15 @@ void TerminalBackend::Impl::service() {
   if (terminal_signals::take_resize()) check_size();
 }
 
+bool TerminalBackend::Impl::service_due() const {
+  switch (hold) {
+    case Hold::kNotYetTaken: return user_modes.quiet_now() && terminal_signals::suspend_asked();
+    case Hold::kHeld: return terminal_signals::suspend_asked() || terminal_signals::resize_asked();
+    case Hold::kGivenBack: return false;
+  }
+  return false;
+}
+
 void TerminalBackend::Impl::suspend() {
   {
     const terminal_signals::OutputStopsHeld held;
@@ -320,8 +332,11 @@ void TerminalBackend::Impl::wait_for_input() {
     const std::int32_t left = *deadline - now_ms();
     timeout = left > 0 ? left : 0;
   }
+  const terminal_signals::FlagSignalsHeld held;
+  if (service_due()) return;
   pollfd input{kInputFd, POLLIN, 0};
-  (void)::poll(&input, 1, timeout);  // a signal (resize, suspend) ends the wait early
+  const timespec limit{timeout / 1000, (timeout % 1000) * 1000000L};
+  held.wait(&input, 1, timeout < 0 ? nullptr : &limit);
 }
 
 void TerminalBackend::Impl::input_lost() {
@@ -408,15 +423,16 @@ std::int32_t TerminalBackend::clock_ms() { return impl_->now_ms(); }
 
 void TerminalBackend::sleep_until_ms(std::int32_t deadline_ms) {
   impl_->service();
-  timespec target = impl_->started;
-  target.tv_sec += deadline_ms / 1000;
-  target.tv_nsec += static_cast<long>(deadline_ms % 1000) * 1000000L;
-  if (target.tv_nsec >= 1000000000L) {
-    target.tv_sec += 1;
-    target.tv_nsec -= 1000000000L;
-  }
+  const terminal_signals::FlagSignalsHeld held;
+  if (impl_->service_due()) return;
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  const long long left_ns = (static_cast<long long>(impl_->started.tv_sec) - now.tv_sec) * 1000000000LL +
+                            (impl_->started.tv_nsec - now.tv_nsec) + static_cast<long long>(deadline_ms) * 1000000LL;
+  if (left_ns <= 0) return;
+  const timespec left{static_cast<time_t>(left_ns / 1000000000LL), static_cast<long>(left_ns % 1000000000LL)};
   // A signal ends the sleep early; the caller checks the clock again.
-  (void)::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &target, nullptr);
+  held.wait(nullptr, 0, &left);
 }
 
 CalendarDate TerminalBackend::today() {

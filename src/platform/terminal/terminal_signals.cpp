@@ -143,6 +143,23 @@ bool take_suspend() {
   return true;
 }
 
+bool resize_asked() { return g_resize != 0; }
+bool suspend_asked() { return g_suspend != 0; }
+
+FlagSignalsHeld::FlagSignalsHeld() {
+  sigset_t flagged;
+  sigemptyset(&flagged);
+  sigaddset(&flagged, SIGWINCH);
+  sigaddset(&flagged, SIGTSTP);
+  ::sigprocmask(SIG_BLOCK, &flagged, &before_);
+}
+
+FlagSignalsHeld::~FlagSignalsHeld() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
+
+void FlagSignalsHeld::wait(pollfd* fds, nfds_t count, const timespec* timeout) const {
+  (void)::ppoll(fds, count, timeout, &before_);  // a signal ends it early
+}
+
 OutputStopsHeld::OutputStopsHeld() {
   sigset_t output_stop;
   sigemptyset(&output_stop);

@@ -5,8 +5,10 @@
 // precomputed bytes) and then end the program by the same signal with its
 // default action. Suspend and resize only set flags for the main loop.
 
+#include <poll.h>
 #include <signal.h>
 #include <termios.h>
+#include <time.h>
 
 #include <string_view>
 
@@ -30,6 +32,28 @@ void disarm();
 // True once per resize / suspend request since the last call.
 bool take_resize();
 bool take_suspend();
+// Whether one is waiting, without taking it.
+bool resize_asked();
+bool suspend_asked();
+
+// SIGWINCH and SIGTSTP held while it lives, so that the main loop can look
+// at their flags and then wait with none slipping in between: the wait lets
+// them through, and one that came after the look ends the wait at once
+// instead of being left for the next key.
+class FlagSignalsHeld {
+ public:
+  FlagSignalsHeld();
+  ~FlagSignalsHeld();
+  FlagSignalsHeld(const FlagSignalsHeld&) = delete;
+  FlagSignalsHeld& operator=(const FlagSignalsHeld&) = delete;
+
+  // ppoll(2) on the fds (none for a plain sleep) for up to `timeout`, or
+  // with no limit when it is null, the signals let through meanwhile.
+  void wait(pollfd* fds, nfds_t count, const timespec* timeout) const;
+
+ private:
+  sigset_t before_;
+};
 
 // SIGTTOU held while it lives. Giving the terminal back after a suspend may
 // happen once the shell has taken it (a wrapper that does not exec the
