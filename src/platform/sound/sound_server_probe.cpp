@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <sstream>
+#include <string_view>
 
 namespace varnethil {
 
@@ -19,13 +19,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-bool starts_with(const std::string& s, std::string_view prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
-
 // "HOST", "HOST:PORT", "[V6]", "[V6]:PORT", or a bare IPv6 address.
 std::optional<SoundServerAddress> parse_tcp(std::string rest) {
   SoundServerAddress address{SoundServerAddress::kTcp, "", "", 4713};
   std::string port_text;
-  if (starts_with(rest, "[")) {
+  if (rest.starts_with('[')) {
     const auto close = rest.find(']');
     if (close == std::string::npos) return std::nullopt;
     address.host = rest.substr(1, close - 1);
@@ -83,7 +81,7 @@ std::string SoundServerAddress::server_string() const {
 
 std::optional<SoundServerAddress> parse_sound_server(const std::string& entry) {
   std::string rest = entry;
-  if (starts_with(rest, "{")) {
+  if (rest.starts_with('{')) {
     // A machine id: the entry is only for that machine's local server; the
     // socket check below tells whether it is here.
     const auto close = rest.find('}');
@@ -91,9 +89,9 @@ std::optional<SoundServerAddress> parse_sound_server(const std::string& entry) {
     rest = rest.substr(close + 1);
   }
   if (rest.empty()) return std::nullopt;
-  if (starts_with(rest, "unix:"))
+  if (rest.starts_with("unix:"))
     rest = rest.substr(5);
-  else if (starts_with(rest, "tcp:") || starts_with(rest, "tcp4:") || starts_with(rest, "tcp6:"))
+  else if (rest.starts_with("tcp:") || rest.starts_with("tcp4:") || rest.starts_with("tcp6:"))
     return parse_tcp(rest.substr(rest.find(':') + 1));
   else if (rest[0] != '/')
     return parse_tcp(rest);
@@ -104,9 +102,15 @@ std::optional<SoundServerAddress> parse_sound_server(const std::string& entry) {
 std::vector<SoundServerAddress> sound_server_addresses(const SoundEnvironment& env) {
   std::vector<SoundServerAddress> addresses;
   if (!env.pulse_server.empty()) {
-    std::istringstream entries(env.pulse_server);
-    for (std::string entry; entries >> entry;)
-      if (auto address = parse_sound_server(entry)) addresses.push_back(*address);
+    // Entries are separated by runs of blanks, as the sound library splits them.
+    constexpr std::string_view kBlanks = " \t\n\v\f\r";
+    const std::string_view list = env.pulse_server;
+    for (std::size_t start = list.find_first_not_of(kBlanks); start != std::string_view::npos;) {
+      const std::size_t end = std::min(list.find_first_of(kBlanks, start), list.size());
+      if (auto address = parse_sound_server(std::string(list.substr(start, end - start))))
+        addresses.push_back(*address);
+      start = list.find_first_not_of(kBlanks, end);
+    }
     return addresses;
   }
   if (!env.xdg_runtime_dir.empty())
