@@ -11,7 +11,9 @@
 # A file may include from its own layer or below. The fields know nothing of
 # screens: of the toolkit they include only the number reader. Every file under src must
 # sit in a layer, and every quoted include must name a file under src, so a
-# new folder cannot slip past the check.
+# new folder cannot slip past the check. No file under src uses the C++
+# streams (<iostream>, <sstream>, ...): the program writes through its own
+# seams and parses with string views.
 #
 #   tests/layers/check_layers.sh [SRC_DIR]     (default: src)
 set -eu
@@ -55,6 +57,14 @@ done | awk -v src="$src" '
   }
   END { exit bad }
 ' || { echo "check_layers: includes that point up, or out of the layers (see above)" >&2; exit 1; }
+
+streams=$(grep -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(iostream|sstream|fstream|istream|ostream|strstream|spanstream|syncstream)>' \
+  $(find . -type f \( -name '*.h' -o -name '*.cpp' \) | sed 's#^\./##' | sort) /dev/null || true)
+if [ -n "$streams" ]; then
+  echo "$streams" >&2
+  echo "check_layers: the program uses no C++ streams (see above)" >&2
+  exit 1
+fi
 
 # Files without any include are still placed in a layer.
 unplaced=$(find . -type f \( -name '*.h' -o -name '*.cpp' \) | sed 's#^\./##' |
