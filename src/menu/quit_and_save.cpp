@@ -3,12 +3,11 @@
 #include "app/app.h"
 #include "app/header.h"
 #include "party/party_file.h"
+#include "platform/ascii_case.h"
 #include "screen/field_editor.h"
 
 namespace varnethil {
 namespace {
-
-char upper_case(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Shows the question and edits the one-character answer, pre-filled "Y".
 // Gives the exit code; the answer comes back upper-cased.
@@ -17,7 +16,7 @@ FieldExit ask_to_save(Screen& screen, char& answer) {
   screen.print_at(11, 1, kLabelColours, "Do you wish to save them? (Y/N):");
   char text[2] = {'Y', '\0'};
   const FieldExit exit = edit_field(screen, text, 11, 33, kValueColours, 1).exit;
-  answer = upper_case(text[0]);
+  answer = ascii_upper(text[0]);
   return exit;
 }
 

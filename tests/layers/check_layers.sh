@@ -9,11 +9,11 @@
 #   7 menu       the menu, whose dispatch table names the editors, and quit
 #   8 main.cpp
 # A file may include from its own layer or below. The fields know nothing of
-# screens: of the toolkit they include only the number reader. Every file under src must
-# sit in a layer, and every quoted include must name a file under src, so a
-# new folder cannot slip past the check. No file under src uses the C++
-# streams (<iostream>, <sstream>, ...): the program writes through its own
-# seams and parses with string views.
+# screens: below party they include only the number reader and the ASCII
+# case helper. Every file under src must sit in a layer, and every quoted
+# include must name a file under src, so a new folder cannot slip past the
+# check. No file under src uses the C++ streams (<iostream>, <sstream>, ...):
+# the program writes through its own seams and parses with string views.
 #
 #   tests/layers/check_layers.sh [SRC_DIR]     (default: src)
 set -eu
@@ -50,8 +50,8 @@ done | awk -v src="$src" '
     } else if (to > from) {
       print file ":" line ": layer " from " includes \"" target "\" from layer " to " above it"
       bad = 1
-    } else if (file ~ /^fields\// && target ~ /^(platform|screen)\// && target != "screen/number_reader.h") {
-      print file ":" line ": the fields include \"" target "\"; of the layers below party only screen/number_reader.h"
+    } else if (file ~ /^fields\// && target ~ /^(platform|screen)\// && target != "screen/number_reader.h" && target != "platform/ascii_case.h") {
+      print file ":" line ": the fields include \"" target "\"; of the layers below party only screen/number_reader.h and platform/ascii_case.h"
       bad = 1
     }
   }
