@@ -22,8 +22,6 @@ struct QuestPlace {
 };
 QuestPlace quest_place(int cell);
 
-inline std::span<const Field> quest_fields() { return screen_fields(FieldScreen::kQuest); }
-
 // Draws every label, colon and value of the grid and the three help lines in
 // place: no clearing, no header.
 void draw_quest_screen(App& app);
