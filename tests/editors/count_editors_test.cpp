@@ -251,6 +251,53 @@ TEST(CountScreens, NextAndPreviousCycleThroughTheColumnsAndWrap) {
   }
 }
 
+// What each key that ends an edit does on a screen of the one field cycle:
+// "5" typed into the second weapon count, then the key.
+TEST(FieldMove, EveryExitGivesItsMove) {
+  enum class Seen { kStoredAndNext, kNext, kPrevious, kLeft, kSameAgain };
+  struct Case {
+    const char* name;
+    Key key;
+    Seen seen;
+  };
+  const Case cases[] = {
+      {"Enter", keys::enter, Seen::kStoredAndNext},
+      {"PgDn", keys::page_down, Seen::kNext},
+      {"Tab", keys::tab, Seen::kNext},
+      {"Down", keys::down, Seen::kNext},
+      {"PgUp", keys::page_up, Seen::kPrevious},
+      {"Shift+Tab", keys::shift_tab, Seen::kPrevious},
+      {"Up", keys::up, Seen::kPrevious},
+      {"Esc", keys::esc, Seen::kLeft},
+      {"F11", keys::f11, Seen::kSameAgain},
+      {"F12", keys::f12, Seen::kSameAgain},
+      {"[", Key::ch('['), Seen::kSameAgain},
+      {"]", Key::ch(']'), Seen::kSameAgain},
+  };
+  const ScreenCase& weapons = screen_named("weapons");
+  for (const auto& [name, key, seen] : cases) {
+    SCOPED_TRACE(name);
+    TestApp t;
+    t.party.image.weapon_counts[1].set(8);
+    t.backend.press(keys::down).type("5").press(key);
+    bool left = true;
+    try {
+      edit_weapons(t.app);
+    } catch (const ScriptEnded&) {
+      left = false;
+    }
+    EXPECT_EQ(left, seen == Seen::kLeft);
+    EXPECT_EQ(t.party.image.weapon_counts[1].get(), seen == Seen::kStoredAndNext ? 5 : 8);
+    EXPECT_EQ(t.party.changes_made, seen == Seen::kStoredAndNext);
+    if (left) continue;
+    const int opened = seen == Seen::kPrevious ? 0 : seen == Seen::kSameAgain ? 1 : 2;
+    EXPECT_EQ(open_item(t, weapons), opened);
+    EXPECT_EQ(t.text(6, drawn_items(t, weapons)[1].count_column(), 2), seen == Seen::kStoredAndNext ? " 5"
+                                                                       : seen == Seen::kSameAgain   ? "8 "
+                                                                                                    : " 8");
+  }
+}
+
 TEST(CountScreens, MovingAwayRedrawsTheCountAndDropsWhatWasTyped) {
   const ScreenCase& s = screen_named("spells");
   TestApp t;
