@@ -92,10 +92,6 @@ DecodedKey single_byte(std::uint8_t byte) {
   }
 }
 
-bool starts_with(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
-}
-
 }  // namespace
 
 int escape_delay_from(const char* escdelay_value) {
@@ -245,7 +241,7 @@ void KeyDecoder::decode(std::int32_t now_ms, bool timed_out) {
     DecodedKey best_key = DecodedKey::scan(kUnknown);
     for (const auto& [sequence, known] : sequences_) {
       ++steps_;
-      if (sequence.size() > best && starts_with(key, sequence)) {
+      if (sequence.size() > best && key.starts_with(sequence)) {
         best = sequence.size();
         best_key = known;
       }
@@ -268,9 +264,9 @@ KeyDecoder::Result KeyDecoder::match_escape(std::string_view s) const {
   for (auto it = sequences_.lower_bound(s.substr(0, 2)); it != sequences_.end(); ++it) {
     ++steps_;
     const std::string& sequence = it->first;
-    if (!starts_with(sequence, s.substr(0, 2))) break;
-    if (sequence.size() > s.size() && starts_with(sequence, s)) return partial;
-    if (sequence.size() > best && starts_with(s, sequence)) {
+    if (!sequence.starts_with(s.substr(0, 2))) break;
+    if (sequence.size() > s.size() && sequence.starts_with(s)) return partial;
+    if (sequence.size() > best && s.starts_with(sequence)) {
       best = sequence.size();
       best_key = it->second;
     }
