@@ -15,11 +15,11 @@
 namespace varnethil::e2e {
 namespace {
 
-// In the menu, after one Down (the highlight on "Edit Armour", row 8).
+// In the menu, from the highlight on "Edit Armour" (row 8).
 enum class InMenu { kToRow, kTone, kNothing, kOpensArmour };
 
 // In the food field of the supplies screen ("123456" at row 5, columns
-// 10-19), after the preparation.
+// 10-19), entered afresh, after the preparation.
 enum class Prepare { kRight, kTypeNine };
 
 struct KeyCase {
@@ -142,14 +142,14 @@ bool start_at_menu(TmuxSession& session, const std::string& term) {
 bool to_menu_row(TmuxSession& session, int row) {
   if (session.capture_text().find("Hit ENTER to select") == std::string::npos) {
     session.send_bytes("\x1b");
-    if (!session.wait_for_text("Hit ENTER to select", 3s)) return false;
+    if (!session.wait_for_text("Hit ENTER to select")) return false;
   }
   for (int step = 0; step < 8; ++step) {
     int now = 0;
-    if (!session.wait_until([&] { return (now = highlighted_row(session)) != 0; }, 3s)) return false;
+    if (!session.wait_until([&] { return (now = highlighted_row(session)) != 0; })) return false;
     if (now == row) return true;
     session.send_keys({now < row ? "Down" : "Up"});
-    if (!session.wait_until([&] { return highlighted_row(session) != now; }, 3s)) return false;
+    if (!session.wait_until([&] { return highlighted_row(session) != now; })) return false;
   }
   return false;
 }
@@ -160,14 +160,14 @@ bool to_food_field(TmuxSession& session) {
   const auto at_food = [&] { return session.cursor() == std::make_pair(5, 10); };
   if (!to_menu_row(session, kSuppliesRow)) return false;
   session.send_keys({"Enter"});
-  if (!session.wait_until(at_food, 3s)) return false;
+  if (!session.wait_until(at_food)) return false;
   if (field_text(session, 5, 10) == kFood) return true;
   session.send_literal("123456");
-  if (!session.wait_until([&] { return field_text(session, 5, 10) == kFood; }, 3s)) return false;
+  if (!session.wait_until([&] { return field_text(session, 5, 10) == kFood; })) return false;
   session.send_keys({"Enter"});
-  if (!session.wait_until([&] { return session.cursor().first == 6; }, 3s)) return false;
+  if (!session.wait_until([&] { return session.cursor().first == 6; })) return false;
   session.send_keys({"Up"});
-  return session.wait_until(at_food, 3s) && field_text(session, 5, 10) == kFood;
+  return session.wait_until(at_food) && field_text(session, 5, 10) == kFood;
 }
 
 enum class Place { kMenu, kField };

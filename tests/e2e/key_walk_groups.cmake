@@ -27,8 +27,12 @@ foreach(line IN LISTS lines)
     endif()
   endif()
 endforeach()
+# A group runs far longer than a lone case: its cost, when ctest has no
+# times of its own yet, puts it first in a parallel run.
 foreach(group IN LISTS groups)
   string(MAKE_C_IDENTIFIER "${group}" id)
+  string(REPLACE ":" ";" cases "${cases_${id}}")
+  list(LENGTH cases count)
   add_test("${group}" "${E2E_PROGRAM}" "--gtest_filter=${cases_${id}}")
-  set_tests_properties("${group}" PROPERTIES LABELS e2e SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+  set_tests_properties("${group}" PROPERTIES LABELS e2e COST ${count} SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
 endforeach()
