@@ -1,6 +1,6 @@
 #pragma once
-// A private tmux server with one 80x25 pane for one test case, in a fresh
-// temporary directory. The destructor kills the server and removes the
+// A private tmux server with one 80x25 pane for one test case (or for a
+// walk of cases that share it), in a fresh temporary directory. The destructor kills the server and removes the
 // directory, also when the case fails. Waits take deadlines of seconds: the
 // screen is polled until it shows what is expected or the deadline passes.
 

@@ -38,6 +38,7 @@ struct MappingCase {
   ColourDepth depth;
   TerminalColours expected;
 };
+void PrintTo(const MappingCase& c, std::ostream* out) { *out << c.name; }
 
 class ColourMappingCases : public ::testing::TestWithParam<MappingCase> {};
 
