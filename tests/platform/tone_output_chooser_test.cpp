@@ -65,8 +65,8 @@ class UnixSocket {
 class ToneOutputChooser : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/varnethil-sound-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern = (fs::temp_directory_path() / "varnethil-sound-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
     env_.term = "xterm-256color";
     env_.xdg_runtime_dir = dir_.string();
