@@ -52,6 +52,11 @@ struct TerminalSize {
   int usable_columns() const { return columns < kMostColumns ? columns : kMostColumns; }
 };
 
+bool on_controlling_terminal(int fd) {
+  const pid_t session = ::tcgetsid(fd);
+  return session != -1 && session == ::getsid(0);
+}
+
 TerminalSize reported_size(int fd) {
   winsize size{};
   if (::ioctl(fd, TIOCGWINSZ, &size) != 0) return {};
@@ -365,6 +370,13 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(std::string& problem, con
   }
   if (!::isatty(kOutputFd)) {
     problem = "standard output is not a terminal";
+    return nullptr;
+  }
+  // On a terminal it does not control (setsid, su -c without --pty), the
+  // program gets no Ctrl-C, Ctrl-Z or resize from it and would fight the
+  // terminal's own session for the keys.
+  if (!on_controlling_terminal(kInputFd)) {
+    problem = "the terminal is not this process's controlling terminal";
     return nullptr;
   }
   TerminalFacts facts;
