@@ -11,9 +11,10 @@
 
 namespace varnethil {
 
-void CursesPainter::start(bool unicode, ColourDepth depth, int output_fd) {
+void CursesPainter::start(bool unicode, ColourDepth depth, AnsiPalette palette, int output_fd) {
   unicode_ = unicode;
   depth_ = depth;
+  palette_ = palette;
   output_fd_ = output_fd;
   codes_ = terminal_codes_from_terminfo();
   pairs_.clear();
@@ -38,7 +39,7 @@ short CursesPainter::pair_for(int foreground, int background) {
 }
 
 void CursesPainter::put_cell(WINDOW* window, int row, int column, const Cell& cell) {
-  const TerminalColours shown = map_colours(cell.foreground, cell.background, depth_);
+  const TerminalColours shown = map_colours(cell.foreground, cell.background, depth_, palette_);
   attr_t attributes = A_NORMAL;
   if (shown.bold) attributes |= A_BOLD;
   if (shown.reverse) attributes |= A_REVERSE;
@@ -76,7 +77,7 @@ void CursesPainter::paint(const ScreenModel& model) {
     Pen pen = pen_;
     std::optional<TerminalPlace> cursor = cursor_;
     std::string bytes;
-    const FrameWriter writer{codes_, depth_, unicode_};
+    const FrameWriter writer{codes_, depth_, palette_, unicode_};
     const std::optional<TerminalPlace> put = visible ? std::optional(place) : std::nullopt;
     if (sent_ ? writer.write_frame(*sent_, model.cells(), pen, cursor, put, bytes)
               : writer.write_first(model.cells(), pen, cursor, put, bytes)) {

@@ -32,7 +32,7 @@ class CursesPainter {
  public:
   // After the screen library has started: sets up colours for the depth and
   // the terminal's codes for direct writes to `output_fd`.
-  void start(bool unicode, ColourDepth depth, int output_fd);
+  void start(bool unicode, ColourDepth depth, AnsiPalette palette, int output_fd);
 
   void paint(const ScreenModel& model);
   // Everything is drawn afresh on the next paint (after a resize or resume).
@@ -51,6 +51,7 @@ class CursesPainter {
 
   bool unicode_ = true;
   ColourDepth depth_ = ColourDepth::kNone;
+  AnsiPalette palette_ = AnsiPalette::kXterm;
   int output_fd_ = 1;
   TerminalCodes codes_;
   std::optional<Frame> sent_;

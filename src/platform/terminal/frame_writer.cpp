@@ -8,7 +8,7 @@
 namespace varnethil {
 
 Pen FrameWriter::pen_for(const Cell& cell, std::string& glyph) const {
-  const TerminalColours shown = map_colours(cell.foreground, cell.background, depth);
+  const TerminalColours shown = map_colours(cell.foreground, cell.background, depth, palette);
   Pen pen{shown.foreground, shown.background, shown.bold, shown.reverse, false};
   glyph.clear();
   if (unicode) {

@@ -36,6 +36,7 @@ struct TerminalPlace {
 struct FrameWriter {
   const TerminalCodes& codes;
   ColourDepth depth;
+  AnsiPalette palette;
   bool unicode;
 
   // Appends to `out` the bytes for `runs` of `next`, starting from `pen` and

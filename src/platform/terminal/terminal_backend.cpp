@@ -197,7 +197,7 @@ void TerminalBackend::Impl::take() {
       use_default_colors();
       depth = colour_depth_for(COLORS, false);
     }
-    painter.start(unicode, depth, kOutputFd);
+    painter.start(unicode, depth, ansi_palette_for(std::getenv("TERM")), kOutputFd);
     // Unbuffered keys without echo; Ctrl-C and Ctrl-Z still signal, but
     // Ctrl-S and Ctrl-Q no longer freeze output and CR stays CR.
     termios modes{};
