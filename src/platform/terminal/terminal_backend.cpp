@@ -132,6 +132,8 @@ struct TerminalBackend::Impl : RawTerminalWriter {
   // latest screen (unless `draw` is false).
   void check_size(bool draw = true);
   void redraw();
+  // Ctrl-L: the whole screen drawn again from the model (or the notice).
+  void repaint();
   void pump();
   void wait_for_input();
   [[noreturn]] void input_lost();
@@ -328,7 +330,16 @@ void TerminalBackend::Impl::pump() {
     decoder.feed(std::span<const std::uint8_t>(bytes, static_cast<std::size_t>(got)), now_ms());
   }
   decoder.advance(now_ms());
+  // Acted on as it is read, also among keys about to be discarded.
+  if (decoder.take_redraw_request()) repaint();
   if (too_small) decoder.clear();
+}
+
+void TerminalBackend::Impl::repaint() {
+  // The library then forgets what it believes is on the terminal, and
+  // clears it before drawing everything: whatever others wrote there goes.
+  clearok(curscr, TRUE);
+  check_size();
 }
 
 void TerminalBackend::Impl::wait_for_input() {
