@@ -48,7 +48,7 @@ Written write(const Frame& before, const Frame& after, ColourDepth depth, bool u
               std::optional<TerminalPlace> cursor = std::nullopt, std::optional<TerminalPlace> put = std::nullopt,
               const TerminalCodes& codes = readable_codes()) {
   Written w{false, {}, pen, cursor};
-  const FrameWriter writer{codes, depth, AnsiPalette::kVga, unicode};
+  const FrameWriter writer{codes, depth, AnsiPalette::kVga, unicode, kScreenRows};
   w.ok = writer.write(after, changed_runs(&before, after), w.pen, w.cursor, put, w.bytes);
   return w;
 }
@@ -333,7 +333,7 @@ TEST_P(WholeFrames, BytesTurnTheShownFrameIntoTheNextByTheCheapestErases) {
   TerminalCodes codes = erasing_codes();
   codes.erases_in_background = c.bce;
   codes.last_cell_writable = c.last_cell_writable;
-  const FrameWriter writer{codes, c.depth, AnsiPalette::kVga, true};
+  const FrameWriter writer{codes, c.depth, AnsiPalette::kVga, true, kScreenRows};
   // The terminal shows `before`, drawn cell by cell, with its last pen.
   ReadableTerminal terminal;
   std::string first;
@@ -342,7 +342,7 @@ TEST_P(WholeFrames, BytesTurnTheShownFrameIntoTheNextByTheCheapestErases) {
   {
     TerminalCodes drawing = codes;
     drawing.last_cell_writable = true;
-    const FrameWriter drawer{drawing, c.depth, AnsiPalette::kVga, true};
+    const FrameWriter drawer{drawing, c.depth, AnsiPalette::kVga, true, kScreenRows};
     ASSERT_TRUE(drawer.write(c.before, changed_runs(nullptr, c.before), pen, cursor, std::nullopt, first));
   }
   terminal.feed(first);
@@ -381,7 +381,7 @@ INSTANTIATE_TEST_SUITE_P(Erases, WholeFrames, ::testing::ValuesIn(frame_cases())
 
 TEST(FrameWriter, FirstFrameIsOneClearInItsCommonestBackgroundThenItsText) {
   const Frame menu = with_text(with_text(filled(14, 1), 1, 1, "Current Date:", 14, 1), 7, 32, "Edit Armour", 14, 6);
-  const FrameWriter writer{erasing_codes(), ColourDepth::k256, AnsiPalette::kVga, true};
+  const FrameWriter writer{erasing_codes(), ColourDepth::k256, AnsiPalette::kVga, true, kScreenRows};
   ReadableTerminal terminal;
   terminal.feed("<g 3>Hello, shell");  // whatever the screen held before
   Pen pen = terminal.pen;
@@ -399,8 +399,8 @@ TEST(FrameWriter, FirstFrameIsOneClearInItsCommonestBackgroundThenItsText) {
   TerminalCodes no_bce = erasing_codes();
   no_bce.erases_in_background = false;
   std::string none;
-  EXPECT_FALSE((FrameWriter{no_bce, ColourDepth::k256, AnsiPalette::kVga, true}.write_first(menu, pen, cursor,
-                                                                                            std::nullopt, none)));
+  EXPECT_FALSE((FrameWriter{no_bce, ColourDepth::k256, AnsiPalette::kVga, true, kScreenRows}.write_first(
+      menu, pen, cursor, std::nullopt, none)));
   EXPECT_EQ(none, "");
 }
 

@@ -157,8 +157,9 @@ TEST_F(ToneOutputChooser, SoundVariableOverridesEverything) {
     const char* chosen;
   };
   const Case cases[] = {
-      {"bell", false, "bell"}, {"BELL", false, "bell"},  {"bell", true, "bell"}, {"none", false, "none"},
-      {"none", true, "none"},  {"loud", false, "pulse"},  // not a choice: the automatic one stands
+      {"bell", false, "bell"},  {"BELL", false, "bell"},  {"bell", true, "bell"},
+      {"none", false, "none"},  {"none", true, "none"},   {"flash", false, "flash"},
+      {"Flash", true, "flash"}, {"loud", false, "pulse"},  // not a choice: the automatic one stands
   };
   for (const Case& c : cases) {
     env_.sound_choice = c.value;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/screen_model.h"
+#include "platform/sound/flash_tone_output.h"
 #include "platform/sound/raw_terminal_writer.h"
 #include "platform/sound/sound_environment.h"
 #include "platform/sound/tone_output_chooser.h"
@@ -105,6 +106,20 @@ struct TerminalBackend::Impl : RawTerminalWriter {
     write_all(kOutputFd, bytes);
   }
 
+  // The visible bell where the terminal has no reverse video of its own:
+  // the latest screen drawn with every cell's colours swapped, then as it
+  // was. Only while the terminal is held and the screen shown.
+  void show_reversed(bool reversed) override {
+    if (hold != Hold::kHeld || too_small) return;
+    if (!reversed) {
+      painter.paint(latest);
+      return;
+    }
+    ScreenModel swapped = latest;
+    swapped.swap_colours();
+    painter.paint(swapped);
+  }
+
   // Puts back what the sound output changed on the terminal (the console's
   // bell pitch), while writing to it is still allowed.
   void restore_sound() {
@@ -152,6 +167,7 @@ struct TerminalBackend::Impl : RawTerminalWriter {
   std::string restore_bytes;
   ScreenModel latest;  // the frame to show, kept for redraws
   bool too_small = false;
+  ShownRowsListener* rows_listener = nullptr;
 };
 
 void TerminalBackend::Impl::take() {
@@ -301,7 +317,13 @@ void TerminalBackend::Impl::check_size(bool draw) {
     painter.hand_back();
     resizeterm(rows, columns);
   }
-  too_small = rows < kScreenRows || columns < kScreenColumns;
+  too_small = rows < kFewestShownRows || columns < kScreenColumns;
+  const int shown = rows < kScreenRows ? rows : kScreenRows;
+  if (!too_small && shown != painter.shown_rows()) {
+    painter.set_shown_rows(shown);
+    // What a screen draws by the rows shown moves at once, also mid-edit.
+    if (rows_listener != nullptr) latest = rows_listener->shown_rows_changed();
+  }
   if (too_small) {
     decoder.clear();
     painter.show_size_notice(size.rows, size.columns);
@@ -393,7 +415,8 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(std::string& problem, con
   TerminalFacts facts;
   if (!probe_terminal(kOutputFd, facts, problem)) return nullptr;
   const bool unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  const SoundEnvironment chosen_from = sound != nullptr ? *sound : SoundEnvironment::from_process(kOutputFd);
+  SoundEnvironment chosen_from = sound != nullptr ? *sound : SoundEnvironment::from_process(kOutputFd);
+  chosen_from.flash_reverses_video = flash_reverses_video(facts.flash);
   return std::unique_ptr<TerminalBackend>(
       new TerminalBackend(std::make_unique<Impl>(std::move(facts), unicode, chosen_from)));
 }
@@ -405,9 +428,14 @@ TerminalBackend::~TerminalBackend() { impl_->give_back(); }
 void TerminalBackend::present(const ScreenModel& model) {
   impl_->latest = model;
   if (impl_->hold != Hold::kHeld) return;
+  // A resize serviced here may have drawn the model again.
   impl_->service();
-  if (!impl_->too_small) impl_->painter.paint(model);
+  if (!impl_->too_small) impl_->painter.paint(impl_->latest);
 }
+
+int TerminalBackend::shown_rows() { return impl_->painter.shown_rows(); }
+
+void TerminalBackend::listen_for_shown_rows(ShownRowsListener* listener) { impl_->rows_listener = listener; }
 
 std::uint8_t TerminalBackend::read_key_byte() {
   for (;;) {

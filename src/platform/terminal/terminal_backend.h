@@ -34,6 +34,8 @@ class TerminalBackend : public Backend {
   std::uint8_t read_key_byte() override;
   bool key_byte_waiting() override;
   std::string take_pasted_text() override;
+  int shown_rows() override;
+  void listen_for_shown_rows(ShownRowsListener* listener) override;
   VideoConfig read_video_config() override;
   void set_video_mode(const VideoConfig& config) override;
   std::int32_t clock_ms() override;
