@@ -404,5 +404,43 @@ TEST(FrameWriter, FirstFrameIsOneClearInItsCommonestBackgroundThenItsText) {
   EXPECT_EQ(none, "");
 }
 
+// On a terminal of 24 rows the frame's row 25 is not shown: nothing of it
+// is written, whole frames and first frames alike, and the last cell that
+// would scroll is row 24's.
+TEST(FrameWriter, TwentyFourRowsWriteNothingOfRow25) {
+  Canvas shown, next, next_with_row_25;
+  next.text(24, 1, "Hit ENTER to select", 14, 1);
+  next_with_row_25 = next;
+  next_with_row_25.text(25, 1, "Everything else", 14, 1);
+  const FrameWriter writer{erasing_codes(), ColourDepth::k256, AnsiPalette::kVga, true, kFewestShownRows};
+  for (const bool first : {false, true}) {
+    Pen pen, pen_25;
+    std::optional<TerminalPlace> cursor, cursor_25;
+    std::string bytes, bytes_25;
+    if (first) {
+      ASSERT_TRUE(writer.write_first(next.frame, pen, cursor, std::nullopt, bytes));
+      ASSERT_TRUE(writer.write_first(next_with_row_25.frame, pen_25, cursor_25, std::nullopt, bytes_25));
+    } else {
+      ASSERT_TRUE(writer.write_frame(shown.frame, next.frame, pen, cursor, std::nullopt, bytes));
+      ASSERT_TRUE(writer.write_frame(shown.frame, next_with_row_25.frame, pen_25, cursor_25, std::nullopt, bytes_25));
+    }
+    EXPECT_EQ(bytes_25, bytes) << (first ? "first frame" : "frame");
+    EXPECT_EQ(bytes.find("Everything"), std::string::npos);
+  }
+  EXPECT_EQ(changed_runs(&shown.frame, next_with_row_25.frame, kFewestShownRows),
+            changed_runs(&shown.frame, next.frame, kFewestShownRows));
+
+  TerminalCodes scrolling = erasing_codes();
+  scrolling.last_cell_writable = false;
+  Canvas corner;
+  corner.text(24, 80, "x", 14, 1);
+  const FrameWriter short_writer{scrolling, ColourDepth::k256, AnsiPalette::kVga, true, kFewestShownRows};
+  Pen pen;
+  std::optional<TerminalPlace> cursor;
+  std::string bytes;
+  EXPECT_FALSE(short_writer.write(corner.frame, changed_runs(&shown.frame, corner.frame, kFewestShownRows), pen, cursor,
+                                  std::nullopt, bytes));
+}
+
 }  // namespace
 }  // namespace varnethil
