@@ -36,9 +36,11 @@ fi
 # changed (a save, a backup, a kept edit): then it stays, and is named.
 demo="$(mktemp -d "${TMPDIR:-/tmp}/varnethil-demo-XXXXXX")"
 "$BUILD_DIR/make_party" "$demo/party.sav"
-made="$(cksum <"$demo/party.sav")"
+# A save replaces the file, so it counts even when it wrote the same bytes.
+signature() { stat -c '%i %y %s' "$demo/party.sav" && cksum <"$demo/party.sav"; }
+made="$(signature)"
 demo_unchanged() {
-  [[ "$(ls -A "$demo")" == party.sav && "$(cksum <"$demo/party.sav")" == "$made" ]]
+  [[ "$(ls -A "$demo")" == party.sav && "$(signature)" == "$made" ]]
 }
 leave_demo() {
   if demo_unchanged; then
