@@ -28,8 +28,8 @@ using testing::TestApp;
 class QuitScene {
  public:
   QuitScene() {
-    char pattern[] = "/tmp/varnethil-quit-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp");
+    std::string pattern = (std::filesystem::temp_directory_path() / "varnethil-quit-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
     directory_ = pattern;
     char here[PATH_MAX];
     if (getcwd(here, sizeof here) == nullptr) throw std::runtime_error("getcwd");

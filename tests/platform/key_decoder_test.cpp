@@ -96,6 +96,30 @@ TEST(KeyDecoder, ABurstOfKeysDecodesInOrder) {
   EXPECT_EQ(decode({"\x1b[1;5Aab"}), keys({scan(kUnknown), {'a', 'b'}}));
 }
 
+TEST(KeyDecoder, CtrlLAsksForARedrawAndIsNoKey) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    Bytes keys;
+    bool redraw;
+  };
+  const Case cases[] = {
+      {"alone", "\x0c", {}, true},
+      {"among keys", "a\x0c\x1b[Bb", {'a', 0, 80, 'b'}, true},
+      {"twice is one request", "\x0c\x0c", {}, true},
+      {"inside a paste it is text", "\x1b[200~x\x0cy\x1b[201~", {0, scan_codes::kPaste}, false},
+      {"other control keys are keys", "\x0b\x0d", {11, 13}, false},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder decoder;
+    decoder.feed(c.bytes, 0);
+    decoder.advance(1000);
+    EXPECT_EQ(drain(decoder), c.keys) << c.what;
+    EXPECT_EQ(decoder.take_redraw_request(), c.redraw) << c.what;
+    EXPECT_FALSE(decoder.take_redraw_request()) << c.what << ": taken once";
+  }
+}
+
 TEST(KeyDecoder, LoneEscWaitsForTheDelayOnly) {
   KeyDecoder decoder(50);
   decoder.feed("\x1b", 100);

@@ -16,8 +16,8 @@ void ScratchDirectoryTest::SetUp() {
   char previous[PATH_MAX];
   ASSERT_NE(::getcwd(previous, sizeof previous), nullptr);
   previous_ = previous;
-  char pattern[] = "/tmp/varnethil-party-XXXXXX";
-  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  std::string pattern = (std::filesystem::temp_directory_path() / "varnethil-party-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
   path_ = pattern;
   ASSERT_EQ(::chdir(path_.c_str()), 0);
 }
