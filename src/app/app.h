@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "party/backup_policy.h"
 #include "party/party_file_name.h"
 #include "party/party_image.h"
 #include "platform/backend.h"
@@ -26,6 +27,8 @@ struct App {
   // The name party.sav was loaded from (it may differ in case, or be the
   // file named on the command line); saved back under the same name.
   std::string party_file_name{kPartyFileName};
+  // Whether a save keeps the file it replaces, as the command line chose.
+  BackupPolicy backup_policy{};
 };
 
 }  // namespace varnethil

@@ -155,7 +155,7 @@ std::string usage_text() {
   return run.out;
 }
 
-const char* const kUsageLine = "usage: varnethil [-h|--help] [-V|--version] [--] [PATH]\n";
+const char* const kTryHelp = "Try 'varnethil --help' for more information.\n";
 
 struct CommandCase {
   const char* name;
@@ -185,7 +185,7 @@ const CommandCase kCommandCases[] = {
      Input::kTerminal,
      "",
      true,
-     std::string("varnethil: unknown option '-x'; ") + kUsageLine,
+     std::string("varnethil: invalid option -- 'x'\n") + kTryHelp,
      2,
      false},
     {"unknown long option",
@@ -193,7 +193,7 @@ const CommandCase kCommandCases[] = {
      Input::kTerminal,
      "",
      true,
-     std::string("varnethil: unknown option '--colour'; ") + kUsageLine,
+     std::string("varnethil: unrecognized option '--colour'\n") + kTryHelp,
      2,
      false},
     {"unknown option without a terminal",
@@ -201,7 +201,7 @@ const CommandCase kCommandCases[] = {
      Input::kNoTerminal,
      "",
      true,
-     std::string("varnethil: unknown option '-x'; ") + kUsageLine,
+     std::string("varnethil: invalid option -- 'x'\n") + kTryHelp,
      2,
      std::nullopt},
     {"two operands",
@@ -209,7 +209,7 @@ const CommandCase kCommandCases[] = {
      Input::kTerminal,
      "",
      true,
-     std::string("varnethil: more than one PATH: 'party.sav'; ") + kUsageLine,
+     std::string("varnethil: extra operand 'party.sav'\n") + kTryHelp,
      2,
      false},
     {"two operands without a terminal",
@@ -217,7 +217,7 @@ const CommandCase kCommandCases[] = {
      Input::kNoTerminal,
      "",
      true,
-     std::string("varnethil: more than one PATH: 'party.sav'; ") + kUsageLine,
+     std::string("varnethil: extra operand 'party.sav'\n") + kTryHelp,
      2,
      std::nullopt},
     {"an option after -- is an operand",
@@ -225,7 +225,7 @@ const CommandCase kCommandCases[] = {
      Input::kTerminal,
      "",
      true,
-     std::string("varnethil: more than one PATH: '--help'; ") + kUsageLine,
+     std::string("varnethil: extra operand '--help'\n") + kTryHelp,
      2,
      false},
     {"missing path",
@@ -312,8 +312,9 @@ INSTANTIATE_TEST_SUITE_P(Table, CommandLines, ::testing::ValuesIn(kCommandCases)
 
 TEST(CommandLineUsage, NamesTheOptionsAndTheOperand) {
   const std::string usage = usage_text();
-  EXPECT_TRUE(usage.starts_with("Usage: varnethil [-h|--help] [-V|--version] [--] [PATH]\n")) << usage;
-  for (const char* word : {"-h, --help", "-V, --version", "PATH", "VARNETHIL_SOUND", "varnethil(1)"})
+  EXPECT_TRUE(usage.starts_with("Usage: varnethil [OPTION]... [--] [PATH]\n")) << usage;
+  for (const char* word : {"-h, --help", "-V, --version", "-p, --print", "-s, --set NAME=VALUE", "PATH",
+                           "VARNETHIL_SOUND", "varnethil(1)"})
     EXPECT_NE(usage.find(word), std::string::npos) << word;
 }
 

@@ -6,6 +6,7 @@
 #   4 app        App and the header every editor shows
 #   5 editors
 #   6 menu       the menu, whose dispatch table names the editors, and quit
+#     cli        the command line and its front ends, beside the menu
 #   7 main.cpp
 # A file may include from its own layer or below. Every file under src must
 # sit in a layer, and every quoted include must name a file under src, so a
@@ -29,6 +30,7 @@ done | awk -v src="$src" '
     if (path ~ /^app\//) return 4
     if (path ~ /^editors\//) return 5
     if (path ~ /^menu\//) return 6
+    if (path ~ /^cli\//) return 6
     return 0
   }
   {
@@ -52,7 +54,7 @@ done | awk -v src="$src" '
 
 # Files without any include are still placed in a layer.
 unplaced=$(find . -type f \( -name '*.h' -o -name '*.cpp' \) | sed 's#^\./##' |
-  grep -v -E '^(main\.cpp|(platform|screen|party|app|editors|menu)/)' || true)
+  grep -v -E '^(main\.cpp|(platform|screen|party|app|editors|menu|cli)/)' || true)
 if [ -n "$unplaced" ]; then
   echo "check_layers: in no layer: $unplaced" >&2
   exit 1

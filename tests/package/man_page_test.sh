@@ -1,6 +1,7 @@
 #!/bin/sh
 # The man page renders without a complaint from groff or mandoc, and names
-# the same options as --help. Fails when either tool is missing.
+# the same options as --help, in the same order and with the same arguments.
+# Fails when either tool is missing.
 # Usage: man_page_test.sh PROGRAM MAN_PAGE
 set -eu
 program=$1
@@ -15,9 +16,11 @@ complaints=$(groff -man -ww -z "$page" 2>&1) || { echo "groff failed"; fail=1; }
 complaints=$(mandoc -Tlint "$page" 2>&1) || { echo "mandoc -Tlint failed"; fail=1; }
 [ -z "$complaints" ] || { echo "mandoc -Tlint:"; echo "$complaints"; fail=1; }
 
-# Options: the words that start with a dash in the option lists, one a line.
-in_help=$("$program" --help </dev/null | sed -n '/^Options:/,/^$/p' | grep -o -- '--\?[A-Za-z-]*' | sort -u)
-in_page=$(sed -n '/^\.SH OPTIONS/,/^\.SH /{/^\.TP/{n;p}}' "$page" | sed 's/\\-/-/g' | grep -o -- '--\?[A-Za-z-]*' | sort -u)
+# Options: each option's heading as --help writes it from the option table
+# ("-s, --set NAME=VALUE") against the man page's OPTIONS headings, in order.
+in_help=$("$program" --help </dev/null | sed -n '/^Options:/,/^$/p' | grep -E '^ +-' | sed -E 's/^ +//; s/  .*//')
+in_page=$(groff -man -Tascii -P-cbou "$page" | sed -n '/^OPTIONS/,/^[A-Z]/p' | grep -E '^       -' |
+  sed -E 's/^ +//; s/  .*//')
 if [ "$in_help" != "$in_page" ]; then
   echo "options differ"
   echo "--help:"; echo "$in_help"
