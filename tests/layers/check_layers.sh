@@ -3,12 +3,14 @@
 #   1 platform   the cell model, key codes, backends, sound outputs
 #   2 screen     the toolkit over a backend
 #   3 party      the image, its file I/O, load and save
-#   4 app        App and the header every editor shows
-#   5 editors
-#   6 menu       the menu, whose dispatch table names the editors, and quit
+#   4 fields     every field's name, place, text and judge
+#   5 app        App and the header every editor shows
+#   6 editors
+#   7 menu       the menu, whose dispatch table names the editors, and quit
 #     cli        the command line and its front ends, beside the menu
-#   7 main.cpp
-# A file may include from its own layer or below. Every file under src must
+#   8 main.cpp
+# A file may include from its own layer or below. The fields know nothing of
+# screens: of the toolkit they include only the number reader. Every file under src must
 # sit in a layer, and every quoted include must name a file under src, so a
 # new folder cannot slip past the check.
 #
@@ -23,14 +25,15 @@ find . -type f \( -name '*.h' -o -name '*.cpp' \) | sed 's#^\./##' | sort | whil
   grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" /dev/null || true
 done | awk -v src="$src" '
   function layer(path) {
-    if (path == "main.cpp") return 7
+    if (path == "main.cpp") return 8
     if (path ~ /^platform\//) return 1
     if (path ~ /^screen\//) return 2
     if (path ~ /^party\//) return 3
-    if (path ~ /^app\//) return 4
-    if (path ~ /^editors\//) return 5
-    if (path ~ /^menu\//) return 6
-    if (path ~ /^cli\//) return 6
+    if (path ~ /^fields\//) return 4
+    if (path ~ /^app\//) return 5
+    if (path ~ /^editors\//) return 6
+    if (path ~ /^menu\//) return 7
+    if (path ~ /^cli\//) return 7
     return 0
   }
   {
@@ -47,6 +50,9 @@ done | awk -v src="$src" '
     } else if (to > from) {
       print file ":" line ": layer " from " includes \"" target "\" from layer " to " above it"
       bad = 1
+    } else if (file ~ /^fields\// && target ~ /^(platform|screen)\// && target != "screen/number_reader.h") {
+      print file ":" line ": the fields include \"" target "\"; of the layers below party only screen/number_reader.h"
+      bad = 1
     }
   }
   END { exit bad }
@@ -54,7 +60,7 @@ done | awk -v src="$src" '
 
 # Files without any include are still placed in a layer.
 unplaced=$(find . -type f \( -name '*.h' -o -name '*.cpp' \) | sed 's#^\./##' |
-  grep -v -E '^(main\.cpp|(platform|screen|party|app|editors|menu|cli)/)' || true)
+  grep -v -E '^(main\.cpp|(platform|screen|party|fields|app|editors|menu|cli)/)' || true)
 if [ -n "$unplaced" ]; then
   echo "check_layers: in no layer: $unplaced" >&2
   exit 1
