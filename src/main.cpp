@@ -8,6 +8,8 @@
 
 #include "app/app.h"
 #include "cli/command_line.h"
+#include "cli/print_fields.h"
+#include "cli/set_fields.h"
 #include "menu/main_menu.h"
 #include "party/file_ops.h"
 #include "party/party_image.h"
@@ -22,7 +24,13 @@ int main(int argc, char** argv) {
   // and leaves it untouched.
   const varnethil::CommandLine command = varnethil::parse_command_line(
       std::vector<std::string>(argv + 1, argv + argc), [](const char* name) { return std::getenv(name); });
-  if (command.action != varnethil::CommandAction::kEdit) return varnethil::answer_command_line(command, stdout, stderr);
+  varnethil::PosixFileOps files;
+  switch (command.action) {
+    case varnethil::CommandAction::kEdit: break;
+    case varnethil::CommandAction::kPrint: return varnethil::print_fields(files, command.path, stdout, stderr);
+    case varnethil::CommandAction::kSet: return varnethil::set_fields(command, files, stdin, stderr);
+    default: return varnethil::answer_command_line(command, stdout, stderr);
+  }
 
   std::string problem;
   const auto backend = varnethil::TerminalBackend::open(problem);
@@ -32,7 +40,6 @@ int main(int argc, char** argv) {
   }
   varnethil::Screen screen(*backend);
   varnethil::Party party;
-  varnethil::PosixFileOps files;
   varnethil::App app{screen, party, files};
   app.party_path = command.path;
   app.backup_policy = command.backup;

@@ -16,7 +16,8 @@ bool typeable(char c) { return c >= 32 && c <= 126 && c != '[' && c != ']'; }
 Judgement judge_set_value(const PartyImage& image, FieldRef ref, std::string_view value) {
   using Outcome = Judgement::Outcome;
   const Field& field = *ref.field;
-  if (escape_value(value) == print_value(image, ref)) return {.outcome = Outcome::kKept};
+  // Compared as bytes: a health byte 'X' prints as \x58, and "X" is the same.
+  if (unescape_value(print_value(image, ref)) == value) return {.outcome = Outcome::kKept};
   if (value.size() > static_cast<std::size_t>(field.width))
     return {.outcome = Outcome::kRefused, .reason = "is wider than " + std::to_string(field.width) + " characters"};
   for (const char c : value)

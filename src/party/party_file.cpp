@@ -86,19 +86,32 @@ int open_party_file(FileOps& files, const std::string& path, std::string& chosen
 
 }  // namespace
 
-void load_party(Screen& screen, Party& party, FileOps& files, const std::string& path, std::string& name) {
-  screen.alert_tone();
-  std::string chosen;
+PartyRead read_party(FileOps& files, const std::string& path, PartyImage& image) {
+  PartyRead result;
   int error = 0;
-  const int fd = open_party_file(files, path, chosen, error);
-  if (fd < 0) return fail(screen, "\nCannot open saved game file.\n", chosen, reason_for(error));
+  const int fd = open_party_file(files, path, result.name, error);
+  if (fd < 0) {
+    result.problem = reason_for(error);
+    return result;
+  }
   // A file that cannot be read whole is treated as one that cannot be opened:
   // a half-read image saved later would wipe the rest of the file.
-  const ssize_t got = read_up_to(files, fd, party.image.data(), kPartyFileSize);
+  const ssize_t got = read_up_to(files, fd, image.data(), kPartyFileSize);
   const int read_error = errno;
   files.close(fd);
-  if (got < 0) return fail(screen, "\nCannot open saved game file.\n", chosen, reason_for(read_error));
-  name = chosen;
+  if (got < 0) {
+    result.problem = reason_for(read_error);
+    return result;
+  }
+  result.read = true;
+  return result;
+}
+
+void load_party(Screen& screen, Party& party, FileOps& files, const std::string& path, std::string& name) {
+  screen.alert_tone();
+  const PartyRead result = read_party(files, path, party.image);
+  if (!result.read) return fail(screen, "\nCannot open saved game file.\n", result.name, result.problem);
+  name = result.name;
   screen.done_tone();
 }
 

@@ -10,6 +10,17 @@ namespace varnethil {
 class FileOps;
 class Screen;
 struct Party;
+struct PartyImage;
+
+struct PartyRead {
+  bool read = false;
+  std::string name;     // the file opened, or the one that failed
+  std::string problem;  // why it could not be read
+};
+
+// Reads up to 502 bytes of the party file into image (a shorter file leaves
+// the rest zero) with no screen, no tone and no exit: path as for load_party.
+PartyRead read_party(FileOps& files, const std::string& path, PartyImage& image);
 
 // Alert tone, read up to 502 bytes (a shorter file leaves the rest zero, a
 // longer one has only its first 502 read), done tone. path is the party file
