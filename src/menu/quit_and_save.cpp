@@ -1,8 +1,13 @@
 #include "menu/quit_and_save.h"
 
+#include <string>
+
 #include "app/app.h"
+#include "app/file_message.h"
 #include "app/header.h"
-#include "party/party_file.h"
+#include "menu/save_screens.h"
+#include "platform/exit_status.h"
+#include "platform/quoted_name.h"
 #include "screen/field_editor.h"
 
 namespace varnethil {
@@ -21,22 +26,42 @@ FieldExit ask_to_save(Screen& screen, char& answer) {
   return exit;
 }
 
+// What a landed save leaves to say once the terminal is the user's again.
+std::string notes_after(const App& app, const SaveResult& saved) {
+  std::string notes;
+  if (!saved.doubt.empty()) notes += file_message(app.party_file.path(), saved.doubt);
+  if (saved.replaced_links > 1)
+    notes += "varnethil: " + quoted_name(app.party_file.path(), locale_name_charset()) + " had " +
+             std::to_string(saved.replaced_links) + " links; the other names still hold the old party\n";
+  return notes;
+}
+
 }  // namespace
 
 void quit_and_save(App& app) {
   Screen& screen = app.screen;
   draw_header(screen);
+  std::string notes;
   if (app.party.changes_made) {
     char answer = 'Y';
     // Esc is the only way back: nothing saved, the flag kept, so the next
     // visit asks again. Every other exit takes the answer shown.
     if (ask_to_save(screen, answer) == FIELD_ESCAPE) return;
-    if (answer == 'Y') save_party(app.screen, app.party, app.files, app.party_file_name);
+    if (answer == 'Y') {
+      const std::optional<SaveResult> saved = save_from_screens(app);
+      // Not saved: back to the menu with the changes kept.
+      if (!saved) return;
+      notes = notes_after(app, *saved);
+    }
   }
   // The mode found at start-up gives the terminal back as the user had it.
   screen.set_video_mode(app.saved_video_config.video_mode, app.saved_video_config.text_rows);
   screen.clear_screen();
-  screen.backend().exit_program(0);
+  if (!notes.empty()) {
+    screen.backend().release_terminal();
+    screen.backend().write_stderr(notes);
+  }
+  screen.backend().exit_program(kExitSuccess);
 }
 
 }  // namespace varnethil
