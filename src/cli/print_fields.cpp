@@ -3,21 +3,20 @@
 #include <cerrno>
 #include <cstring>
 
+#include "app/file_message.h"
 #include "fields/field_table.h"
 #include "fields/field_text.h"
 #include "party/party_file.h"
 #include "party/party_image.h"
 #include "platform/exit_status.h"
-#include "platform/quoted_name.h"
 
 namespace varnethil {
 
 int print_fields(FileOps& files, const std::string& path, std::FILE* out, std::FILE* err) {
   PartyImage image{};
-  const PartyRead read = read_party(files, path, image);
-  if (!read.read) {
-    std::fprintf(err, "varnethil: %s: %s\n", quoted_name(read.name, locale_name_charset()).c_str(),
-                 read.problem.c_str());
+  const LoadResult loaded = load_party(files, path, image);
+  if (loaded.failure) {
+    std::fputs(file_message(loaded.failure->path, loaded.failure->reason).c_str(), err);
     return kExitFailure;
   }
   // The whole text at once, so a party that prints is printed whole or the
