@@ -315,6 +315,40 @@ INSTANTIATE_TEST_SUITE_P(Cases, SetStatus, ::testing::ValuesIn(kStatusCases), []
   return name;
 });
 
+// Another writer that rewrites the file in place once the load has read it
+// to its end, before the save compares.
+class RewrittenAfterLoad : public PosixFileOps {
+ public:
+  ssize_t pread(int fd, void* buffer, std::size_t size, off_t offset) override {
+    const ssize_t got = PosixFileOps::pread(fd, buffer, size, offset);
+    if (got == 0 && !rewritten_) {
+      rewritten_ = true;
+      std::FILE* file = std::fopen("party.sav", "r+");
+      std::fputc('!', file);
+      std::fclose(file);
+    }
+    return got;
+  }
+
+ private:
+  bool rewritten_ = false;
+};
+
+TEST_F(FrontEnds, AFileChangedBetweenTheReadAndTheWriteIsLeftAlone) {
+  Bytes file = image_bytes(make_party_image({}));
+  write_file("party.sav", file);
+  const std::set<std::string> names_before = names_in();
+  RewrittenAfterLoad files;
+  const CommandLine command =
+      parse_command_line({"-b", "-s", "supplies.gold=42"}, [](const char*) -> const char* { return nullptr; });
+  std::FILE* err = std::tmpfile();
+  EXPECT_EQ(set_fields(command, files, stdin, err), 1);
+  EXPECT_EQ(text_of(err), "varnethil: party.sav changed while it was being set; nothing written\n");
+  file[0] = '!';
+  EXPECT_EQ(read_file("party.sav"), file) << "the other writer's bytes were overwritten";
+  EXPECT_EQ(names_in(), names_before) << "a backup or a temporary file was left";
+}
+
 TEST_F(FrontEnds, PrintFailuresGoToStderrAlone) {
   const Outcome missing = print("gone.sav");
   EXPECT_EQ(missing.status, 1);
