@@ -86,4 +86,10 @@ BackupChoice choose_backup(const BackupOptions& options, const EnvironmentLookup
   return choice;
 }
 
+std::vector<std::string_view> backup_control_words() {
+  std::vector<std::string_view> words;
+  for (const ControlWord& entry : kControlWords) words.push_back(entry.word);
+  return words;
+}
+
 }  // namespace varnethil

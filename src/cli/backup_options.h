@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "party/backup_policy.h"
 
@@ -30,5 +32,8 @@ struct BackupChoice {
 // t, existing, nil, simple or never; without either, existing. A suffix that
 // is empty or holds '/' becomes "~".
 BackupChoice choose_backup(const BackupOptions& options, const EnvironmentLookup& environment);
+
+// Every CONTROL word, in the order the error lists them.
+std::vector<std::string_view> backup_control_words();
 
 }  // namespace varnethil
