@@ -302,13 +302,13 @@ class FailureReason : public EditingCase {
     EXPECT_TRUE(session.wait_until([&] { return session.file_text("stderr") == reason_line; }))
         << "stderr: " << session.file_text("stderr");
   }
-  // After a failed save: the message on the shell's screen, then the reason.
-  void expect_cannot_create(const std::string& reason_line) {
-    ASSERT_TRUE(exited_with(1)) << session.capture_text();
-    expect_terminal_given_back();
-    EXPECT_TRUE(session.wait_for_text("Cannot create saved game file.")) << session.capture_text();
-    EXPECT_TRUE(session.wait_until([&] { return session.file_text("stderr") == reason_line; }))
-        << "stderr: " << session.file_text("stderr");
+  // After a failed save: the reason and the name on the program's screen,
+  // nothing on stderr, and a key goes back to the menu.
+  void expect_cannot_create(const std::string& reason, const std::string& name) {
+    ASSERT_TRUE(quit_to_save_failure(reason, name)) << session.capture_text();
+    ASSERT_TRUE(back_from_save_failure());
+    EXPECT_EQ(session.file_text("exit_status"), "");
+    EXPECT_EQ(session.file_text("stderr"), "");
   }
 };
 
@@ -356,12 +356,15 @@ TEST_F(FailureReason, FileSizeLimit) {
   catch_stderr("ulimit -f 0");
   session.set_program_arguments({"party.sav"});
   ASSERT_NO_FATAL_FAILURE(start());
-  ASSERT_TRUE(change_food() && quit_and_save_with_enter());
-  expect_cannot_create("varnethil: party.sav: File too large\n");
+  ASSERT_TRUE(change_food());
+  ASSERT_NO_FATAL_FAILURE(expect_cannot_create("File too large", "party.sav"));
+  ASSERT_TRUE(quit_without_saving());
+  ASSERT_TRUE(exited_with(0));
   EXPECT_TRUE(same_bytes(party_file_bytes(), bytes_of(fixture)));
 }
 
-// A small tmpfs filled to its last byte. Needs the right to mount.
+// A small tmpfs filled to its last byte. Needs the right to mount. With the
+// space freed, the same run saves, leaving nothing else behind.
 TEST_F(FailureReason, FullDisk) {
   const fs::path disk = session.dir() / "disk";
   fs::create_directory(disk);
@@ -379,9 +382,18 @@ TEST_F(FailureReason, FullDisk) {
   catch_stderr();
   session.set_program_arguments({"disk"});
   ASSERT_NO_FATAL_FAILURE(start());
-  ASSERT_TRUE(change_food() && quit_and_save_with_enter());
-  expect_cannot_create("varnethil: disk/party.sav: No space left on device\n");
+  ASSERT_TRUE(change_food());
+  ASSERT_NO_FATAL_FAILURE(expect_cannot_create("No space left on device", "disk/party.sav"));
   EXPECT_TRUE(same_bytes(read_file_bytes(disk / "party.sav"), bytes_of(fixture)));
+  EXPECT_EQ(names_in(disk), (std::set<std::string>{"party.sav", "filler"}));
+  fs::remove(disk / "filler");
+  ASSERT_TRUE(quit_and_save_with_enter());
+  ASSERT_TRUE(exited_with(0));
+  PartyImage edited = fixture;
+  edited.food.set(42);
+  EXPECT_TRUE(same_bytes(read_file_bytes(disk / "party.sav"), bytes_of(edited)));
+  EXPECT_EQ(names_in(disk), std::set<std::string>{"party.sav"});
+  EXPECT_EQ(session.file_text("stderr"), "");
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ class ScratchDirectoryTest : public ::testing::Test {
 
   const std::string& path() const { return path_; }
 
+ public:
   static void write_file(const std::string& name, const Bytes& bytes);
   static Bytes read_file(const std::string& name);
   // The names in a directory, "." and ".." left out.
