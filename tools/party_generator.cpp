@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "fields/field_lookup.h"
+#include "fields/field_store.h"
+
 namespace varnethil {
 
 const char* const kGeneratedNames[kPlayerCount] = {"Aldric", "Brenna",  "Corvin", "Dessa",
@@ -36,22 +39,32 @@ void fill_player(PlayerRecord& p, int i) {
   p.health = static_cast<std::uint8_t>("GDSPGGSG"[i]);
 }
 
-// Count j of all the counts in image order: within 0-99 normally, else the
-// smallest refused value, the largest stored one and values between.
-std::uint16_t count_value(int j, bool over_99) {
-  if (!over_99) return static_cast<std::uint16_t>((7 * j + 3) % 100);
+// Count j of all the counts in image order: within the range normally, else
+// the smallest refused value, the largest stored one and values between.
+std::uint32_t count_value(int j, bool over_range, std::uint32_t high) {
+  if (!over_range) return (7 * static_cast<std::uint32_t>(j) + 3) % (high + 1);
   switch (j % 3) {
-    case 0: return 100;
+    case 0: return high + 1;
     case 1: return 65535;
-    default: return static_cast<std::uint16_t>(100 + (997 * j) % 60000);
+    default: return high + 1 + (997 * static_cast<std::uint32_t>(j)) % 60000;
   }
 }
 
-std::uint16_t virtue_value(int i, const PartyOptions& options) {
-  if (options.virtues_over_999) return i % 2 == 0 ? 1000 : static_cast<std::uint16_t>(65535 - 4000 * (i / 2));
-  if (options.virtues_over_127) return i % 2 == 0 ? 128 : static_cast<std::uint16_t>(999 - 100 * (i / 2));
+std::uint32_t virtue_value(int i, const PartyOptions& options, std::uint32_t high) {
+  if (options.virtues_over_999) return i % 2 == 0 ? 1000 : static_cast<std::uint32_t>(65535 - 4000 * (i / 2));
+  if (options.virtues_over_127) return i % 2 == 0 ? high + 1 : static_cast<std::uint32_t>(999 - 100 * (i / 2));
   static constexpr std::uint16_t kVirtues[8] = {5, 22, 39, 56, 73, 90, 107, 127};
   return kVirtues[i];
+}
+
+void set_value(PartyImage& image, FieldRef ref, std::uint32_t value) {
+  store_field(image, ref, {.outcome = Judgement::Outcome::kAccepted, .value = value});
+}
+
+// The two-byte counts of the count screens and the supplies screen: the
+// number fields whose range is a count's.
+bool is_count(const Field& field) {
+  return field.screen != FieldScreen::kPlayer && field.kind == FieldKind::kNumber && field.high == 99;
 }
 
 }  // namespace
@@ -77,16 +90,20 @@ PartyImage make_party_image(const PartyOptions& options) {
     std::memcpy(image.players[(odd + 1) % kPlayerCount].name, kControlName, kNameBytes);
 
   image.food.set(123456);
-  image.gold.set(options.gold_over_9999 ? 10000 : 4321);
-  for (int i = 0; i < 8; ++i) image.virtues[i].set(virtue_value(i, options));
+  const FieldRef gold = *find_field("supplies.gold");
+  set_value(image, gold, options.gold_over_9999 ? gold.field->high + 1 : 4321);
+  int virtue = 0;
+  for (const Field& field : screen_fields(FieldScreen::kQuest))
+    if (field.kind == FieldKind::kNumber && field.size == 2)
+      set_value(image, {&field}, virtue_value(virtue++, options, field.high));
 
+  std::vector<FieldRef> counts;
+  for (const FieldRef& ref : all_fields())
+    if (is_count(*ref.field)) counts.push_back(ref);
+  std::sort(counts.begin(), counts.end(),
+            [](const FieldRef& a, const FieldRef& b) { return image_offset(a) < image_offset(b); });
   int j = 0;
-  auto next_count = [&] { return count_value(j++, options.counts_over_99); };
-  for (U16* supply : {&image.torches, &image.gems, &image.keys, &image.sextants}) supply->set(next_count());
-  for (U16& c : image.armour_counts) c.set(next_count());
-  for (U16& c : image.weapon_counts) c.set(next_count());
-  for (U16& c : image.reagent_counts) c.set(next_count());
-  for (U16& c : image.spell_counts) c.set(next_count());
+  for (const FieldRef& ref : counts) set_value(image, ref, count_value(j++, options.counts_over_99, ref.field->high));
 
   // Bits 0, 2, 4, 6, 8 edited; bit 1 and bits 10-15 carried through.
   image.quest_items.set(0xFC02 | 0x0155);

@@ -28,14 +28,13 @@ struct Reader {
       return fail(origin + "unknown field " + shown_argument(name) +
                   (nearest.has_value() ? "; did you mean '" + *nearest + "'?" : ""));
     }
-    std::optional<std::string> value = unescape_value(std::string_view(text).substr(equals + 1));
-    if (!value.has_value()) {
-      return fail(origin + name + ": " + shown_argument(text.substr(equals + 1)) +
-                  " holds a backslash that is neither \\\\ nor \\xHH");
+    std::string value = text.substr(equals + 1);
+    if (!unescape_value(value).has_value()) {
+      return fail(origin + name + ": " + shown_argument(value) + " holds a backslash that is neither \\\\ nor \\xHH");
     }
     const auto& fields = all_fields();
     for (std::size_t i = 0; i < fields.size(); ++i) {
-      if (fields[i] == *field) values[i] = std::move(*value);
+      if (fields[i] == *field) values[i] = std::move(value);
     }
     return true;
   }

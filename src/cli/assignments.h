@@ -15,7 +15,7 @@ namespace varnethil {
 
 struct Assignment {
   FieldRef field;
-  std::string value;  // the bytes, escapes undone
+  std::string value;  // as given, its escapes (\\ and \xHH) checked
 };
 
 struct AssignmentList {

@@ -43,7 +43,7 @@ int set_fields(const CommandLine& command, FileOps& files, std::FILE* in, std::F
     if (judgements.back().accepted()) continue;
     refused = true;
     std::fprintf(err, "varnethil: %s: %s %s\n", field_name(assignment.field).c_str(),
-                 escape_value(assignment.value).c_str(), judgements.back().reason.c_str());
+                 escape_value(*unescape_value(assignment.value)).c_str(), judgements.back().reason.c_str());
   }
   if (refused) return kExitFailure;
   for (std::size_t i = 0; i < list.assignments.size(); ++i)

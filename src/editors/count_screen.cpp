@@ -2,41 +2,58 @@
 
 #include "app/app.h"
 #include "app/header.h"
-#include "editors/entered_number.h"
+#include "editors/field_cycle.h"
 #include "editors/help_lines.h"
 #include "editors/number_field_text.h"
-#include "screen/field_editor.h"
 
 namespace varnethil {
 namespace {
 
 constexpr int kFirstItemRow = 5;
-constexpr int kFieldWidth = 2;
-constexpr std::int64_t kHighestCount = 99;
+
+FieldRef count_field(const CountScreen& screen, int item) { return {&screen.items()[static_cast<std::size_t>(item)]}; }
 
 void redraw_count(App& app, const CountScreen& screen, int item) {
-  const U16& count = screen.counts(app.party.image)[item];
-  show_stored_number(app.screen, count_row(screen, item), count_column(screen, item), kFieldWidth, count.get(),
-                     kWidestCount);
+  const FieldRef ref = count_field(screen, item);
+  show_stored_number(app.screen, count_row(screen, item), count_column(screen, item), ref.field->width,
+                     stored_value(app.party.image, ref));
 }
+
+// Every key but Enter, F11 and F12 moves on or back; an entry out of range
+// is dropped without a word.
+class CountCycle : public FieldCycleScreen {
+ public:
+  CountCycle(App& app, const CountScreen& screen) : app_(app), screen_(screen) {}
+
+  int field_count() const override { return static_cast<int>(screen_.items().size()); }
+  FieldRef field(int item) const override { return count_field(screen_, item); }
+  FieldPlace place(int item) const override {
+    return {count_row(screen_, item), count_column(screen_, item), kEditColours};
+  }
+  RefusalPolicy refusal(int) const override { return RefusalPolicy::kSilentStay; }
+  bool opens_with_whole_start_text() const override { return false; }
+  void show_stored(int item) override { redraw_count(app_, screen_, item); }
+
+ private:
+  App& app_;
+  const CountScreen& screen_;
+};
 
 }  // namespace
 
 int count_row(const CountScreen& screen, int item) { return kFirstItemRow + item % screen.item_rows; }
 
-int count_column(const CountScreen& screen, int item) { return screen.count_columns[item / screen.item_rows]; }
-
-int next_count_item(const CountScreen& screen, int item) { return (item + 1) % screen.items; }
-
-int previous_count_item(const CountScreen& screen, int item) { return (item + screen.items - 1) % screen.items; }
+int count_column(const CountScreen& screen, int item) {
+  return screen.label_columns[item / screen.item_rows] + screen.label_width + 1;
+}
 
 void draw_count_screen(App& app, const CountScreen& screen) {
   Screen& s = app.screen;
   draw_header(s);
-  for (int item = 0; item < screen.items; ++item) {
-    const int column = item / screen.item_rows;
-    s.print_at(count_row(screen, item), screen.label_columns[column], kLabelColours, "%-*s:", screen.label_width,
-               screen.names->name(static_cast<std::uint32_t>(item)));
+  const std::span<const Field> items = screen.items();
+  for (int item = 0; item < static_cast<int>(items.size()); ++item) {
+    s.print_at(count_row(screen, item), screen.label_columns[item / screen.item_rows], kLabelColours,
+               "%-*s:", screen.label_width, field_words(items[static_cast<std::size_t>(item)]).c_str());
     redraw_count(app, screen, item);
   }
   s.print_at(screen.prompt_row, 1, kLabelColours, "Enter amount for each item (0-99)");
@@ -45,36 +62,8 @@ void draw_count_screen(App& app, const CountScreen& screen) {
 
 void edit_counts(App& app, const CountScreen& screen) {
   draw_count_screen(app, screen);
-  int item = 0;
-  for (;;) {
-    U16& count = screen.counts(app.party.image)[item];
-    char text[kNumberTextSize];
-    prepare_number_text(text, sizeof text, kFieldWidth, count.get());
-    const auto [exit, edited] =
-        edit_field(app.screen, text, count_row(screen, item), count_column(screen, item), kEditColours, kFieldWidth);
-    switch (field_move(exit)) {
-      case FieldMove::kJudge: {
-        const std::int64_t value = entered_number(text, edited, count.get());
-        // Out of range: refused silently, and the same field opens again.
-        if (value < 0 || value > kHighestCount) break;
-        app.party.changes_made = true;
-        count.set(static_cast<std::uint16_t>(value));
-        redraw_count(app, screen, item);
-        item = next_count_item(screen, item);
-        break;
-      }
-      case FieldMove::kNext:
-        redraw_count(app, screen, item);
-        item = next_count_item(screen, item);
-        break;
-      case FieldMove::kPrevious:
-        redraw_count(app, screen, item);
-        item = previous_count_item(screen, item);
-        break;
-      case FieldMove::kLeave: return;
-      case FieldMove::kStay: break;  // what was typed is dropped; the same field opens again
-    }
-  }
+  CountCycle cycle(app, screen);
+  run_field_cycle(app, cycle);
 }
 
 }  // namespace varnethil

@@ -12,14 +12,12 @@ namespace varnethil {
 constexpr int kWidestCount = 5;
 
 // At (row, column) in value colours, value right-aligned in width ("%*lu").
-// A value only a file can bring may show wider than width; the cells after
-// the value, up to `cells`, are blanked in label colours, so a shorter value
-// shown later leaves nothing of a wider one behind.
-void show_stored_number(Screen& screen, int row, int column, int width, unsigned long value, int cells);
+// A value only a file can bring may show wider than width, up to a 16-bit
+// count's five digits; the cells after the value, up to the widest it can
+// show, are blanked in label colours, so a shorter value shown later leaves
+// nothing of a wider one behind.
+void show_stored_number(Screen& screen, int row, int column, int width, unsigned long value);
 
-// value left-aligned ("%-*lu") and cut to width characters: a stored 150 in
-// a two-wide field gives "15". text must hold at least 21 bytes.
-void prepare_number_text(char* text, std::size_t size, int width, unsigned long value);
 constexpr std::size_t kNumberTextSize = 24;
 
 }  // namespace varnethil

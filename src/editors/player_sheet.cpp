@@ -8,31 +8,32 @@
 
 namespace varnethil {
 
-void draw_sheet_line(Screen& screen, const PlayerRecord& record, const PlayerField& field) {
-  const SheetLine& line = field.sheet;
-  const std::uint32_t value = field.target.get(record);
-  switch (field.kind) {
+void draw_sheet_line(Screen& screen, const PartyImage& image, int player, int k) {
+  const FieldRef ref{&screen_fields(FieldScreen::kPlayer)[static_cast<std::size_t>(k)], player};
+  const PlayerFieldLayout& layout = player_layout[static_cast<std::size_t>(k)];
+  const SheetLine& line = layout.sheet;
+  switch (ref.field->kind) {
     case FieldKind::kName:
-      screen.print_at(line.row, line.column, kLabelColours, line.format, PlayerNameText(record).text);
-      break;
-    case FieldKind::kNumber:
-      screen.print_at(line.row, line.column, kLabelColours, line.format, static_cast<unsigned>(value));
+      screen.print_at(line.row, line.column, kLabelColours, line.format, PlayerNameText(image.players[player]).text);
       break;
     case FieldKind::kChoice:
-      screen.print_at(line.row, line.column, kLabelColours, line.format, field.names->name(value));
+      screen.print_at(line.row, line.column, kLabelColours, line.format, layout.names->name(stored_value(image, ref)));
       break;
     case FieldKind::kLetter:
       // The byte itself: 0x0B and 0x0C are the male and female signs.
-      screen.print_at(line.row, line.column, kLabelColours, line.format, static_cast<int>(value));
+      screen.print_at(line.row, line.column, kLabelColours, line.format, static_cast<int>(stored_value(image, ref)));
+      break;
+    default:
+      screen.print_at(line.row, line.column, kLabelColours, line.format,
+                      static_cast<unsigned>(stored_value(image, ref)));
       break;
   }
 }
 
 void draw_player_sheet(App& app, int player) {
   Screen& screen = app.screen;
-  const PlayerRecord& record = app.party.image.players[player];
   draw_header(screen);
-  for (const PlayerField& field : player_fields) draw_sheet_line(screen, record, field);
+  for (int k = 0; k < static_cast<int>(kPlayerFieldCount); ++k) draw_sheet_line(screen, app.party.image, player, k);
   screen.print_at(23, 1, kLabelColours, "Hit TAB for options on weapons, armour, and type");
   screen.print_at(kMoveAroundHelpRow, 1, kLabelColours, "%s", kMoveAroundHelp);
 }

@@ -1,45 +1,38 @@
 #include "editors/quest_screen.h"
 
 #include "app/app.h"
-#include "editors/quest_cells.h"
+#include "editors/number_field_text.h"
 
 namespace varnethil {
 namespace {
 
-// A virtue from the file can be as wide as a 16-bit number; the columns a
-// wider value (or its field) once covered are blanked again when it shrinks.
-constexpr int kWidestVirtue = 5;
-
-void draw_value(Screen& screen, const PartyImage& image, const QuestCell& cell) {
-  const int row = cell.screen_row(), column = cell.value_column();
-  switch (cell.kind) {
-    case QuestCellKind::kVirtue: {
-      const unsigned value = quest_number(image, cell);
-      screen.print_at(row, column, kValueColours, "%3u", value);
-      const int shown = value > 9999 ? 5 : value > 999 ? 4 : 3;
-      if (shown < kWidestVirtue) screen.print_at(row, column + shown, kLabelColours, "%*s", kWidestVirtue - shown, "");
-      break;
-    }
-    case QuestCellKind::kMoves:
-      screen.print_at(row, column, kValueColours, "%10lu", static_cast<unsigned long>(quest_number(image, cell)));
-      break;
-    case QuestCellKind::kYesNo:
-      screen.print_at(row, column, kValueColours, "%s", quest_bit(image, cell) ? "Y" : "N");
-      break;
-  }
+void draw_value(Screen& screen, const PartyImage& image, int cell) {
+  const QuestPlace place = quest_place(cell);
+  const FieldRef ref{&quest_fields()[static_cast<std::size_t>(cell)]};
+  const std::uint32_t value = stored_value(image, ref);
+  if (ref.field->kind == FieldKind::kYesNo)
+    screen.print_at(place.row, place.value_column, kValueColours, "%s", value ? "Y" : "N");
+  else
+    show_stored_number(screen, place.row, place.value_column, ref.field->width, value);
 }
 
 }  // namespace
 
+QuestPlace quest_place(int cell) {
+  const bool left = cell < kQuestRowsPerColumn;
+  return {.row = 5 + cell % kQuestRowsPerColumn,
+          .label_column = left ? 1 : 40,
+          .colon_column = left ? 24 : 57,
+          .value_column = left ? 25 : 58};
+}
+
 void draw_quest_screen(App& app) {
   Screen& screen = app.screen;
-  for (const QuestCell& cell : quest_cells) {
-    if (cell.names)
-      screen.print_at(cell.screen_row(), cell.label_column(), kLabelColours, cell.label,
-                      cell.names->name(static_cast<std::uint32_t>(cell.name)));
-    else
-      screen.print_at(cell.screen_row(), cell.label_column(), kLabelColours, "%s", cell.label);
-    screen.print_at(cell.screen_row(), cell.colon_column(), kLabelColours, ":");
+  for (int cell = 0; cell < static_cast<int>(quest_fields().size()); ++cell) {
+    const QuestPlace place = quest_place(cell);
+    screen.print_at(place.row, place.label_column, kLabelColours, "%s",
+                    field_words(quest_fields()[static_cast<std::size_t>(cell)]).c_str());
+    screen.print_at(place.row, place.colon_column, kLabelColours, ":");
     draw_value(screen, app.party.image, cell);
   }
   screen.print_at(23, 1, kLabelColours, "Virtues: 0=Avatar 1-127 good->bad");

@@ -1,9 +1,28 @@
 #pragma once
-// The quest status screen's grid and help lines.
+// The quest status screen: its 34 cells, the quest rows of the field table,
+// in two columns of 17, and its help lines.
+
+#include <span>
+
+#include "fields/field_table.h"
 
 namespace varnethil {
 
 struct App;
+
+constexpr int kQuestRowsPerColumn = 17;
+
+// Where cell k stands: the left column holds cells 0-16, top to bottom, the
+// right one cells 17-33, from screen row 5.
+struct QuestPlace {
+  int row;
+  int label_column;
+  int colon_column;
+  int value_column;
+};
+QuestPlace quest_place(int cell);
+
+inline std::span<const Field> quest_fields() { return screen_fields(FieldScreen::kQuest); }
 
 // Draws every label, colon and value of the grid and the three help lines in
 // place: no clearing, no header.

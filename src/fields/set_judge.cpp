@@ -1,5 +1,6 @@
 #include "fields/set_judge.h"
 
+#include <algorithm>
 #include <string>
 
 #include "fields/field_text.h"
@@ -11,13 +12,30 @@ namespace {
 // end an edit.
 bool typeable(char c) { return c >= 32 && c <= 126 && c != '[' && c != ']'; }
 
+char upper(char c) { return c >= 'a' && c <= 'f' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The value with the digits of its \xHH escapes upper-cased, as a print
+// form writes them.
+std::string with_upper_escapes(std::string_view text) {
+  std::string out(text);
+  for (std::size_t i = 0; i + 1 < out.size(); ++i) {
+    if (out[i] != '\\') continue;
+    if (out[i + 1] == 'x')
+      for (std::size_t j = i + 2; j < std::min(i + 4, out.size()); ++j) out[j] = upper(out[j]);
+    ++i;  // past the escaped character: "\\x41" is a backslash and "x41"
+  }
+  return out;
+}
+
 }  // namespace
 
-Judgement judge_set_value(const PartyImage& image, FieldRef ref, std::string_view value) {
+Judgement judge_set_value(const PartyImage& image, FieldRef ref, std::string_view text) {
   using Outcome = Judgement::Outcome;
   const Field& field = *ref.field;
-  // Compared as bytes: a health byte 'X' prints as \x58, and "X" is the same.
-  if (unescape_value(print_value(image, ref)) == value) return {.outcome = Outcome::kKept};
+  if (with_upper_escapes(text) == print_value(image, ref)) return {.outcome = Outcome::kKept};
+  const std::optional<std::string> bytes = unescape_value(text);
+  if (!bytes) return {.outcome = Outcome::kRefused, .reason = "has a backslash that is no escape"};
+  const std::string_view value = *bytes;
   if (value.size() > static_cast<std::size_t>(field.width))
     return {.outcome = Outcome::kRefused, .reason = "is wider than " + std::to_string(field.width) + " characters"};
   for (const char c : value)

@@ -9,11 +9,14 @@
 
 namespace varnethil {
 
-// value: the bytes, escapes already undone. A value equal to the stored
-// value's print form is kept, bytes untouched. Otherwise it is refused when
-// wider than the field, or holding a character the field editor does not
-// let in; else it is padded with blanks to the field's width, as typed text
-// comes back, and judged. A location half accepted is refused whole.
+// value: the text as given, escapes and all (\\ and \xHH, the hexadecimal
+// digits in either case). A value that reads as the stored value's print
+// form is kept, bytes untouched: "\x58" keeps a health byte 'X', which "X"
+// would not. Otherwise its bytes are refused when they are wider than the
+// field, or hold a character the field editor does not let in; else they
+// are padded with blanks to the field's width, as typed text comes back,
+// and judged. A location half accepted is refused whole. A value whose
+// escapes are bad (see unescape_value) is refused.
 Judgement judge_set_value(const PartyImage& image, FieldRef ref, std::string_view value);
 
 }  // namespace varnethil

@@ -145,7 +145,7 @@ TEST_P(SetJudge, JudgesAsTheScreenWithTheStoredValueKept) {
   options.counts_over_99 = true;
   const PartyImage image = make_party_image(options);
   const SetCase& c = GetParam();
-  const Judgement judgement = judge_set_value(image, field(c.field), *unescape_value(c.value));
+  const Judgement judgement = judge_set_value(image, field(c.field), c.value);
   EXPECT_EQ(judgement.outcome, c.outcome);
   EXPECT_EQ(judgement.reason, c.reason);
 }
@@ -170,7 +170,26 @@ INSTANTIATE_TEST_SUITE_P(
                       SetCase{"supplies.location", "56G0", Outcome::kRefused, "is not four hexadecimal digits"},
                       SetCase{"supplies.location", "56", Outcome::kRefused, "is not four hexadecimal digits"},
                       SetCase{"player.1.sex", "X", Outcome::kRefused, "is not M or F"},
+                      SetCase{"player.1.name", "Al\\x64ric", Outcome::kAccepted, ""},
+                      SetCase{"player.1.name", "Al\\n", Outcome::kRefused, "has a backslash that is no escape"},
                       SetCase{"quest.horn", "maybe", Outcome::kRefused, "is wider than 1 characters"}));
+
+TEST(SetJudge, KeepsAnOddValueGivenAsItPrints) {
+  PartyOptions options;
+  options.odd_health = options.name_with_control_bytes = true;
+  const PartyImage image = make_party_image(options);
+  const struct {
+    const char* field;
+    const char* value;
+    Outcome outcome;
+  } cases[] = {
+      {"player.1.health", "\\x58", Outcome::kKept},
+      {"player.1.health", "X", Outcome::kRefused},
+      {"player.2.name", "Ro\\x07w\\x0aa\\x0dn\\x1b\\x09\\x01\\x08e\\x7f\\x1f", Outcome::kKept},
+      {"player.2.name", "Ro\\x07w", Outcome::kRefused},
+  };
+  for (const auto& c : cases) EXPECT_EQ(judge_set_value(image, field(c.field), c.value).outcome, c.outcome) << c.value;
+}
 
 TEST(SetJudge, ANameIsStoredAsATypedOneIs) {
   PartyImage image = make_party_image({});

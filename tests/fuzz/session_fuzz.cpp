@@ -10,8 +10,8 @@
 //   with the cursor on the screen;
 // - the saved file is 502 bytes; each byte no editor names is the file's
 //   byte, and each named field keeps its value or holds one its editor
-//   accepts. The fields and their ranges come from the editors' tables and
-//   the image layout, so a screen that writes past its field is caught.
+//   accepts. The fields, their places and their ranges come from the field
+//   table, so a screen that writes past its field is caught.
 //
 // Key bytes: 0xE0 makes the key after it arrive together with the one
 // before it (typed ahead); 0xE0 0xE0 is the key 0xE0 itself.
@@ -30,9 +30,7 @@
 #include <vector>
 
 #include "app/app.h"
-#include "editors/count_editors.h"
-#include "editors/player_fields.h"
-#include "editors/quest_cells.h"
+#include "fields/field_table.h"
 #include "menu/main_menu.h"
 #include "menu/quit_and_save.h"
 #include "party/file_ops.h"
@@ -191,81 +189,39 @@ struct Rules {
   std::uint8_t named[kPartyFileSize] = {};  // bit mask of what some editor names
 };
 
-template <typename Member>
-std::size_t offset_in(const PartyImage& image, const Member* member) {
-  return static_cast<std::size_t>(reinterpret_cast<const std::uint8_t*>(member) - image.data());
-}
-
 void name_bytes(Rules& rules, std::size_t offset, std::size_t size, std::uint8_t bits = 0xFF) {
   for (std::size_t i = 0; i < size; ++i) rules.named[offset + i] |= bits;
 }
 
 Rules build_rules() {
   Rules rules;
-  PartyImage image{};
-  // Player records: every field in the player table.
-  for (int p = 0; p < kPlayerCount; ++p) {
-    PlayerRecord& record = image.players[p];
-    for (const PlayerField& field : player_fields) {
-      if (field.kind == FieldKind::kName) {
-        const std::size_t at = offset_in(image, record.name);
+  for (const FieldRef& ref : all_fields()) {
+    const Field& field = *ref.field;
+    const std::size_t at = image_offset(ref);
+    const auto size = static_cast<std::size_t>(field.size);
+    switch (field.kind) {
+      case FieldKind::kName:
         rules.names.push_back(at);
-        name_bytes(rules, at, kNameBytes);
-        continue;
-      }
-      const bool word = field.target.word != nullptr;
-      const std::uint8_t* place = word ? (record.*field.target.word).bytes : &(record.*field.target.byte);
-      const std::size_t at = offset_in(image, place);
-      name_bytes(rules, at, word ? 2 : 1);
-      if (field.kind == FieldKind::kLetter) {
+        name_bytes(rules, at, size);
+        break;
+      case FieldKind::kNumber:
+      case FieldKind::kChoice:
+        rules.numbers.push_back({at, field.size, field.high});
+        name_bytes(rules, at, size);
+        break;
+      case FieldKind::kLetter: {
         std::string accepted;
         for (const LetterCode& code : field.letters) accepted.push_back(static_cast<char>(code.byte));
         rules.letters.push_back({at, accepted});
-      } else {
-        rules.numbers.push_back({at, word ? 2 : 1, static_cast<std::uint64_t>(field.high)});
-      }
-    }
-  }
-  // The four count screens: 0-99 each, as their help line says.
-  for (const CountScreen* screen :
-       {&armour_count_screen, &weapon_count_screen, &spell_count_screen, &reagent_count_screen}) {
-    const U16* counts = screen->counts(image);
-    for (int i = 0; i < screen->items; ++i) {
-      const std::size_t at = offset_in(image, counts[i].bytes);
-      name_bytes(rules, at, 2);
-      rules.numbers.push_back({at, 2, 99});
-    }
-  }
-  // The quest cells: virtues, moves, and the bits they stand for.
-  for (const QuestCell& cell : quest_cells) {
-    switch (cell.kind) {
-      case QuestCellKind::kVirtue: {
-        const std::size_t at = offset_in(image, image.virtues[cell.virtue].bytes);
-        name_bytes(rules, at, 2);
-        rules.numbers.push_back({at, 2, static_cast<std::uint64_t>(cell.maximum)});
+        name_bytes(rules, at, size);
         break;
       }
-      case QuestCellKind::kMoves: name_bytes(rules, offset_in(image, image.moves_made.bytes), 4); break;
-      case QuestCellKind::kYesNo: {
-        const std::uint8_t* set = cell.bit_set == QuestBitSet::kRunes    ? &image.runes
-                                  : cell.bit_set == QuestBitSet::kStones ? &image.stones
-                                                                         : image.quest_items.bytes;
-        name_bytes(rules, offset_in(image, set) + static_cast<std::size_t>(cell.bit / 8), 1,
-                   static_cast<std::uint8_t>(1u << (cell.bit % 8)));
+      case FieldKind::kYesNo:
+        name_bytes(rules, at + static_cast<std::size_t>(field.bit / 8), 1,
+                   static_cast<std::uint8_t>(1u << (field.bit % 8)));
         break;
-      }
+      case FieldKind::kLocation: name_bytes(rules, at, size); break;  // any two bytes
     }
-  }
-  // The supplies screen: food and the location take any value, gold 0-9999,
-  // the other four 0-99.
-  name_bytes(rules, offset_in(image, image.food.bytes), 4);
-  name_bytes(rules, offset_in(image, &image.location_x), 1);
-  name_bytes(rules, offset_in(image, &image.location_y), 1);
-  rules.numbers.push_back({offset_in(image, image.gold.bytes), 2, 9999});
-  name_bytes(rules, offset_in(image, image.gold.bytes), 2);
-  for (const U16* count : {&image.torches, &image.gems, &image.keys, &image.sextants}) {
-    rules.numbers.push_back({offset_in(image, count->bytes), 2, 99});
-    name_bytes(rules, offset_in(image, count->bytes), 2);
   }
   return rules;
 }
