@@ -138,6 +138,19 @@ TEST_F(Scripting, TheGetoptFormsReachTheProgram) {
   }
 }
 
+// make_party reads its options with the same parser.
+TEST_F(Scripting, MakePartyTakesTheSameForms) {
+  const ProgramRun odd_name = bash("make_party --al -- -odd.sav && make_party --pl=3 --odd-sex plain.sav");
+  EXPECT_EQ(odd_name.status, 0) << odd_name.err;
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "-odd.sav"));
+  EXPECT_NE(printed("plain.sav").find("player.3.sex=\\x00\n"), std::string::npos) << printed("plain.sav");
+  const ProgramRun wrong = bash("make_party --length");
+  EXPECT_EQ(wrong.status, 2);
+  EXPECT_EQ(wrong.err,
+            "make_party: option '--length' requires an argument\n"
+            "Try 'make_party --help' for more information.\n");
+}
+
 // The backup a --set makes, through the real save, for each way of asking.
 struct BackupCase {
   const char* what;
