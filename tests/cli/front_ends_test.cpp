@@ -15,6 +15,7 @@
 #include "cli/print_fields.h"
 #include "cli/set_fields.h"
 #include "fields/field_table.h"
+#include "support/case_name.h"
 #include "support/scratch_directory.h"
 #include "tools/party_generator.h"
 
@@ -308,12 +309,8 @@ TEST_P(SetStatus, GivesItsStatusAndItsLines) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SetStatus, ::testing::ValuesIn(kStatusCases), [](const auto& info) {
-  std::string name;
-  for (const char* c = info.param.what; *c != '\0'; ++c)
-    name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, SetStatus, ::testing::ValuesIn(kStatusCases),
+                         [](const auto& info) { return testing::case_name(info.param.what); });
 
 // Another writer that rewrites the file in place once the load has read it
 // to its end, before the save compares.

@@ -28,6 +28,7 @@
 #include "e2e/editing_case.h"
 #include "e2e/party_fixture.h"
 #include "e2e/program_run.h"
+#include "support/case_name.h"
 #include "tools/party_generator.h"
 
 namespace varnethil::e2e {
@@ -205,12 +206,8 @@ TEST_P(CommandLines, GiveTheirOutputStatusAndTerminalUse) {
   EXPECT_EQ(read_file_bytes(dir_ / "party.sav"), file_before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CommandLines, ::testing::ValuesIn(kCommandCases), [](const auto& info) {
-  std::string name;
-  for (const char* c = info.param.name; *c != '\0'; ++c)
-    name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Table, CommandLines, ::testing::ValuesIn(kCommandCases),
+                         [](const auto& info) { return testing::case_name(info.param.name); });
 
 TEST(CommandLineUsage, NamesTheOptionsAndTheOperand) {
   const std::string usage = usage_text();

@@ -14,6 +14,7 @@
 
 #include "e2e/party_fixture.h"
 #include "e2e/program_run.h"
+#include "support/case_name.h"
 
 namespace varnethil::e2e {
 namespace {
@@ -197,12 +198,8 @@ TEST_P(Backups, KeepTheOldPartyUnderTheirName) {
   EXPECT_NE(printed("party.sav").find("supplies.gold=42\n"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(EachWay, Backups, ::testing::ValuesIn(kBackupCases), [](const auto& info) {
-  std::string name;
-  for (const char* c = info.param.what; *c != '\0'; ++c)
-    name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(EachWay, Backups, ::testing::ValuesIn(kBackupCases),
+                         [](const auto& info) { return testing::case_name(info.param.what); });
 
 TEST_F(Scripting, ABadVersionControlIsAUsageErrorOnlyWhenBackupsAreOn) {
   write_party_file(dir_ / "party.sav", sample_party());
