@@ -31,7 +31,8 @@ class Scripting : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   // A bash script in the scratch directory, the program as "$VARNETHIL"
-  // and also as varnethil on the PATH, as an installed one would be.
+  // and also as varnethil on the PATH, as an installed one would be, with
+  // make_party beside it.
   ProgramRun bash(const std::string& script) {
     const std::string path = fs::path(VARNETHIL_PROGRAM).parent_path().string();
     return run_command(dir_, {"bash", "-c", "PATH=" + path + ":$PATH; " + script}, Input::kNoTerminal);
