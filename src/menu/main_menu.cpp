@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "app/header.h"
 #include "party/party_file.h"
+#include "party/unsaved_edits.h"
 #include "platform/key_codes.h"
 
 namespace varnethil {
@@ -58,6 +59,8 @@ void main_menu(App& app) {
 
 void run_program(App& app) {
   load_party(app.screen, app.party, app.files, app.party_path, app.party_file_name);
+  // Open until the program ends: a signal from outside keeps the edits.
+  const UnsavedEdits unsaved(app.party, app.party_file_name);
   app.saved_video_config = app.screen.read_video_config();
   app.screen.set_video_mode(kColourTextMode, 25);
   main_menu(app);

@@ -99,13 +99,15 @@ void load_party(Screen& screen, Party& party, FileOps& files, const std::string&
   files.close(fd);
   if (got < 0) return fail(screen, "\nCannot open saved game file.\n", chosen, reason_for(read_error));
   name = chosen;
+  party.saved = party.image;
   screen.done_tone();
 }
 
-void save_party(Screen& screen, const Party& party, FileOps& files, const std::string& name) {
+void save_party(Screen& screen, Party& party, FileOps& files, const std::string& name) {
   screen.alert_tone();
   const ReplaceResult result = replace_file_contents(files, name, party.image.data(), kPartyFileSize);
   if (!result.replaced) return fail(screen, "\nCannot create saved game file.\n", name, result.problem);
+  party.saved = party.image;
   screen.done_tone();
   // Saved, but a crash could still undo it: the user hears so at once, as the
   // program ends.

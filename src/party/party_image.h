@@ -109,6 +109,7 @@ static_assert(offsetof(PartyImage, trailing) == 0x1D8);
 struct Party {
   PartyImage image{};  // zero until loaded
   bool changes_made = false;
+  PartyImage saved{};  // the image as read or last saved: unsaved edits are where they differ
 };
 
 }  // namespace varnethil
