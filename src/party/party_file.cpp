@@ -8,6 +8,7 @@
 #include <string>
 
 #include "party/file_ops.h"
+#include "party/held_signals.h"
 #include "party/party_image.h"
 #include "party/replace_file.h"
 #include "party/whole_io.h"
@@ -105,9 +106,15 @@ void load_party(Screen& screen, Party& party, FileOps& files, const std::string&
 
 void save_party(Screen& screen, Party& party, FileOps& files, const std::string& name) {
   screen.alert_tone();
-  const ReplaceResult result = replace_file_contents(files, name, party.image.data(), kPartyFileSize);
+  ReplaceResult result;
+  {
+    // A signal held by the replace comes once the saved bytes are those of
+    // the file, so it keeps no edits the file already has.
+    const HeldSignals held;
+    result = replace_file_contents(files, name, party.image.data(), kPartyFileSize);
+    if (result.replaced) party.saved = party.image;
+  }
   if (!result.replaced) return fail(screen, "\nCannot create saved game file.\n", name, result.problem);
-  party.saved = party.image;
   screen.done_tone();
   // Saved, but a crash could still undo it: the user hears so at once, as the
   // program ends.

@@ -131,8 +131,10 @@ struct SaveCall {
   bool done_before_it = false;      // the new file is in place by then
 };
 
+// Calls on "." are counted from the program's start: the first opens the
+// directory for the edits an ending signal keeps.
 const SaveCall kSaveCalls[] = {
-    {"create", {"-P", "."}, "openat", "3", "EDQUOT", "Disk quota exceeded", R"(^openat\(\d+, "\.", .*O_TMPFILE)"},
+    {"create", {"-P", "."}, "openat", "4", "EDQUOT", "Disk quota exceeded", R"(^openat\(\d+, "\.", .*O_TMPFILE)"},
     {"write", {}, "pwrite64", "1", "ENOSPC", "No space left on device", R"(^pwrite64\()"},
     {"fchown", {}, "fchown", "1", "EPERM", "would change the file's owner", R"(^fchown\()"},
     {"fchmod", {}, "fchmod", "1", "EPERM", "would change the file's mode", R"(^fchmod\()"},
@@ -142,7 +144,7 @@ const SaveCall kSaveCalls[] = {
     {"directory open",
      {"-P", "."},
      "openat",
-     "1",
+     "2",
      "EPERM",
      "Operation not permitted",
      R"(^openat\(AT_FDCWD, "\.", .*O_DIRECTORY)"},
