@@ -22,6 +22,10 @@ struct QuestPlace {
 };
 QuestPlace quest_place(int cell);
 
+// The row of the first of the three help lines, for the rows the terminal
+// shows.
+int quest_help_top_row(int shown_rows);
+
 // Draws every label, colon and value of the grid and the three help lines in
 // place: no clearing, no header.
 void draw_quest_screen(App& app);

@@ -3,8 +3,11 @@
 #include <cstring>
 
 #include "app/app.h"
+#include "app/file_message.h"
 #include "app/header.h"
 #include "party/party_file.h"
+#include "party/unsaved_edits.h"
+#include "platform/exit_status.h"
 #include "platform/key_codes.h"
 
 namespace varnethil {
@@ -56,8 +59,24 @@ void main_menu(App& app) {
   }
 }
 
+void load_at_start(App& app) {
+  app.screen.alert_tone();
+  LoadResult loaded = load_party(app.files, app.party_path, app.party.image);
+  if (loaded.failure) {
+    Backend& backend = app.screen.backend();
+    backend.release_terminal();
+    backend.write_stdout("\nCannot open saved game file.\n");
+    backend.write_stderr(file_message(loaded.failure->path, loaded.failure->reason));
+    backend.exit_program(kExitFailure);
+  }
+  app.party_file = std::move(loaded.file);
+  app.screen.done_tone();
+}
+
 void run_program(App& app) {
-  load_party(app.screen, app.party, app.files, app.party_path, app.party_file_name);
+  load_at_start(app);
+  // Armed until the program ends: a signal from outside keeps the edits.
+  const UnsavedEdits unsaved(app.party.image, app.party_file);
   app.saved_video_config = app.screen.read_video_config();
   app.screen.set_video_mode(kColourTextMode, 25);
   main_menu(app);

@@ -8,11 +8,21 @@
 #include <string>
 #include <string_view>
 
+#include "platform/screen_model.h"
 #include "platform/speaker_ports.h"
 
 namespace varnethil {
 
-class ScreenModel;
+// Told by the backend that the rows the display shows changed while the
+// program waited: draws again what depends on them, and gives the model to
+// show then.
+class ShownRowsListener {
+ public:
+  virtual const ScreenModel& shown_rows_changed() = 0;
+
+ protected:
+  ~ShownRowsListener() = default;
+};
 
 struct VideoConfig {
   int video_mode = 3;
@@ -44,6 +54,12 @@ class Backend {
   virtual bool key_byte_waiting() = 0;
   // The text of the paste whose key was read last, once; empty when none.
   virtual std::string take_pasted_text() { return {}; }
+
+  // How many of the model's rows the display shows: all of them, or the
+  // first kFewestShownRows on a terminal that has no more.
+  virtual int shown_rows() { return kScreenRows; }
+  // The one listener told when shown_rows() changes; nullptr for none.
+  virtual void listen_for_shown_rows(ShownRowsListener* listener) { (void)listener; }
 
   virtual VideoConfig read_video_config() = 0;
   // Mode 3 takes the display for the program; the configuration read at start

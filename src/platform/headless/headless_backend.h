@@ -89,6 +89,9 @@ class HeadlessBackend : public Backend, private ToneOutput {
   std::size_t keys_left() const { return script_.size() + available_.size(); }
 
   void set_date(CalendarDate date) { date_ = date; }
+  // The terminal resized to show `rows` rows (24 or 25): the listener draws
+  // again, and what it gives is presented.
+  void set_shown_rows(int rows);
   void set_video_config(VideoConfig config) { video_ = config; }
 
   // --- what happened ---
@@ -106,6 +109,8 @@ class HeadlessBackend : public Backend, private ToneOutput {
   void present(const ScreenModel& model) override;
   std::uint8_t read_key_byte() override;
   bool key_byte_waiting() override { return !available_.empty(); }
+  int shown_rows() override { return shown_rows_; }
+  void listen_for_shown_rows(ShownRowsListener* listener) override { rows_listener_ = listener; }
   std::string take_pasted_text() override { return std::move(taken_paste_); }
   VideoConfig read_video_config() override { return video_; }
   void set_video_mode(const VideoConfig& config) override;
@@ -164,6 +169,8 @@ class HeadlessBackend : public Backend, private ToneOutput {
   std::string stderr_;
   bool released_ = false;
   std::optional<ScreenModel> last_frame_;
+  int shown_rows_ = kScreenRows;
+  ShownRowsListener* rows_listener_ = nullptr;
 };
 
 }  // namespace varnethil

@@ -165,6 +165,11 @@ void KeyDecoder::clear() {
 }
 
 void KeyDecoder::emit(DecodedKey key) {
+  constexpr std::uint8_t kCtrlL = 12;
+  if (key == DecodedKey::ordinary(kCtrlL)) {
+    redraw_requested_ = true;
+    return;
+  }
   if (key.extended) {
     output_.push_back(kExtendedKey);
     ++bytes_emitted_;

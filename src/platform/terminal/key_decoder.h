@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/key_codes.h"
 #include "platform/terminal/paste_collector.h"
@@ -67,6 +68,9 @@ class KeyDecoder {
   std::string take_paste() { return std::move(taken_paste_); }
   // Drops every decoded byte and every pending one.
   void clear();
+  // Ctrl-L came since the last call. It asks the terminal to be drawn
+  // again and is no key of the screens': it never reaches the decoded bytes.
+  bool take_redraw_request() { return std::exchange(redraw_requested_, false); }
 
   // The work done so far: bytes and table entries looked at. Lets a test
   // bound what decoding costs without timing it.
@@ -100,6 +104,7 @@ class KeyDecoder {
   std::uint64_t bytes_emitted_ = 0, bytes_taken_ = 0;
   std::string taken_paste_;
   bool skipping_ = false;  // inside an overlong sequence, already decoded
+  bool redraw_requested_ = false;
   mutable std::uint64_t steps_ = 0;
 };
 

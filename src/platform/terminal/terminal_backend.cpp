@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/screen_model.h"
+#include "platform/sound/flash_tone_output.h"
 #include "platform/sound/raw_terminal_writer.h"
 #include "platform/sound/sound_environment.h"
 #include "platform/sound/tone_output_chooser.h"
@@ -51,6 +52,11 @@ struct TerminalSize {
   int usable_rows() const { return rows < kMostRows ? rows : kMostRows; }
   int usable_columns() const { return columns < kMostColumns ? columns : kMostColumns; }
 };
+
+bool on_controlling_terminal(int fd) {
+  const pid_t session = ::tcgetsid(fd);
+  return session != -1 && session == ::getsid(0);
+}
 
 TerminalSize reported_size(int fd) {
   winsize size{};
@@ -100,6 +106,20 @@ struct TerminalBackend::Impl : RawTerminalWriter {
     write_all(kOutputFd, bytes);
   }
 
+  // The visible bell where the terminal has no reverse video of its own:
+  // the latest screen drawn with every cell's colours swapped, then as it
+  // was. Only while the terminal is held and the screen shown.
+  void show_reversed(bool reversed) override {
+    if (hold != Hold::kHeld || too_small) return;
+    if (!reversed) {
+      painter.paint(latest);
+      return;
+    }
+    ScreenModel swapped = latest;
+    swapped.swap_colours();
+    painter.paint(swapped);
+  }
+
   // Puts back what the sound output changed on the terminal (the console's
   // bell pitch), while writing to it is still allowed.
   void restore_sound() {
@@ -127,6 +147,8 @@ struct TerminalBackend::Impl : RawTerminalWriter {
   // latest screen (unless `draw` is false).
   void check_size(bool draw = true);
   void redraw();
+  // Ctrl-L: the whole screen drawn again from the model (or the notice).
+  void repaint();
   void pump();
   void wait_for_input();
   [[noreturn]] void input_lost();
@@ -145,6 +167,7 @@ struct TerminalBackend::Impl : RawTerminalWriter {
   std::string restore_bytes;
   ScreenModel latest;  // the frame to show, kept for redraws
   bool too_small = false;
+  ShownRowsListener* rows_listener = nullptr;
 };
 
 void TerminalBackend::Impl::take() {
@@ -192,7 +215,7 @@ void TerminalBackend::Impl::take() {
       use_default_colors();
       depth = colour_depth_for(COLORS, false);
     }
-    painter.start(unicode, depth, kOutputFd);
+    painter.start(unicode, depth, ansi_palette_for(std::getenv("TERM")), kOutputFd);
     // Unbuffered keys without echo; Ctrl-C and Ctrl-Z still signal, but
     // Ctrl-S and Ctrl-Q no longer freeze output and CR stays CR.
     termios modes{};
@@ -225,6 +248,9 @@ void TerminalBackend::Impl::give_back() {
   restore_sound();
   painter.hand_back();
   terminal_signals::disarm();
+  // Keys typed during the last work (the final save) are the program's: the
+  // shell never runs them.
+  ::tcflush(kInputFd, TCIFLUSH);
   // Leaves the alternate screen, shows the cursor, resets colours and puts
   // back the modes found when the library started.
   endwin();
@@ -294,7 +320,13 @@ void TerminalBackend::Impl::check_size(bool draw) {
     painter.hand_back();
     resizeterm(rows, columns);
   }
-  too_small = rows < kScreenRows || columns < kScreenColumns;
+  too_small = rows < kFewestShownRows || columns < kScreenColumns;
+  const int shown = rows < kScreenRows ? rows : kScreenRows;
+  if (!too_small && shown != painter.shown_rows()) {
+    painter.set_shown_rows(shown);
+    // What a screen draws by the rows shown moves at once, also mid-edit.
+    if (rows_listener != nullptr) latest = rows_listener->shown_rows_changed();
+  }
   if (too_small) {
     decoder.clear();
     painter.show_size_notice(size.rows, size.columns);
@@ -323,7 +355,16 @@ void TerminalBackend::Impl::pump() {
     decoder.feed(std::span<const std::uint8_t>(bytes, static_cast<std::size_t>(got)), now_ms());
   }
   decoder.advance(now_ms());
+  // Acted on as it is read, also among keys about to be discarded.
+  if (decoder.take_redraw_request()) repaint();
   if (too_small) decoder.clear();
+}
+
+void TerminalBackend::Impl::repaint() {
+  // The library then forgets what it believes is on the terminal, and
+  // clears it before drawing everything: whatever others wrote there goes.
+  clearok(curscr, TRUE);
+  check_size();
 }
 
 void TerminalBackend::Impl::wait_for_input() {
@@ -367,10 +408,18 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(std::string& problem, con
     problem = "standard output is not a terminal";
     return nullptr;
   }
+  // On a terminal it does not control (setsid, su -c without --pty), the
+  // program gets no Ctrl-C, Ctrl-Z or resize from it and would fight the
+  // terminal's own session for the keys.
+  if (!on_controlling_terminal(kInputFd)) {
+    problem = "the terminal is not this process's controlling terminal";
+    return nullptr;
+  }
   TerminalFacts facts;
   if (!probe_terminal(kOutputFd, facts, problem)) return nullptr;
   const bool unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  const SoundEnvironment chosen_from = sound != nullptr ? *sound : SoundEnvironment::from_process(kOutputFd);
+  SoundEnvironment chosen_from = sound != nullptr ? *sound : SoundEnvironment::from_process(kOutputFd);
+  chosen_from.flash_reverses_video = flash_reverses_video(facts.flash);
   return std::unique_ptr<TerminalBackend>(
       new TerminalBackend(std::make_unique<Impl>(std::move(facts), unicode, chosen_from)));
 }
@@ -382,9 +431,14 @@ TerminalBackend::~TerminalBackend() { impl_->give_back(); }
 void TerminalBackend::present(const ScreenModel& model) {
   impl_->latest = model;
   if (impl_->hold != Hold::kHeld) return;
+  // A resize serviced here may have drawn the model again.
   impl_->service();
-  if (!impl_->too_small) impl_->painter.paint(model);
+  if (!impl_->too_small) impl_->painter.paint(impl_->latest);
 }
+
+int TerminalBackend::shown_rows() { return impl_->painter.shown_rows(); }
+
+void TerminalBackend::listen_for_shown_rows(ShownRowsListener* listener) { impl_->rows_listener = listener; }
 
 std::uint8_t TerminalBackend::read_key_byte() {
   for (;;) {

@@ -21,7 +21,8 @@ constexpr int kTerminalAsFoundMode = -1;
 class TerminalBackend : public Backend {
  public:
   // Checks, writing nothing anywhere, that standard input and output are
-  // terminals and that TERM names a known terminal able to place the cursor.
+  // terminals, that the process controls the one on standard input, and that
+  // TERM names a known terminal able to place the cursor.
   // Gives nullptr and the reason in `problem` when not.
   static std::unique_ptr<TerminalBackend> open(std::string& problem);
   // The same, with the tone output chosen from `sound` rather than from the
@@ -33,6 +34,8 @@ class TerminalBackend : public Backend {
   std::uint8_t read_key_byte() override;
   bool key_byte_waiting() override;
   std::string take_pasted_text() override;
+  int shown_rows() override;
+  void listen_for_shown_rows(ShownRowsListener* listener) override;
   VideoConfig read_video_config() override;
   void set_video_mode(const VideoConfig& config) override;
   std::int32_t clock_ms() override;
