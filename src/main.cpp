@@ -1,4 +1,6 @@
 // The editor on a real terminal.
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -8,7 +10,9 @@
 #include "party/file_ops.h"
 #include "party/party_image.h"
 #include "platform/command_line.h"
+#include "platform/program_end.h"
 #include "platform/terminal/terminal_backend.h"
+#include "platform/write_all.h"
 #include "screen/screen.h"
 
 int main(int argc, char** argv) {
@@ -23,10 +27,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "varnethil: %s\n", problem.c_str());
     return 1;
   }
-  varnethil::Screen screen(*backend);
-  varnethil::Party party;
-  varnethil::PosixFileOps files;
-  varnethil::App app{screen, party, files};
-  app.party_path = command.path;
-  varnethil::run_program(app);
+  try {
+    varnethil::Screen screen(*backend);
+    varnethil::Party party;
+    varnethil::PosixFileOps files;
+    varnethil::App app{screen, party, files};
+    app.party_path = command.path;
+    varnethil::run_program(app);
+  } catch (const varnethil::ProgramEnd& end) {
+    // What the program says last shows on the user's own screen.
+    backend->release_terminal();
+    varnethil::write_all(STDOUT_FILENO, end.out);
+    varnethil::write_all(STDERR_FILENO, end.err);
+    return end.status;
+  }
 }

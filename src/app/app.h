@@ -8,7 +8,7 @@
 
 #include "party/party_file_name.h"
 #include "party/party_image.h"
-#include "platform/backend.h"
+#include "platform/terminal_hold.h"
 #include "screen/screen.h"
 
 namespace varnethil {

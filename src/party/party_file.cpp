@@ -11,6 +11,8 @@
 #include "party/party_image.h"
 #include "party/replace_file.h"
 #include "party/whole_io.h"
+#include "platform/exit_status.h"
+#include "platform/program_end.h"
 #include "screen/screen.h"
 
 namespace varnethil {
@@ -22,20 +24,15 @@ constexpr int kNotRegularFile = -1;
 
 std::string reason_for(int error) { return error == kNotRegularFile ? "not a regular file" : std::strerror(error); }
 
-// Gives the terminal back first, so what follows shows on the user's own
-// screen; then the fixed message on stdout and the path with its problem
-// ("varnethil: PATH: REASON") on stderr; then ends the program through the
-// backend, which does not return: callers return straight after all the same.
-void end_program(Screen& screen, int status, const char* message, const std::string& path, const std::string& problem) {
-  Backend& backend = screen.backend();
-  backend.release_terminal();
-  if (*message != '\0') backend.write_stdout(message);
-  if (!problem.empty()) backend.write_stderr("varnethil: " + path + ": " + problem + "\n");
-  backend.exit_program(status);
+// Ends the program: the fixed message for stdout and the path with its
+// problem ("varnethil: PATH: REASON") for stderr, said once the terminal is
+// given back.
+[[noreturn]] void end_program(int status, const char* message, const std::string& path, const std::string& problem) {
+  throw ProgramEnd{status, message, problem.empty() ? "" : "varnethil: " + path + ": " + problem + "\n"};
 }
 
-void fail(Screen& screen, const char* message, const std::string& path, const std::string& problem) {
-  end_program(screen, 1, message, path, problem);
+[[noreturn]] void fail(const char* message, const std::string& path, const std::string& problem) {
+  end_program(kExitFailure, message, path, problem);
 }
 
 // Opens name for reading when it is a regular file. Opening never blocks,
@@ -91,13 +88,13 @@ void load_party(Screen& screen, Party& party, FileOps& files, const std::string&
   std::string chosen;
   int error = 0;
   const int fd = open_party_file(files, path, chosen, error);
-  if (fd < 0) return fail(screen, "\nCannot open saved game file.\n", chosen, reason_for(error));
+  if (fd < 0) fail("\nCannot open saved game file.\n", chosen, reason_for(error));
   // A file that cannot be read whole is treated as one that cannot be opened:
   // a half-read image saved later would wipe the rest of the file.
   const ssize_t got = read_up_to(files, fd, party.image.data(), kPartyFileSize);
   const int read_error = errno;
   files.close(fd);
-  if (got < 0) return fail(screen, "\nCannot open saved game file.\n", chosen, reason_for(read_error));
+  if (got < 0) fail("\nCannot open saved game file.\n", chosen, reason_for(read_error));
   name = chosen;
   screen.done_tone();
 }
@@ -105,11 +102,11 @@ void load_party(Screen& screen, Party& party, FileOps& files, const std::string&
 void save_party(Screen& screen, const Party& party, FileOps& files, const std::string& name) {
   screen.alert_tone();
   const ReplaceResult result = replace_file_contents(files, name, party.image.data(), kPartyFileSize);
-  if (!result.replaced) return fail(screen, "\nCannot create saved game file.\n", name, result.problem);
+  if (!result.replaced) fail("\nCannot create saved game file.\n", name, result.problem);
   screen.done_tone();
   // Saved, but a crash could still undo it: the user hears so at once, as the
   // program ends.
-  if (!result.problem.empty()) end_program(screen, 0, "", name, result.problem);
+  if (!result.problem.empty()) end_program(kExitSuccess, "", name, result.problem);
 }
 
 }  // namespace varnethil

@@ -17,6 +17,7 @@
 #include "party/party_file.h"
 #include "party/replace_file.h"
 #include "platform/ending_signals.h"
+#include "platform/program_end.h"
 #include "support/scratch_directory.h"
 #include "support/test_app.h"
 #include "support/tone_names.h"
@@ -31,24 +32,6 @@ using testing::image_bytes;
 using testing::TestApp;
 using testing::tone_names;
 using Tones = std::vector<std::string>;
-
-// Records when the terminal is given back relative to what is printed.
-class OrderRecordingBackend : public HeadlessBackend {
- public:
-  std::vector<std::string> events;
-  void release_terminal() override {
-    events.push_back("release");
-    HeadlessBackend::release_terminal();
-  }
-  void write_stdout(std::string_view text) override {
-    events.push_back("print");
-    HeadlessBackend::write_stdout(text);
-  }
-  void write_stderr(std::string_view text) override {
-    events.push_back("reason");
-    HeadlessBackend::write_stderr(text);
-  }
-};
 
 bool signal_blocked(int signal) {
   sigset_t mask;
@@ -103,7 +86,6 @@ TEST_F(SaveParty, KeepsEveryByteButTheEditedOnes) {
   EXPECT_EQ(read_file("party.sav"), expected);
   EXPECT_EQ(names_in(), std::set<std::string>{"party.sav"});
   EXPECT_EQ(tone_names(t.backend), (Tones{"alert", "done", "alert", "done"}));
-  EXPECT_EQ(t.backend.stdout_text(), "");
 }
 
 TEST_F(SaveParty, ShortAndLongFilesAreWrittenBackAs502Bytes) {
@@ -224,7 +206,7 @@ TEST_F(SaveParty, EachFailingStepLeavesTheOldFileWholeAndSaysWhy) {
     SCOPED_TRACE(c.step);
     write_file("party.sav", original);
     ASSERT_EQ(::chmod("party.sav", 0640), 0);
-    OrderRecordingBackend backend;
+    HeadlessBackend backend;
     Screen screen{backend};
     Party party;
     try {
@@ -235,17 +217,16 @@ TEST_F(SaveParty, EachFailingStepLeavesTheOldFileWholeAndSaysWhy) {
         if (c.named) files.unnamed_refusal = EOPNOTSUPP;
       });
       ADD_FAILURE() << "save_party returned";
-    } catch (const ProgramExit& exit) {
-      EXPECT_EQ(exit.status, 1);
+    } catch (const ProgramEnd& end) {
+      EXPECT_EQ(end.status, 1);
+      EXPECT_EQ(end.out, "\nCannot create saved game file.\n");
+      EXPECT_EQ(end.err, std::string("varnethil: party.sav: ") + c.reason + "\n");
     }
     EXPECT_EQ(read_file("party.sav"), original);
     struct stat info {};
     ASSERT_EQ(::stat("party.sav", &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
     EXPECT_EQ(names_in(), std::set<std::string>{"party.sav"});
-    EXPECT_EQ(backend.stdout_text(), "\nCannot create saved game file.\n");
-    EXPECT_EQ(backend.stderr_text(), std::string("varnethil: party.sav: ") + c.reason + "\n");
-    EXPECT_EQ(backend.events, (std::vector<std::string>{"release", "print", "reason"}));
     EXPECT_EQ(tone_names(backend), (Tones{"alert", "done", "alert"}));
     EXPECT_FALSE(signal_blocked(SIGINT));
     EXPECT_FALSE(signal_blocked(SIGTERM));
@@ -273,20 +254,19 @@ TEST_F(SaveParty, AFileSystemWithoutUnnamedFilesGetsANamedTemporary) {
 // save stands, the program ends at once with status 0 and says so.
 TEST_F(SaveParty, AFailedDirectoryFlushKeepsTheSaveAndWarns) {
   write_file("party.sav", make_party_file({}));
-  OrderRecordingBackend backend;
+  HeadlessBackend backend;
   Screen screen{backend};
   Party party;
   try {
     save_with_faults(screen, party, [](FaultyFileOps& files) { files.fail_at = FaultyFileOps::Step::kDirectoryFsync; });
     ADD_FAILURE() << "save_party returned";
-  } catch (const ProgramExit& exit) {
-    EXPECT_EQ(exit.status, 0);
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.status, 0);
+    EXPECT_EQ(end.out, "");
+    EXPECT_EQ(end.err, "varnethil: party.sav: may not be durable: Input/output error\n");
   }
-  EXPECT_EQ(backend.stderr_text(), "varnethil: party.sav: may not be durable: Input/output error\n");
   EXPECT_EQ(read_file("party.sav"), image_bytes(party.image));
   EXPECT_EQ(names_in(), std::set<std::string>{"party.sav"});
-  EXPECT_EQ(backend.stdout_text(), "");
-  EXPECT_EQ(backend.events, (std::vector<std::string>{"release", "reason"}));
   EXPECT_EQ(tone_names(backend), (Tones{"alert", "done", "alert", "done"}));
 }
 
@@ -438,13 +418,12 @@ int save_in_child(void (*setup)(), const std::string& reason) {
       t.party.image.gold.set(1234);
       save_party(t.app);
       ::_exit(10);
-    } catch (const ProgramExit& exit) {
-      if (exit.status != 1) ::_exit(11);
+    } catch (const ProgramEnd& end) {
+      if (end.status != 1) ::_exit(11);
+      if (end.out != "\nCannot create saved game file.\n") ::_exit(12);
+      if (end.err != "varnethil: party.sav: " + reason + "\n") ::_exit(15);
     }
-    if (t.backend.stdout_text() != "\nCannot create saved game file.\n") ::_exit(12);
-    if (!t.backend.released()) ::_exit(13);
     if (tone_names(t.backend) != Tones{"alert", "done", "alert"}) ::_exit(14);
-    if (t.backend.stderr_text() != "varnethil: party.sav: " + reason + "\n") ::_exit(15);
     ::_exit(0);
   }
   int status = 0;
@@ -599,12 +578,12 @@ TEST_F(SaveParty, AFullDiskLeavesTheOldFileWhole) {
   bool exited = false;
   try {
     save_party(t.app);
-  } catch (const ProgramExit& exit) {
-    exited = exit.status == 1;
+  } catch (const ProgramEnd& end) {
+    exited = end.status == 1;
+    EXPECT_EQ(end.out, "\nCannot create saved game file.\n");
+    EXPECT_EQ(end.err, "varnethil: party.sav: No space left on device\n");
   }
   EXPECT_TRUE(exited);
-  EXPECT_EQ(t.backend.stdout_text(), "\nCannot create saved game file.\n");
-  EXPECT_EQ(t.backend.stderr_text(), "varnethil: party.sav: No space left on device\n");
   EXPECT_EQ(read_file("party.sav"), original);
   EXPECT_EQ(names_in(), (std::set<std::string>{"party.sav", "filler"}));
   EXPECT_EQ(tone_names(t.backend), (Tones{"alert", "done", "alert"}));

@@ -10,10 +10,15 @@ namespace {
 
 using Bytes = std::vector<int>;
 
-// Everything decoded so far.
+// Everything decoded so far, an extended key as 0 and its scan code.
 Bytes drain(KeyDecoder& decoder) {
   Bytes out;
-  while (decoder.has_byte()) out.push_back(decoder.take_byte());
+  while (decoder.has_key()) {
+    const Key key = decoder.take_key();
+    EXPECT_FALSE(key.is_paste());
+    if (key.is_extended()) out.push_back(0);
+    out.push_back(key.code);
+  }
   return out;
 }
 
@@ -90,11 +95,11 @@ TEST(KeyDecoder, ABurstOfKeysDecodesInOrder) {
 TEST(KeyDecoder, LoneEscWaitsForTheDelayOnly) {
   KeyDecoder decoder(50);
   decoder.feed("\x1b", 100);
-  EXPECT_FALSE(decoder.has_byte());
+  EXPECT_FALSE(decoder.has_key());
   ASSERT_TRUE(decoder.deadline_ms().has_value());
   EXPECT_EQ(*decoder.deadline_ms(), 150);
   decoder.advance(149);
-  EXPECT_FALSE(decoder.has_byte());
+  EXPECT_FALSE(decoder.has_key());
   decoder.advance(150);
   EXPECT_EQ(drain(decoder), Bytes{27});
   EXPECT_FALSE(decoder.deadline_ms().has_value());
@@ -105,7 +110,7 @@ TEST(KeyDecoder, SequenceStillArrivingWithinDelayIsOneKey) {
   decoder.feed("\x1b", 0);
   decoder.feed("[", 40);
   decoder.advance(85);  // 45 ms after the last byte: still waiting
-  EXPECT_FALSE(decoder.has_byte());
+  EXPECT_FALSE(decoder.has_key());
   decoder.feed("B", 85);
   EXPECT_EQ(drain(decoder), (Bytes{0, 80}));
 }
@@ -120,7 +125,7 @@ TEST(KeyDecoder, PartialSequenceTimingOutIsOneUnknownKey) {
   KeyDecoder decoder(50);
   decoder.feed("\x1b[1;5", 0);
   decoder.advance(49);
-  EXPECT_FALSE(decoder.has_byte());
+  EXPECT_FALSE(decoder.has_key());
   decoder.advance(50);
   EXPECT_EQ(drain(decoder), (Bytes{0, kUnknown}));
 }
@@ -213,7 +218,7 @@ TEST(KeyDecoder, ClearDropsDecodedAndPending) {
   KeyDecoder decoder(50);
   decoder.feed("ab\x1b[", 0);
   decoder.clear();
-  EXPECT_FALSE(decoder.has_byte());
+  EXPECT_FALSE(decoder.has_key());
   EXPECT_FALSE(decoder.deadline_ms().has_value());
   decoder.feed("c", 1);
   EXPECT_EQ(drain(decoder), Bytes{'c'});
@@ -241,19 +246,17 @@ TEST(EscapeDelay, ZeroDelayActsAtOnce) {
 namespace varnethil {
 namespace {
 
-constexpr int kPaste = scan_codes::kPaste;
-
 // Each decoded key, a paste as "paste:" and its text.
 std::vector<std::string> keys_and_pastes(KeyDecoder& decoder) {
   std::vector<std::string> out;
-  while (decoder.has_byte()) {
-    const int byte = decoder.take_byte();
-    if (byte != 0) {
-      out.push_back(std::string(1, static_cast<char>(byte)));
-      continue;
-    }
-    const int scan = decoder.take_byte();
-    out.push_back(scan == kPaste ? "paste:" + decoder.take_paste() : "scan:" + std::to_string(scan));
+  while (decoder.has_key()) {
+    const Key key = decoder.take_key();
+    if (key.is_paste())
+      out.push_back("paste:" + key.text);
+    else if (key.is_extended())
+      out.push_back("scan:" + std::to_string(key.code));
+    else
+      out.push_back(std::string(1, static_cast<char>(key.code)));
   }
   return out;
 }
@@ -296,7 +299,7 @@ TEST(PasteDecoding, PasteIsCutAt4KiBAndTheRestToItsEndDropped) {
   KeyDecoder decoder;
   decoder.feed(kStart + std::string(5000, 'a'), 1000);
   // Ended at its size: there at once, and what follows it is no key.
-  ASSERT_TRUE(decoder.has_byte());
+  ASSERT_TRUE(decoder.has_key());
   EXPECT_EQ(keys_and_pastes(decoder), Decoded{"paste:" + std::string(kMaxPasteBytes, 'a')});
   EXPECT_FALSE(decoder.key_pending());
   decoder.feed(std::string(3000, 'b') + kEnd + "z", 1010);
@@ -306,11 +309,11 @@ TEST(PasteDecoding, PasteIsCutAt4KiBAndTheRestToItsEndDropped) {
 TEST(PasteDecoding, PasteWhoseEndNeverComesEndsAfterOneSecond) {
   KeyDecoder decoder;
   decoder.feed(kStart + "abc\x1b[20", 1000);
-  EXPECT_FALSE(decoder.has_byte());
+  EXPECT_FALSE(decoder.has_key());
   EXPECT_TRUE(decoder.key_pending());
   EXPECT_EQ(decoder.deadline_ms(), 1000 + kPasteTimeLimitMs);
   decoder.advance(1000 + kPasteTimeLimitMs - 1);
-  EXPECT_FALSE(decoder.has_byte());
+  EXPECT_FALSE(decoder.has_key());
   decoder.advance(1000 + kPasteTimeLimitMs);
   EXPECT_EQ(keys_and_pastes(decoder), Decoded{"paste:abc"});
   EXPECT_FALSE(decoder.key_pending());
@@ -325,7 +328,7 @@ TEST(PasteDecoding, PasteWhoseEndNeverComesEndsAfterOneSecond) {
   cut.feed(kStart + std::string(kMaxPasteBytes + 10, 'a'), 1000);
   EXPECT_EQ(keys_and_pastes(cut).size(), 1u);
   cut.feed("bbb", 1500);
-  EXPECT_FALSE(cut.has_byte());
+  EXPECT_FALSE(cut.has_key());
   cut.advance(2000);
   cut.feed("z", 2001);
   EXPECT_EQ(keys_and_pastes(cut), Decoded{"z"});
