@@ -14,6 +14,9 @@ namespace varnethil {
 
 void TerminalBackend::Impl::pump(bool discarding) {
   for (;;) {
+    // Input beyond this many keys ahead stays in the terminal until these
+    // are read: a flood of typed-ahead keys costs no memory.
+    if (decoder.keys_ready() >= kMostKeysAhead) break;
     pollfd input{kInputFd, POLLIN, 0};
     const int ready = ::poll(&input, 1, 0);
     if (ready < 0 && errno == EINTR) continue;

@@ -63,6 +63,7 @@ class KeyDecoder {
   bool key_pending() const;
 
   bool has_key() const { return !output_.empty(); }
+  std::size_t keys_ready() const { return output_.size(); }
   Key take_key();
   // Drops every decoded key; what is still pending stays.
   void drop_decoded() { output_.clear(); }

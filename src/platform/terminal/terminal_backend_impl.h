@@ -32,6 +32,9 @@ constexpr int kOutputFd = STDOUT_FILENO;
 
 enum class Hold { kNotYetTaken, kHeld, kGivenBack };
 
+// Keys decoded ahead of the program before the pump stops reading.
+constexpr std::size_t kMostKeysAhead = 4096;
+
 struct TerminalBackend::Impl : RawTerminalWriter {
   Impl(TerminalFacts facts, bool unicode, const SoundEnvironment& sound);
 
