@@ -13,7 +13,8 @@ packages_in_groups() {
   done
   awk -v wanted=" $* " '
     /^##/ || /^[[:space:]]*$/ { next }
-    /^#/ { group = $2; sub(/:$/, "", group); next }
+    /^# [A-Za-z0-9-]+:/ { group = $2; sub(/:$/, "", group); next }
+    /^#/ { next }  # a comment continuing the group'"'"'s header line
     wanted == "  " || index(wanted, " " group " ") { print $1 }
   ' "$list"
 }

@@ -1,38 +1,53 @@
-// The editor on a real terminal.
+// The editor on a real terminal, and the command line's front ends that
+// need none.
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/app.h"
+#include "cli/command_line.h"
+#include "cli/print_fields.h"
+#include "cli/set_fields.h"
 #include "menu/main_menu.h"
 #include "party/file_ops.h"
 #include "party/party_image.h"
-#include "platform/command_line.h"
+#include "platform/exit_status.h"
 #include "platform/program_end.h"
 #include "platform/terminal/terminal_backend.h"
 #include "platform/write_all.h"
 #include "screen/screen.h"
 
 int main(int argc, char** argv) {
+  // The locale first: a usage error quotes the user's text by its charset.
+  std::setlocale(LC_CTYPE, "");
   // Before the terminal checks: a usage error or --help needs no terminal,
   // and leaves it untouched.
-  const varnethil::CommandLine command = varnethil::parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
-  if (command.action != varnethil::CommandAction::kEdit) return varnethil::answer_command_line(command, stdout, stderr);
+  const varnethil::CommandLine command = varnethil::parse_command_line(
+      std::vector<std::string>(argv + 1, argv + argc), [](const char* name) { return std::getenv(name); });
+  varnethil::PosixFileOps files;
+  switch (command.action) {
+    case varnethil::CommandAction::kEdit: break;
+    case varnethil::CommandAction::kPrint: return varnethil::print_fields(files, command.path, stdout, stderr);
+    case varnethil::CommandAction::kSet: return varnethil::set_fields(command, files, stdin, stderr);
+    default: return varnethil::answer_command_line(command, stdout, stderr);
+  }
 
   std::string problem;
   const auto backend = varnethil::TerminalBackend::open(problem);
   if (!backend) {
     std::fprintf(stderr, "varnethil: %s\n", problem.c_str());
-    return 1;
+    return varnethil::kExitFailure;
   }
   try {
     varnethil::Screen screen(*backend);
     varnethil::Party party;
-    varnethil::PosixFileOps files;
     varnethil::App app{screen, party, files};
     app.party_path = command.path;
+    app.backup_policy = command.backup;
     varnethil::run_program(app);
   } catch (const varnethil::ProgramEnd& end) {
     // What the program says last shows on the user's own screen.

@@ -1,12 +1,14 @@
 #pragma once
 // The program-wide state every screen works on: the party image with its
-// change flag, the screen, the video configuration found at start, and the
-// file layer party.sav is read and written through, with the name it was
-// found under. A test builds a fresh one over the headless backend.
+// change flag, the screen, the video configuration found at start, the file
+// layer party.sav is read and written through, the file as loaded (kept
+// open until the end, the save goes to it) and the backup policy a save
+// honours. A test builds a fresh one over the headless backend.
 
 #include <string>
 
-#include "party/party_file_name.h"
+#include "party/backup_policy.h"
+#include "party/loaded_file.h"
 #include "party/party_image.h"
 #include "platform/terminal_hold.h"
 #include "screen/screen.h"
@@ -23,9 +25,12 @@ struct App {
   // Where the party file is looked for: the file itself, or a directory
   // that holds it (the current one unless the command line names another).
   std::string party_path{"."};
-  // The name party.sav was loaded from (it may differ in case, or be the
-  // file named on the command line); saved back under the same name.
-  std::string party_file_name{kPartyFileName};
+  // The party file as the load found it; path() is the name it was loaded
+  // from (it may differ in case, or be the file named on the command line).
+  LoadedFile party_file{};
+  // Whether and how a save keeps the file it displaces; none unless the
+  // command line asks.
+  BackupPolicy backup_policy{};
 };
 
 }  // namespace varnethil

@@ -16,6 +16,27 @@ void draw_value(Screen& screen, const PartyImage& image, int cell) {
     show_stored_number(screen, place.row, place.value_column, ref.field->width, value);
 }
 
+constexpr const char* kHelpLines[] = {
+    "Virtues: 0=Avatar 1-127 good->bad",
+    "Moves Made: 0-4294967295",
+    "Everything else: Y/N  ESCape when done.",
+};
+constexpr int kHelpWidth = 39;  // the longest line's
+
+// The rows the help lines and the blank row above them take.
+constexpr int kFirstHelpRow = 22, kLastHelpRow = 25;
+
+// The help lines stand on rows 23-25, or on rows 22-24 (row 22 is blank
+// otherwise) when the terminal shows 24 rows; each row is written whole, so
+// the lines move up or down over what they showed before.
+void draw_quest_help(Screen& screen) {
+  const int top = quest_help_top_row(screen.shown_rows());
+  for (int row = kFirstHelpRow; row <= kLastHelpRow; ++row) {
+    const int line = row - top;
+    screen.print_at(row, 1, kLabelColours, "%-*s", kHelpWidth, line >= 0 && line < 3 ? kHelpLines[line] : "");
+  }
+}
+
 }  // namespace
 
 QuestPlace quest_place(int cell) {
@@ -26,6 +47,8 @@ QuestPlace quest_place(int cell) {
           .value_column = left ? 25 : 58};
 }
 
+int quest_help_top_row(int shown_rows) { return shown_rows < kScreenRows ? 22 : 23; }
+
 void draw_quest_screen(App& app) {
   Screen& screen = app.screen;
   for (int cell = 0; cell < static_cast<int>(quest_fields().size()); ++cell) {
@@ -35,9 +58,7 @@ void draw_quest_screen(App& app) {
     screen.print_at(place.row, place.colon_column, kLabelColours, ":");
     draw_value(screen, app.party.image, cell);
   }
-  screen.print_at(23, 1, kLabelColours, "Virtues: 0=Avatar 1-127 good->bad");
-  screen.print_at(24, 1, kLabelColours, "Moves Made: 0-4294967295");
-  screen.print_at(25, 1, kLabelColours, "Everything else: Y/N  ESCape when done.");
+  screen.draw_by_shown_rows(draw_quest_help);
 }
 
 }  // namespace varnethil

@@ -24,6 +24,10 @@ QuestPlace quest_place(int cell);
 
 inline std::span<const Field> quest_fields() { return screen_fields(FieldScreen::kQuest); }
 
+// The row of the first of the three help lines, for the rows the terminal
+// shows.
+int quest_help_top_row(int shown_rows);
+
 // Draws every label, colon and value of the grid and the three help lines in
 // place: no clearing, no header.
 void draw_quest_screen(App& app);

@@ -3,9 +3,12 @@
 #include <cstring>
 
 #include "app/app.h"
+#include "app/file_message.h"
 #include "app/header.h"
 #include "party/party_file.h"
+#include "platform/exit_status.h"
 #include "platform/key.h"
+#include "platform/program_end.h"
 
 namespace varnethil {
 namespace {
@@ -55,8 +58,19 @@ void main_menu(App& app) {
   }
 }
 
+void load_at_start(App& app) {
+  app.screen.alert_tone();
+  LoadResult loaded = load_party(app.files, app.party_path, app.party.image);
+  if (loaded.failure) {
+    throw ProgramEnd{kExitFailure, "\nCannot open saved game file.\n",
+                     file_message(loaded.failure->path, loaded.failure->reason)};
+  }
+  app.party_file = std::move(loaded.file);
+  app.screen.done_tone();
+}
+
 void run_program(App& app) {
-  load_party(app.screen, app.party, app.files, app.party_path, app.party_file_name);
+  load_at_start(app);
   app.saved_video_config = app.screen.read_video_config();
   app.screen.set_video_mode(kColourTextMode, 25);
   main_menu(app);

@@ -1,8 +1,11 @@
 #include "menu/quit_and_save.h"
 
+#include <string>
+
 #include "app/app.h"
 #include "app/header.h"
-#include "party/party_file.h"
+#include "app/save_notes.h"
+#include "menu/save_screens.h"
 #include "platform/exit_status.h"
 #include "platform/program_end.h"
 #include "screen/field_editor.h"
@@ -28,17 +31,23 @@ FieldExit ask_to_save(Screen& screen, char& answer) {
 void quit_and_save(App& app) {
   Screen& screen = app.screen;
   draw_header(screen);
+  std::string notes;
   if (app.party.changes_made) {
     char answer = 'Y';
     // Esc is the only way back: nothing saved, the flag kept, so the next
     // visit asks again. Every other exit takes the answer shown.
     if (ask_to_save(screen, answer) == FieldExit::FIELD_ESCAPE) return;
-    if (answer == 'Y') save_party(app.screen, app.party, app.files, app.party_file_name);
+    if (answer == 'Y') {
+      const std::optional<SaveResult> saved = save_from_screens(app);
+      // Not saved: back to the menu with the changes kept.
+      if (!saved) return;
+      notes = save_notes(app.party_file.path(), *saved);
+    }
   }
   // The mode found at start-up gives the terminal back as the user had it.
   screen.set_video_mode(app.saved_video_config.video_mode, app.saved_video_config.text_rows);
   screen.clear_screen();
-  throw ProgramEnd{kExitSuccess, "", ""};
+  throw ProgramEnd{kExitSuccess, "", notes};
 }
 
 }  // namespace varnethil

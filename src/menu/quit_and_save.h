@@ -5,8 +5,8 @@ namespace varnethil {
 struct App;
 
 // Asks whether to save when anything was stored, saves on "Y", gives the
-// display back and ends the program with status 0. Returns only on Esc at
-// the question.
+// display back and ends the program with status 0. Returns to the menu on
+// Esc at the question, and when a save did not land (the changes kept).
 void quit_and_save(App& app);
 
 }  // namespace varnethil

@@ -1,6 +1,7 @@
 #include "party/party_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,71 +9,59 @@
 #include <string>
 
 #include "party/file_ops.h"
+#include "party/link_target.h"
 #include "party/party_image.h"
-#include "party/replace_file.h"
-#include "party/whole_io.h"
-#include "platform/exit_status.h"
-#include "platform/program_end.h"
-#include "screen/screen.h"
 
 namespace varnethil {
 
 namespace {
 
-// In place of an errno value: the name is there but is no file to edit.
-constexpr int kNotRegularFile = -1;
+constexpr int kOpenFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
-std::string reason_for(int error) { return error == kNotRegularFile ? "not a regular file" : std::strerror(error); }
-
-// Ends the program: the fixed message for stdout and the path with its
-// problem ("varnethil: PATH: REASON") for stderr, said once the terminal is
-// given back.
-[[noreturn]] void end_program(int status, const char* message, const std::string& path, const std::string& problem) {
-  throw ProgramEnd{status, message, problem.empty() ? "" : "varnethil: " + path + ": " + problem + "\n"};
+std::string reason_for(const struct stat& info) {
+  return S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a regular file";
 }
 
-[[noreturn]] void fail(const char* message, const std::string& path, const std::string& problem) {
-  end_program(kExitFailure, message, path, problem);
-}
-
-// Opens name for reading when it is a regular file. Opening never blocks,
-// so a FIFO or a device under that name is refused, not waited on. On
-// failure, error holds why.
-int open_regular_file(FileOps& files, const std::string& name, int& error) {
-  const int fd = files.open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+// Opens name as named, following links as the kernel allows. Opening never
+// blocks, so a FIFO or a device under that name is refused, not waited on.
+int open_regular_file(FileOps& files, const std::string& name, std::string& reason, int& error) {
+  const int fd = files.open(name.c_str(), kOpenFlags, 0);
   if (fd < 0) {
     error = errno;
+    reason = std::strerror(errno);
     return -1;
   }
   struct stat info {};
   if (files.fstat(fd, &info) != 0) {
     error = errno;
-    files.close(fd);
-    return -1;
+    reason = std::strerror(errno);
+  } else if (!S_ISREG(info.st_mode)) {
+    error = 0;
+    reason = reason_for(info);
+  } else {
+    return fd;
   }
-  if (!S_ISREG(info.st_mode)) {
-    error = S_ISDIR(info.st_mode) ? EISDIR : kNotRegularFile;
-    files.close(fd);
-    return -1;
-  }
-  return fd;
+  files.close(fd);
+  return -1;
 }
 
 // In a directory: party.sav, or where it is missing a name that differs from
 // it only in case. Any other path is the party file itself. The name opened,
 // or the one that failed, goes to chosen.
-int open_party_file(FileOps& files, const std::string& path, std::string& chosen, int& error) {
+int open_party_file(FileOps& files, const std::string& path, std::string& chosen, std::string& reason) {
   struct stat info {};
+  int error = 0;
   if (files.stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
     chosen = path;
-    return open_regular_file(files, path, error);
+    return open_regular_file(files, path, reason, error);
   }
   chosen = path_in_directory(path, kPartyFileName);
-  int fd = open_regular_file(files, chosen, error);
+  int fd = open_regular_file(files, chosen, reason, error);
   if (fd >= 0 || error != ENOENT) return fd;
   for (const std::string& variant : party_file_case_variants(files, path)) {
+    std::string variant_reason;
     int variant_error = 0;
-    fd = open_regular_file(files, path_in_directory(path, variant), variant_error);
+    fd = open_regular_file(files, path_in_directory(path, variant), variant_reason, variant_error);
     if (fd >= 0) {
       chosen = path_in_directory(path, variant);
       return fd;
@@ -81,32 +70,49 @@ int open_party_file(FileOps& files, const std::string& path, std::string& chosen
   return -1;
 }
 
-}  // namespace
-
-void load_party(Screen& screen, Party& party, FileOps& files, const std::string& path, std::string& name) {
-  screen.alert_tone();
-  std::string chosen;
-  int error = 0;
-  const int fd = open_party_file(files, path, chosen, error);
-  if (fd < 0) fail("\nCannot open saved game file.\n", chosen, reason_for(error));
-  // A file that cannot be read whole is treated as one that cannot be opened:
-  // a half-read image saved later would wipe the rest of the file.
-  const ssize_t got = read_up_to(files, fd, party.image.data(), kPartyFileSize);
-  const int read_error = errno;
-  files.close(fd);
-  if (got < 0) fail("\nCannot open saved game file.\n", chosen, reason_for(read_error));
-  name = chosen;
-  screen.done_tone();
+// The directory that holds target, named so that it can be opened.
+std::string directory_of(const std::string& target) {
+  std::string prefix = directory_prefix(target);
+  if (prefix.empty()) return ".";
+  if (prefix.size() > 1) prefix.pop_back();
+  return prefix;
 }
 
-void save_party(Screen& screen, const Party& party, FileOps& files, const std::string& name) {
-  screen.alert_tone();
-  const ReplaceResult result = replace_file_contents(files, name, party.image.data(), kPartyFileSize);
-  if (!result.replaced) fail("\nCannot create saved game file.\n", name, result.problem);
-  screen.done_tone();
-  // Saved, but a crash could still undo it: the user hears so at once, as the
-  // program ends.
-  if (!result.problem.empty()) end_program(kExitSuccess, "", name, result.problem);
+LoadResult failed(const std::string& path, std::string reason) {
+  return LoadResult{LoadedFile{}, FileFailure{path, std::move(reason)}};
+}
+
+}  // namespace
+
+LoadResult load_party(FileOps& files, const std::string& path, PartyImage& image) {
+  std::string chosen;
+  std::string reason;
+  const UniqueFd as_named(open_party_file(files, path, chosen, reason));
+  if (!as_named.valid()) return failed(chosen, reason);
+
+  // The final directory and name, the ones every save works through.
+  const std::optional<std::string> target = resolve_link_target(files, chosen);
+  if (!target) return failed(chosen, std::strerror(ELOOP));
+  const std::string directory_path = directory_of(*target);
+  const std::string name = last_component(*target);
+  UniqueFd directory(files.open(directory_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
+  if (!directory.valid()) return failed(chosen, std::strerror(errno));
+  UniqueFd file(files.openat(directory.get(), name.c_str(), kOpenFlags | O_NOFOLLOW, 0));
+  if (!file.valid()) return failed(chosen, std::strerror(errno));
+  struct stat first {
+  }, second{};
+  if (files.fstat(as_named.get(), &first) != 0 || files.fstat(file.get(), &second) != 0)
+    return failed(chosen, std::strerror(errno));
+  if (first.st_dev != second.st_dev || first.st_ino != second.st_ino)
+    return failed(chosen, "changed while it was being opened");
+
+  // A file that cannot be read whole is treated as one that cannot be
+  // opened: a half-read image saved later would wipe the rest of the file.
+  FileBytes bytes;
+  if (!read_file_bytes(files, file.get(), bytes)) return failed(chosen, std::strerror(errno));
+  image = PartyImage{};
+  std::memcpy(image.data(), bytes.head.data(), bytes.head.size());
+  return LoadResult{LoadedFile(std::move(directory), std::move(file), chosen, directory_path, name, bytes), {}};
 }
 
 }  // namespace varnethil

@@ -1,31 +1,78 @@
 #pragma once
-// Reading party.sav into the image at start and writing it back on a save.
+// Reading party.sav into the image at start and writing it back on a save:
+// a read and a write that need no screen and never end the program. Each
+// answers with what it did, or what failed, on which path, and why; the
+// tones, the screens and the exit belong to the caller.
 
+#include <sys/types.h>
+
+#include <optional>
 #include <string>
 
+#include "party/backup_policy.h"
+#include "party/file_contents.h"
+#include "party/loaded_file.h"
 #include "party/party_file_name.h"
 
 namespace varnethil {
 
 class FileOps;
-class Screen;
-struct Party;
+struct PartyImage;
 
-// Alert tone, read up to 502 bytes (a shorter file leaves the rest zero, a
-// longer one has only its first 502 read), done tone. path is the party file
-// itself, or a directory holding party.sav (in any letter case). The name
-// opened goes to name, for the save. A file that cannot be opened or read,
-// or that is no regular file, ends the program: terminal given back,
-// message, the path and the reason on stderr, exit 1.
-void load_party(Screen& screen, Party& party, FileOps& files, const std::string& path, std::string& name);
+struct FileFailure {
+  std::string path;    // as the user named or the program found it, raw
+  std::string reason;  // names in it already quoted for any terminal
+};
 
-// Alert tone, replace the file called name with the 502 bytes of the image,
-// done tone. The old file is replaced whole or not at all; when it cannot be,
-// the terminal is given back, the message printed and the program ends with
-// exit status 1, the old file intact, and the reason goes to the error
-// output. A save whose new file is in place but may not last a crash (its
-// directory could not be flushed) ends the program at once with status 0,
-// the terminal given back and that doubt on the error output.
-void save_party(Screen& screen, const Party& party, FileOps& files, const std::string& name);
+struct LoadResult {
+  LoadedFile file;                     // loaded() unless failed
+  std::optional<FileFailure> failure;  // why nothing was loaded
+};
+
+// path is the party file itself, or a directory holding party.sav (in any
+// letter case). Opened as named (so the kernel's link protections apply),
+// then again through its final directory and name, which must be the same
+// file. Up to 502 bytes go into image (a shorter file leaves the rest zero);
+// a longer file's size and a digest of its tail are kept. A file that is
+// no regular file, or cannot be opened or read, fails.
+LoadResult load_party(FileOps& files, const std::string& path, PartyImage& image);
+
+enum class SaveOutcome {
+  kSaved,             // the file holds the image (and the tail kept)
+  kUnchanged,         // asked to skip an unchanged image: nothing written
+  kChangedSinceRead,  // the file is not what was read: nothing written
+  kFailed,            // nothing written; failure says why
+};
+
+struct SaveRequest {
+  BackupPolicy backup;
+  // The state of the file the user agreed to overwrite; only that state,
+  // and the one read, may be replaced.
+  const EntryState* accepted = nullptr;
+  // Write nothing when the image equals the bytes read or last saved.
+  bool skip_unchanged = false;
+};
+
+struct SaveResult {
+  SaveOutcome outcome = SaveOutcome::kFailed;
+  FileFailure failure;  // kFailed
+  EntryState found;     // kChangedSinceRead: the file as it is now
+  // kSaved: a doubt that the save lasts a crash (its directory could not be
+  // flushed); else empty.
+  std::string doubt;
+  // kSaved: the links the replaced file had, when more than one.
+  nlink_t replaced_links = 0;
+};
+
+// Whether the file under the final name still is what was read (or the
+// state accepted): nothing when it is, or when that cannot be told here
+// (the save then says why); else what it is now. Nothing is written.
+std::optional<EntryState> changed_since_read(FileOps& files, const LoadedFile& loaded, const EntryState* accepted);
+
+// Replaces the file under loaded's final name, in loaded's directory, with
+// the image and the tail read at load, all at once or not at all: the file
+// holds its old bytes or all of the new ones, and keeps its owner, group,
+// mode and attributes. The comparison is made again at the last moment.
+SaveResult save_party(FileOps& files, LoadedFile& loaded, const PartyImage& image, const SaveRequest& request);
 
 }  // namespace varnethil

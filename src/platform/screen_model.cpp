@@ -61,4 +61,12 @@ std::array<char, kScreenColumns + 1> ScreenModel::row_text(int row) const {
   return text;
 }
 
+void ScreenModel::swap_colours() {
+  for (Cell& cell : cells_) {
+    const std::uint8_t foreground = cell.foreground;
+    cell.foreground = cell.background;
+    cell.background = foreground & 7;
+  }
+}
+
 }  // namespace varnethil

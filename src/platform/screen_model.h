@@ -10,6 +10,9 @@ namespace varnethil {
 
 constexpr int kScreenRows = 25;
 constexpr int kScreenColumns = 80;
+// A terminal of one row fewer still shows every screen whole: only the
+// quest screen draws below row 24, and it moves those lines up there.
+constexpr int kFewestShownRows = kScreenRows - 1;
 
 struct Cell {
   std::uint8_t code = ' ';
@@ -34,6 +37,9 @@ class ScreenModel {
 
   // Every cell a blank in the current colours; place (1, 1).
   void clear();
+  // Every cell's foreground and background trade places (a background
+  // keeps the low three bits of the foreground), as a visible bell shows it.
+  void swap_colours();
 
   void set_cursor_visible(bool visible) { cursor_visible_ = visible; }
   bool cursor_visible() const { return cursor_visible_; }

@@ -103,7 +103,24 @@ void Screen::wait_ms(std::int32_t milliseconds) {
 void Screen::set_video_mode(int mode, int rows) {
   platform_.terminal.set_video_mode(VideoConfig{mode, rows});
   model_.set_colours(7, 0);
-  model_.clear();
+  clear_screen();
+}
+
+void Screen::draw_by_shown_rows(void (*draw)(Screen& screen)) {
+  rows_drawing_ = draw;
+  draw(*this);
+}
+
+const ScreenModel& Screen::shown_rows_changed() {
+  if (rows_drawing_ != nullptr) {
+    // Mid-edit: the field's place and colours, and its cursor, must stay.
+    const int row = model_.row(), column = model_.column();
+    const int foreground = model_.foreground(), background = model_.background();
+    rows_drawing_(*this);
+    model_.set_place(row, column);
+    model_.set_colours(foreground, background);
+  }
+  return model_;
 }
 
 Key Screen::read_key() {

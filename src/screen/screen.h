@@ -26,9 +26,10 @@ constexpr Colours kEditColours{15, 14};   // white on brown (14 & 7 = 6)
 // The longest text one screen_printf call produces.
 constexpr int kMaxPrintfLength = 127;
 
-class Screen {
+class Screen : private ShownRowsListener {
  public:
-  explicit Screen(const Platform& platform) : platform_(platform) {}
+  explicit Screen(const Platform& platform) : platform_(platform) { platform_.display.listen_for_shown_rows(this); }
+  ~Screen() { platform_.display.listen_for_shown_rows(nullptr); }
   Screen(const Screen&) = delete;
   Screen& operator=(const Screen&) = delete;
 
@@ -50,7 +51,16 @@ class Screen {
 
   // --- the text-screen layer ---
   void write_text(const char* text) { model_.write_text(text); }
-  void clear_screen() { model_.clear(); }
+  void clear_screen() {
+    model_.clear();
+    rows_drawing_ = nullptr;
+  }
+  // The rows the display shows: 25, or 24 on a terminal of 24 rows.
+  int shown_rows() { return platform_.display.shown_rows(); }
+  // Draws what depends on shown_rows(), and draws it again whenever that
+  // changes (the terminal resized), until the screen is next cleared. The
+  // place, colours and cursor stay as they were.
+  void draw_by_shown_rows(void (*draw)(Screen& screen));
   void set_cursor_visible(bool visible) { model_.set_cursor_visible(visible); }
   VideoConfig read_video_config() { return platform_.terminal.read_video_config(); }
   // Afterwards the model is blank in (7, 0) with the place at (1, 1).
@@ -66,9 +76,11 @@ class Screen {
 
  private:
   void write_formatted(const char* format, std::va_list arguments) __attribute__((format(printf, 2, 0)));
+  const ScreenModel& shown_rows_changed() override;
 
   ScreenModel model_;
   Platform platform_;
+  void (*rows_drawing_)(Screen& screen) = nullptr;
 };
 
 }  // namespace varnethil

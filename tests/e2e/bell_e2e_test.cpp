@@ -21,6 +21,7 @@ struct SoundCase {
   const char* sound_choice;  // VARNETHIL_SOUND, nullptr: not set
   int bells_per_tone;
 };
+void PrintTo(const SoundCase& c, std::ostream* out) { *out << c.name; }
 
 const SoundCase kSoundCases[] = {
     {"no_server", nullptr, 1},

@@ -27,6 +27,8 @@
 
 #include "e2e/editing_case.h"
 #include "e2e/party_fixture.h"
+#include "e2e/program_run.h"
+#include "support/case_name.h"
 #include "tools/party_generator.h"
 
 namespace varnethil::e2e {
@@ -36,105 +38,6 @@ namespace fs = std::filesystem;
 
 // ---------------------------------------------------------------------------
 // The program run directly, its standard streams caught.
-
-enum class Input { kTerminal, kNoTerminal };
-
-struct ProgramRun {
-  std::string out;  // what reached stdout (on a terminal: every byte written to it)
-  std::string err;
-  int status = -1;
-  bool modes_kept = false;  // the terminal's modes after are those before
-};
-
-void read_available(int fd, std::string& into) {
-  char buffer[4096];
-  for (;;) {
-    pollfd ready{fd, POLLIN, 0};
-    if (::poll(&ready, 1, 0) <= 0 || !(ready.revents & POLLIN)) return;
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got <= 0) return;
-    into.append(buffer, static_cast<std::size_t>(got));
-  }
-}
-
-// Runs the program in dir with the arguments. On a terminal: stdin and
-// stdout are one pseudo-terminal of 80x25, stderr a pipe. Without one:
-// stdin /dev/null, stdout and stderr pipes (as `varnethil --help </dev/null | cat`).
-ProgramRun run_program(const fs::path& dir, const std::vector<std::string>& arguments, Input input) {
-  int err_pipe[2];
-  if (::pipe(err_pipe) != 0) throw std::runtime_error("pipe");
-  int out_pipe[2] = {-1, -1};
-  int master = -1;
-  int slave = -1;
-  termios before{};
-  if (input == Input::kTerminal) {
-    winsize size{25, 80, 0, 0};
-    if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty");
-    ::tcgetattr(slave, &before);
-  } else if (::pipe(out_pipe) != 0) {
-    throw std::runtime_error("pipe");
-  }
-
-  std::vector<std::string> argv_text = {VARNETHIL_PROGRAM};
-  argv_text.insert(argv_text.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& text : argv_text) argv.push_back(text.data());
-  argv.push_back(nullptr);
-
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (input == Input::kTerminal) {
-      ::setsid();
-      ::ioctl(slave, TIOCSCTTY, 0);
-      ::dup2(slave, 0);
-      ::dup2(slave, 1);
-    } else {
-      const int null = ::open("/dev/null", O_RDONLY);
-      ::dup2(null, 0);
-      ::dup2(out_pipe[1], 1);
-    }
-    ::dup2(err_pipe[1], 2);
-    for (int fd = 3; fd < 256; ++fd) ::close(fd);
-    if (::chdir(dir.c_str()) != 0) ::_exit(126);
-    ::setenv("TERM", "xterm-256color", 1);
-    ::setenv("LC_ALL", "C.UTF-8", 1);
-    ::setenv("VARNETHIL_SOUND", "none", 1);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  ::close(err_pipe[1]);
-  if (out_pipe[1] >= 0) ::close(out_pipe[1]);
-  const int out_fd = input == Input::kTerminal ? master : out_pipe[0];
-
-  ProgramRun run;
-  int wait_status = 0;
-  // A program that went on to the editor would wait for keys for ever.
-  const auto deadline = std::chrono::steady_clock::now() + kDefaultDeadline;
-  for (;;) {
-    read_available(out_fd, run.out);
-    read_available(err_pipe[0], run.err);
-    if (::waitpid(child, &wait_status, WNOHANG) == child) break;
-    if (std::chrono::steady_clock::now() > deadline) {
-      ADD_FAILURE() << "still running at the deadline";
-      ::kill(child, SIGKILL);
-    }
-    ::usleep(2000);
-  }
-  read_available(out_fd, run.out);
-  read_available(err_pipe[0], run.err);
-  run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
-  if (input == Input::kTerminal) {
-    termios after{};
-    ::tcgetattr(slave, &after);
-    run.modes_kept = std::memcmp(&before, &after, sizeof before) == 0;
-    ::close(slave);
-  } else {
-    run.modes_kept = true;
-  }
-  ::close(out_fd);
-  ::close(err_pipe[0]);
-  return run;
-}
 
 // On a terminal, each LF reaches it as CR LF.
 std::string as_sent(const std::string& text, Input input) {
@@ -155,7 +58,7 @@ std::string usage_text() {
   return run.out;
 }
 
-const char* const kUsageLine = "usage: varnethil [-h|--help] [-V|--version] [--] [PATH]\n";
+const char* const kTryHelp = "Try 'varnethil --help' for more information.\n";
 
 struct CommandCase {
   const char* name;
@@ -185,7 +88,7 @@ const CommandCase kCommandCases[] = {
      Input::kTerminal,
      "",
      true,
-     std::string("varnethil: unknown option '-x'; ") + kUsageLine,
+     std::string("varnethil: invalid option -- 'x'\n") + kTryHelp,
      2,
      false},
     {"unknown long option",
@@ -193,15 +96,32 @@ const CommandCase kCommandCases[] = {
      Input::kTerminal,
      "",
      true,
-     std::string("varnethil: unknown option '--colour'; ") + kUsageLine,
+     std::string("varnethil: unrecognized option '--colour'\n") + kTryHelp,
      2,
      false},
+    {"an option that would retitle the window, quoted",
+     {"--\x1b]2;owned\x07" + std::string(50, 'x')},
+     Input::kTerminal,
+     "",
+     true,
+     std::string("varnethil: unrecognized option $'--\\e]2;owned\\x07") + std::string(18, 'x') + "'...\n" + kTryHelp,
+     2,
+     false},
+    {"abbreviated, ambiguous",
+     {"--s"},
+     Input::kNoTerminal,
+     "",
+     true,
+     std::string("varnethil: option '--s' is ambiguous; possibilities: '--set' '--set-from' '--suffix'\n") + kTryHelp,
+     2,
+     std::nullopt},
+    {"abbreviated version", {"--vers"}, Input::kNoTerminal, kVersionLine, true, "", 0, std::nullopt},
     {"unknown option without a terminal",
      {"-x"},
      Input::kNoTerminal,
      "",
      true,
-     std::string("varnethil: unknown option '-x'; ") + kUsageLine,
+     std::string("varnethil: invalid option -- 'x'\n") + kTryHelp,
      2,
      std::nullopt},
     {"two operands",
@@ -209,7 +129,7 @@ const CommandCase kCommandCases[] = {
      Input::kTerminal,
      "",
      true,
-     std::string("varnethil: more than one PATH: 'party.sav'; ") + kUsageLine,
+     std::string("varnethil: extra operand 'party.sav'\n") + kTryHelp,
      2,
      false},
     {"two operands without a terminal",
@@ -217,7 +137,7 @@ const CommandCase kCommandCases[] = {
      Input::kNoTerminal,
      "",
      true,
-     std::string("varnethil: more than one PATH: 'party.sav'; ") + kUsageLine,
+     std::string("varnethil: extra operand 'party.sav'\n") + kTryHelp,
      2,
      std::nullopt},
     {"an option after -- is an operand",
@@ -225,7 +145,7 @@ const CommandCase kCommandCases[] = {
      Input::kTerminal,
      "",
      true,
-     std::string("varnethil: more than one PATH: '--help'; ") + kUsageLine,
+     std::string("varnethil: extra operand '--help'\n") + kTryHelp,
      2,
      false},
     {"missing path",
@@ -303,17 +223,14 @@ TEST_P(CommandLines, GiveTheirOutputStatusAndTerminalUse) {
   EXPECT_EQ(read_file_bytes(dir_ / "party.sav"), file_before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CommandLines, ::testing::ValuesIn(kCommandCases), [](const auto& info) {
-  std::string name;
-  for (const char* c = info.param.name; *c != '\0'; ++c)
-    name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Table, CommandLines, ::testing::ValuesIn(kCommandCases),
+                         [](const auto& info) { return testing::case_name(info.param.name); });
 
 TEST(CommandLineUsage, NamesTheOptionsAndTheOperand) {
   const std::string usage = usage_text();
-  EXPECT_TRUE(usage.starts_with("Usage: varnethil [-h|--help] [-V|--version] [--] [PATH]\n")) << usage;
-  for (const char* word : {"-h, --help", "-V, --version", "PATH", "VARNETHIL_SOUND", "varnethil(1)"})
+  EXPECT_TRUE(usage.starts_with("Usage: varnethil [OPTION]... [--] [PATH]\n")) << usage;
+  for (const char* word : {"-h, --help", "-V, --version", "-p, --print", "-s, --set NAME=VALUE", "PATH",
+                           "VARNETHIL_SOUND", "varnethil(1)"})
     EXPECT_NE(usage.find(word), std::string::npos) << word;
 }
 
@@ -399,13 +316,13 @@ class FailureReason : public EditingCase {
     EXPECT_TRUE(session.wait_until([&] { return session.file_text("stderr") == reason_line; }))
         << "stderr: " << session.file_text("stderr");
   }
-  // After a failed save: the message on the shell's screen, then the reason.
-  void expect_cannot_create(const std::string& reason_line) {
-    ASSERT_TRUE(exited_with(1)) << session.capture_text();
-    expect_terminal_given_back();
-    EXPECT_TRUE(session.wait_for_text("Cannot create saved game file.")) << session.capture_text();
-    EXPECT_TRUE(session.wait_until([&] { return session.file_text("stderr") == reason_line; }))
-        << "stderr: " << session.file_text("stderr");
+  // After a failed save: the reason and the name on the program's screen,
+  // nothing on stderr, and a key goes back to the menu.
+  void expect_cannot_create(const std::string& reason, const std::string& name) {
+    ASSERT_TRUE(quit_to_save_failure(reason, name)) << session.capture_text();
+    ASSERT_TRUE(back_from_save_failure());
+    EXPECT_EQ(session.file_text("exit_status"), "");
+    EXPECT_EQ(session.file_text("stderr"), "");
   }
 };
 
@@ -453,12 +370,15 @@ TEST_F(FailureReason, FileSizeLimit) {
   catch_stderr("ulimit -f 0");
   session.set_program_arguments({"party.sav"});
   ASSERT_NO_FATAL_FAILURE(start());
-  ASSERT_TRUE(change_food() && quit_and_save_with_enter());
-  expect_cannot_create("varnethil: party.sav: File too large\n");
+  ASSERT_TRUE(change_food());
+  ASSERT_NO_FATAL_FAILURE(expect_cannot_create("File too large", "party.sav"));
+  ASSERT_TRUE(quit_without_saving());
+  ASSERT_TRUE(exited_with(0));
   EXPECT_TRUE(same_bytes(party_file_bytes(), bytes_of(fixture)));
 }
 
-// A small tmpfs filled to its last byte. Needs the right to mount.
+// A small tmpfs filled to its last byte. Needs the right to mount. With the
+// space freed, the same run saves, leaving nothing else behind.
 TEST_F(FailureReason, FullDisk) {
   const fs::path disk = session.dir() / "disk";
   fs::create_directory(disk);
@@ -476,9 +396,18 @@ TEST_F(FailureReason, FullDisk) {
   catch_stderr();
   session.set_program_arguments({"disk"});
   ASSERT_NO_FATAL_FAILURE(start());
-  ASSERT_TRUE(change_food() && quit_and_save_with_enter());
-  expect_cannot_create("varnethil: disk/party.sav: No space left on device\n");
+  ASSERT_TRUE(change_food());
+  ASSERT_NO_FATAL_FAILURE(expect_cannot_create("No space left on device", "disk/party.sav"));
   EXPECT_TRUE(same_bytes(read_file_bytes(disk / "party.sav"), bytes_of(fixture)));
+  EXPECT_EQ(names_in(disk), (std::set<std::string>{"party.sav", "filler"}));
+  fs::remove(disk / "filler");
+  ASSERT_TRUE(quit_and_save_with_enter());
+  ASSERT_TRUE(exited_with(0));
+  PartyImage edited = fixture;
+  edited.food.set(42);
+  EXPECT_TRUE(same_bytes(read_file_bytes(disk / "party.sav"), bytes_of(edited)));
+  EXPECT_EQ(names_in(disk), std::set<std::string>{"party.sav"});
+  EXPECT_EQ(session.file_text("stderr"), "");
 }
 
 }  // namespace

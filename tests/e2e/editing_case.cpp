@@ -113,6 +113,35 @@ bool EditingCase::quit_and_save_with_enter() {
                                    {"Enter"}, [&] { return session.wait_for_exit(0s).has_value(); }, "the end");
 }
 
+bool EditingCase::quit_to_save_failure(const std::string& reason, const std::string& name) {
+  return quit_to_question() && press(
+                                   {"Enter"},
+                                   [&] {
+                                     return session.row_text(13) == "Cannot create saved game file." &&
+                                            session.row_text(14) == reason && session.row_text(15) == name &&
+                                            session.row_text(17) == "Hit any key to go back to the menu.";
+                                   },
+                                   "the failure screen");
+}
+
+bool EditingCase::back_from_save_failure() {
+  return press(
+      {"x"}, [&] { return menu_shown() && menu_highlight_on(0); }, "the menu after the failure");
+}
+
+bool EditingCase::quit_without_saving() {
+  return quit_to_question() &&
+         press(
+             {"n"}, [&] { return session.row_text(11) == "Do you wish to save them? (Y/N):n"; }, "the n typed") &&
+         press(
+             {"Enter"}, [&] { return session.wait_for_exit(0s).has_value(); }, "the end");
+}
+
+bool EditingCase::overwrite_question_shown() {
+  return session.row_text(13) == "The file has changed since it was read!" &&
+         session.row_text(14) == "Overwrite it? (Y/N):N" && cursor_at(14, 21);
+}
+
 bool EditingCase::cursor_at(int row, int column) { return session.cursor() == std::make_pair(row, column); }
 
 bool EditingCase::last_menu_entry_highlighted() { return menu_highlight_on(static_cast<int>(menu_entries.size()) - 1); }

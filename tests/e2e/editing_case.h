@@ -48,6 +48,17 @@ class EditingCase : public ::testing::Test {
   bool quit_to_question();
   // From the menu: "Quit & Save", then Enter at the question (saving).
   bool quit_and_save_with_enter();
+  // From the menu: "Quit & Save", then Enter at the question, up to the
+  // failure screen with this reason and file name.
+  bool quit_to_save_failure(const std::string& reason, const std::string& name);
+  // At the failure screen: a key, and the menu is back.
+  bool back_from_save_failure();
+  // From the menu: "Quit & Save", then "n" and Enter: the program ends
+  // without saving.
+  bool quit_without_saving();
+  // After "Y" to the save question: the question whether to overwrite a file
+  // that changed, with its answer field on "N".
+  bool overwrite_question_shown();
   // From the menu: food 42 typed and stored on "Edit Other Items", then back
   // to the menu. The party saved after it is the fixture with food 42.
   bool change_food();

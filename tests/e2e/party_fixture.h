@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "party/party_image.h"
@@ -14,5 +16,7 @@ namespace varnethil::e2e {
 PartyImage sample_party(const PartyOptions& options = {});
 void write_party_file(const std::filesystem::path& path, const PartyImage& image);
 std::vector<std::uint8_t> read_file_bytes(const std::filesystem::path& path);
+// The names in a directory.
+std::set<std::string> names_in(const std::filesystem::path& directory);
 
 }  // namespace varnethil::e2e

@@ -118,8 +118,9 @@ void PrintTo(const LengthCase& length, std::ostream* out) { *out << length.name;
 class FileLength : public QuitAndSave, public ::testing::WithParamInterface<LengthCase> {};
 
 // A short file loads as far as it goes, the rest zero; a long one loads its
-// first 502 bytes. Either way a save writes exactly the 502-byte image.
-TEST_P(FileLength, SaveWritesTheWholeImageAndNoMore) {
+// first 502 bytes. A save writes the 502-byte image, and after it the bytes
+// of a long file past 502, as they were.
+TEST_P(FileLength, SaveWritesTheImageAndKeepsTheTail) {
   PartyOptions options;
   options.file_length = GetParam().file_length;
   fixture_file = make_party_file(options);
@@ -129,7 +130,10 @@ TEST_P(FileLength, SaveWritesTheWholeImageAndNoMore) {
   ASSERT_TRUE(change_food());
   ASSERT_TRUE(quit_and_save_with_enter());
   ASSERT_TRUE(exited_with(0));
-  EXPECT_TRUE(same_bytes(party_file_bytes(), bytes_of(expected)));
+  std::vector<std::uint8_t> saved = bytes_of(expected);
+  if (fixture_file.size() > kPartyFileSize)
+    saved.insert(saved.end(), fixture_file.begin() + kPartyFileSize, fixture_file.end());
+  EXPECT_TRUE(same_bytes(party_file_bytes(), saved));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, FileLength,
@@ -139,18 +143,20 @@ INSTANTIATE_TEST_SUITE_P(Lengths, FileLength,
 
 // No file can grow under a file-size limit of zero (the program ignores
 // SIGXFSZ, so its write fails instead of killing it); running as root, a
-// read-only directory would not stop the save.
-TEST_F(QuitAndSave, FailedSaveSaysSoAfterGivingTheTerminalBackAndKeepsTheOldFile) {
-  ASSERT_NO_FATAL_FAILURE(start("ulimit -f 0"));
+// read-only directory would not stop the save. The failure is shown on the
+// program's own screen, a key goes back to the menu with the edits kept,
+// and nothing is printed or left behind.
+TEST_F(QuitAndSave, FailedSaveShowsWhyAndGoesBackToTheMenuWithTheEdits) {
+  ASSERT_NO_FATAL_FAILURE(start("exec 2>stderr.txt; ulimit -f 0"));
   ASSERT_TRUE(change_food());
-  ASSERT_TRUE(quit_and_save_with_enter());
-  ASSERT_TRUE(exited_with(1));
+  ASSERT_TRUE(quit_to_save_failure("File too large", "party.sav"));
+  EXPECT_TRUE(session.alternate_screen_on());
+  ASSERT_TRUE(back_from_save_failure());
+  // The edits are kept: the question is asked again.
+  ASSERT_TRUE(quit_without_saving());
+  ASSERT_TRUE(exited_with(0));
   expect_terminal_given_back();
-  // Seen on the shell's own screen: printed while the program's screen was
-  // up, the message would have gone with it.
-  bool on_its_own_line = false;
-  for (int row = 1; row <= 25; ++row) on_its_own_line |= session.row_text(row) == "Cannot create saved game file.";
-  EXPECT_TRUE(on_its_own_line) << session.capture_text();
+  EXPECT_EQ(session.file_text("stderr.txt"), "");
   EXPECT_TRUE(same_bytes(party_file_bytes(), bytes_of(fixture)));
   for (const auto& entry : std::filesystem::directory_iterator(session.dir())) {
     const std::string name = entry.path().filename().string();

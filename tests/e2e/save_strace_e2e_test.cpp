@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,13 +34,6 @@ std::vector<std::string> lines_of(const std::string& text) {
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
-}
-
-std::set<std::string> names_in(const std::filesystem::path& directory) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(directory))
-    names.insert(entry.path().filename().string());
-  return names;
 }
 
 // A process id that was in use and is now free.
@@ -73,17 +67,27 @@ class StraceCase : public EditingCase {
       ASSERT_EQ(::chown(party_path().c_str(), 65534, 65534), 0);
     }
     ASSERT_EQ(::chmod(party_path().c_str(), 0640), 0);
+    // An attribute for the save to copy.
+    ASSERT_EQ(::setxattr(party_path().c_str(), "user.note", "kept", 4, 0), 0) << std::strerror(errno);
     ASSERT_EQ(::stat(party_path().c_str(), &before_), 0);
     fixture_file = read_file_bytes(party_path());
     ASSERT_NO_FATAL_FAILURE(start("exec 2>stderr.txt"));
   }
 
   // Food 42 typed on "Edit Other Items", back to the menu, "Quit & Save"
-  // and Enter; `edited` is the fixture with that change.
+  // and Enter; `edited` is the fixture with that change. Returns once the
+  // program has ended or shows the failure screen.
   bool edit_and_save() {
     edited = fixture;
     edited.food.set(42);
-    return change_food() && quit_and_save_with_enter();
+    return change_food() && quit_to_question() &&
+           press(
+               {"Enter"},
+               [&] {
+                 return session.wait_for_exit(0s).has_value() ||
+                        session.row_text(17) == "Hit any key to go back to the menu.";
+               },
+               "the end or the failure screen");
   }
 
   std::filesystem::path party_path() const { return session.dir() / "party.sav"; }
@@ -132,20 +136,30 @@ struct SaveCall {
 };
 
 const SaveCall kSaveCalls[] = {
-    {"create", {"-P", "."}, "openat", "3", "EDQUOT", "Disk quota exceeded", R"(^openat\(\d+, "\.", .*O_TMPFILE)"},
+    // Under -P ".": the load's directory open and its open of party.sav
+    // through it, the comparison before the question and the save's own,
+    // and its listing of the directory come first.
+    {"create",
+     {"-P", "."},
+     "openat",
+     "6",
+     "EDQUOT",
+     "cannot create a file in .: Disk quota exceeded",
+     R"(^openat\(\d+, "\.", .*O_TMPFILE)"},
     {"write", {}, "pwrite64", "1", "ENOSPC", "No space left on device", R"(^pwrite64\()"},
     {"fchown", {}, "fchown", "1", "EPERM", "would change the file's owner", R"(^fchown\()"},
+    {"fgetxattr",
+     {},
+     "fgetxattr",
+     "1",
+     "EIO",
+     "cannot read the file's extended attributes: Input/output error",
+     R"(^fgetxattr\()"},
+    {"fsetxattr", {}, "fsetxattr", "1", "ENOSPC", "would lose the extended attribute user.note", R"(^fsetxattr\()"},
     {"fchmod", {}, "fchmod", "1", "EPERM", "would change the file's mode", R"(^fchmod\()"},
     {"fsync", {}, "fsync", "1", "EIO", "Input/output error", R"(^fsync\()"},
     {"linkat", {}, "linkat", "1", "ENOSPC", "No space left on device", R"(^linkat\(AT_FDCWD[^,]*, "/proc/self/fd/)"},
     {"rename", {}, "rename,renameat,renameat2", "1", "EDQUOT", "Disk quota exceeded", R"(^renameat2?\()"},
-    {"directory open",
-     {"-P", "."},
-     "openat",
-     "1",
-     "EPERM",
-     "Operation not permitted",
-     R"(^openat\(AT_FDCWD, "\.", .*O_DIRECTORY)"},
     {"directory fsync",
      {"-P", "."},
      "fsync",
@@ -216,17 +230,23 @@ TEST_P(SaveCallFault, LeavesTheOldFileOrTheNewOneAndNothingElse) {
   }
 
   EXPECT_EQ(other_names(), std::set<std::string>{});
-  EXPECT_EQ(program_errors(), std::string("varnethil: party.sav: ") + call.reason + "\n");
   if (new_file_in_place) {
+    EXPECT_EQ(program_errors(), std::string("varnethil: party.sav: ") + call.reason + "\n");
     ASSERT_TRUE(exited_with(0));
     expect_terminal_given_back();
     return;
   }
-  ASSERT_TRUE(exited_with(1));
+  // The failure on the program's own screen; a key goes back to the menu,
+  // and the program can still be left without saving.
+  ASSERT_TRUE(session.wait_until([&] { return session.row_text(14) == call.reason; })) << session.capture_text();
+  EXPECT_EQ(session.row_text(13), "Cannot create saved game file.");
+  ASSERT_TRUE(back_from_save_failure());
+  ASSERT_TRUE(quit_without_saving());
+  ASSERT_TRUE(exited_with(0));
   expect_terminal_given_back();
-  bool message_shown = false;
-  for (int row = 1; row <= 25; ++row) message_shown |= session.row_text(row) == "Cannot create saved game file.";
-  EXPECT_TRUE(message_shown) << session.capture_text();
+  EXPECT_EQ(program_errors(), "");
+  EXPECT_TRUE(same_bytes(party_file_bytes(), bytes_of(fixture)));
+  EXPECT_EQ(other_names(), std::set<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(EachCall, SaveCallFault, ::testing::ValuesIn(fault_cases()), [](const auto& info) {
@@ -350,8 +370,8 @@ TEST_F(StraceCase, TheSaveNeverWritesThePartyFileAndFlushesBeforeAndAfterItsRena
 
 // A party.sav that opens but cannot be read is one that cannot be opened.
 TEST_F(StraceCase, AFailingReadAtStartCannotOpenTheFile) {
-  session.set_program_launcher(
-      {"strace", "-o", "strace.log", "-P", "party.sav", "-e", "trace=read", "-e", "inject=read:error=EIO"});
+  session.set_program_launcher({"strace", "-o", "strace.log", "-P", "party.sav", "-e", "trace=read,pread64", "-e",
+                                "inject=read,pread64:error=EIO"});
   write_party_file(party_path(), fixture);
   session.set_program_setup("exec 2>stderr.txt");
   session.start_program();

@@ -5,7 +5,7 @@
 // and, outside UTF-8, printable ASCII only.
 //
 // VARNETHIL_UPDATE_GOLDEN=1 writes the goldens from the UTF-8 xterm-256color
-// walk instead of comparing.
+// walks (80x25, and 80x24 into golden/80x24) instead of comparing.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -29,16 +29,17 @@ constexpr char kDateMask[] = "MM/DD/YY";
 struct Terminal {
   const char* term;
   const char* locale;
+  int rows = 25;  // 24: the goldens of golden/80x24
   bool utf8() const { return std::string(locale) != "C"; }
 };
 
 std::string case_name(const Terminal& t) {
-  std::string name = std::string(t.term) + "_" + (t.utf8() ? "utf8" : "c");
+  std::string name = std::string(t.term) + "_" + (t.utf8() ? "utf8" : "c") + (t.rows == 25 ? "" : "_80x24");
   for (char& c : name)
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   return name;
 }
-void PrintTo(const Terminal& t, std::ostream* out) { *out << t.term << " " << t.locale; }
+void PrintTo(const Terminal& t, std::ostream* out) { *out << t.term << " " << t.locale << " " << t.rows << " rows"; }
 
 // A key word of the screen list as tmux names the key.
 std::string tmux_key(const std::string& word) { return word == "Esc" ? "Escape" : word; }
@@ -119,7 +120,8 @@ class ScreenWalk : public ::testing::TestWithParam<Terminal> {
 
   void compare_with_golden(const char* name) {
     const std::string shown = masked_capture();
-    const std::filesystem::path path = kGoldenDir / (std::string(name) + ".txt");
+    const std::filesystem::path path =
+        (GetParam().rows == 25 ? kGoldenDir : kGoldenDir / "80x24") / (std::string(name) + ".txt");
     if (updating) {
       std::ofstream(path, std::ios::binary) << shown;
       return;
@@ -192,6 +194,7 @@ class ScreenWalk : public ::testing::TestWithParam<Terminal> {
 TEST_P(ScreenWalk, EveryScreenLooksAsItsGoldenAndOnlyTheTerminalsOwnBytesAreSent) {
   const PartyImage party = sample_party();
   write_party_file(session.dir() / "party.sav", party);
+  session.set_rows(GetParam().rows);
   session.start_program_logged(environment());
   ASSERT_NO_FATAL_FAILURE(wait_for("Hit ENTER to select"));
 
@@ -239,7 +242,9 @@ INSTANTIATE_TEST_SUITE_P(Terminals, ScreenWalk,
                                            Terminal{"screen", "C.UTF-8"}, Terminal{"screen", "C"},
                                            Terminal{"xterm", "C.UTF-8"}, Terminal{"xterm", "C"},
                                            Terminal{"linux", "C.UTF-8"}, Terminal{"linux", "C"},
-                                           Terminal{"vt100", "C.UTF-8"}, Terminal{"vt100", "C"}),
+                                           Terminal{"vt100", "C.UTF-8"}, Terminal{"vt100", "C"},
+                                           Terminal{"xterm-256color", "C.UTF-8", 24}, Terminal{"xterm", "C", 24},
+                                           Terminal{"linux", "C.UTF-8", 24}, Terminal{"vt100", "C", 24}),
                          [](const auto& info) { return case_name(info.param); });
 
 }  // namespace

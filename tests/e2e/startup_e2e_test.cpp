@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal,
 TEST_F(ProgramUnderTmux, TooSmallShowsNoticeAndRedrawsWhenLargeAgain) {
   start_with_party();
   session.resize(79, 25);
-  ASSERT_TRUE(session.wait_for_text("need 80x25, have 79x25")) << session.capture_text();
+  ASSERT_TRUE(session.wait_for_text("need 80x24, have 79x25")) << session.capture_text();
   session.send_keys({"Down"});  // dropped while too small
   session.resize(80, 25);
   ASSERT_TRUE(session.wait_for_text("Hit ENTER to select")) << session.capture_text();

@@ -207,14 +207,15 @@ TEST_P(Resized, TooSmallShowsTheNoticeIgnoresKeysAndComesBackTheSame) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, Resized,
-    ::testing::Values(ResizeCase{"NarrowInMenu", 79, 25, Place::kMenu, "Terminal too small: need 80x25, have 79x25"},
-                      ResizeCase{"ShortInMenu", 80, 24, Place::kMenu, "Terminal too small: need 80x25, have 80x24"},
-                      ResizeCase{"NarrowInField", 79, 25, Place::kField, "Terminal too small: need 80x25, have 79x25"},
-                      ResizeCase{"ShortInField", 80, 24, Place::kField, "Terminal too small: need 80x25, have 80x24"},
-                      ResizeCase{"ThirtyColumnsInMenu", 30, 10, Place::kMenu, "need 80x25, have 30x10"},
-                      ResizeCase{"TwelveColumnsInField", 12, 3, Place::kField, "80x25 needed"},
-                      ResizeCase{"FiveByOneInMenu", 5, 1, Place::kMenu, "80x25"},
-                      ResizeCase{"OneByOneInField", 1, 1, Place::kField, ""}),
+    ::testing::Values(
+        ResizeCase{"NarrowInMenu", 79, 25, Place::kMenu, "Terminal too small: need 80x24, have 79x25. Ctrl-C quits."},
+        ResizeCase{"ShortInMenu", 80, 23, Place::kMenu, "Terminal too small: need 80x24, have 80x23. Ctrl-C quits."},
+        ResizeCase{"NarrowInField", 79, 25, Place::kField, "Terminal too small: need 80x24, have 79x25. Ctrl-C quits."},
+        ResizeCase{"ShortInField", 80, 23, Place::kField, "Terminal too small: need 80x24, have 80x23. Ctrl-C quits."},
+        ResizeCase{"ThirtyColumnsInMenu", 30, 10, Place::kMenu, "need 80x24, have 30x10"},
+        ResizeCase{"TwelveColumnsInField", 12, 3, Place::kField, "80x24 needed"},
+        ResizeCase{"FiveByOneInMenu", 5, 1, Place::kMenu, "80x24"},
+        ResizeCase{"OneByOneInField", 1, 1, Place::kField, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Under the sanitizer build this runs the sanitized program: a crash, a
@@ -223,7 +224,7 @@ TEST_F(TerminalReturn, ManyResizesInARowLeaveItWorking) {
   session.start_program(kEnvironment);
   ASSERT_NO_FATAL_FAILURE(go_to(Place::kField));
   const std::string before = session.capture_rows();
-  const int sizes[][2] = {{79, 25}, {120, 40}, {80, 24}, {40, 10}, {81, 26}, {80, 25}};
+  const int sizes[][2] = {{79, 25}, {120, 40}, {80, 23}, {40, 10}, {81, 26}, {80, 25}};
   for (int i = 0; i < 500; ++i) session.resize(sizes[i % 6][0], sizes[i % 6][1]);
   session.resize(80, 25);
   ASSERT_TRUE(session.wait_until([&] { return session.capture_rows() == before; }))

@@ -251,10 +251,9 @@ void TmuxSession::write_wrapper(const std::vector<std::string>& environment, boo
 }
 
 void TmuxSession::new_session(const std::string& command) {
-  tmux({"-f",          "/dev/null", "new-session",    "-d", "-x",          "80",    "-y",
-        "25",          "-s",        "main",           "-c", dir_.string(), command, ";",
-        "set",         "-g",        "remain-on-exit", "on", ";",           "set",   "-s",
-        "escape-time", "0"});
+  tmux({"-f",   "/dev/null", "new-session", "-d",          "-x", "80",  "-y", std::to_string(rows_), "-s",
+        "main", "-c",        dir_.string(), command,       ";",  "set", "-g", "remain-on-exit",      "on",
+        ";",    "set",       "-s",          "escape-time", "0"});
   started_ = true;
 }
 
@@ -340,7 +339,7 @@ std::string TmuxSession::capture_normal_screen() { return tmux({"capture-pane", 
 std::string TmuxSession::capture_rows() {
   const std::vector<StyledRow> styled = capture_styled();
   std::string rows;
-  for (std::size_t i = 0; i < 25; ++i) {
+  for (std::size_t i = 0; i < static_cast<std::size_t>(rows_); ++i) {
     std::string line;
     if (i < styled.size())
       for (const StyledCell& cell : styled[i]) line += cell.text;

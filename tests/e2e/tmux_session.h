@@ -1,6 +1,6 @@
 #pragma once
-// A private tmux server with one 80x25 pane for one test case, in a fresh
-// temporary directory. The destructor kills the server and removes the
+// A private tmux server with one 80x25 pane for one test case (or for a
+// walk of cases that share it), in a fresh temporary directory. The destructor kills the server and removes the
 // directory, also when the case fails. Waits take deadlines of seconds: the
 // screen is polled until it shows what is expected or the deadline passes.
 
@@ -45,6 +45,9 @@ class TmuxSession {
   ~TmuxSession();
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
+
+  // The pane's rows from the start (25 unless set): set before starting.
+  void set_rows(int rows) { rows_ = rows; }
 
   // The case's own directory, the program's working directory.
   const std::filesystem::path& dir() const { return dir_; }
@@ -99,7 +102,7 @@ class TmuxSession {
   // The normal screen while the program shows the alternate one: what the
   // user finds again when it ends.
   std::string capture_normal_screen();
-  // The 25 rows of the pane as shown, line-drawing cells as their glyphs,
+  // The rows of the pane as first set up (25 unless set_rows), as shown, line-drawing cells as their glyphs,
   // trailing blanks dropped, each row ending in LF.
   std::string capture_rows();
   // A pane format variable ("cursor_flag", "alternate_on", "cursor_x").
@@ -141,6 +144,7 @@ class TmuxSession {
   std::string server_;
   bool started_ = false;
   bool spare_window_ = false;
+  int rows_ = 25;
   bool wrapped_ = false;  // started by the wrapper that records the status
   std::string program_setup_;
   std::vector<std::string> program_launcher_;

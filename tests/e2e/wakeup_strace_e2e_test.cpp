@@ -35,7 +35,7 @@ TEST_F(Wakeup, ResizeJustBeforeTheWaitIsNotLeftForTheNextKey) {
   // held now: the program takes the signal once it returns, just before it
   // waits for a key.
   session.resize(79, 25);
-  ASSERT_TRUE(session.wait_for_text("need 80x25, have 79x25")) << session.capture_text();
+  ASSERT_TRUE(session.wait_for_text("need 80x24, have 79x25")) << session.capture_text();
   session.resize(80, 25);
   ASSERT_TRUE(session.wait_until([&] { return menu_shown() && menu_highlight_on(0); })) << session.capture_text();
 }

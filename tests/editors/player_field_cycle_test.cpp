@@ -78,6 +78,7 @@ struct EntryCase {
   const char* typed;
   std::optional<std::uint32_t> stored;  // nothing: refused
 };
+void PrintTo(const EntryCase& c, std::ostream* out) { *out << c.what; }
 
 class NumberEntry : public ::testing::TestWithParam<EntryCase> {};
 
@@ -252,6 +253,7 @@ struct NameCase {
   std::optional<Key> key;  // nothing: the typed text ends the field itself
   const char* stored;      // 15 characters
 };
+void PrintTo(const NameCase& c, std::ostream* out) { *out << c.what; }
 
 class NameEntry : public ::testing::TestWithParam<NameCase> {};
 

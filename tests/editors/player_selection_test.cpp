@@ -32,6 +32,7 @@ struct Refusal {
   std::vector<Key> keys;
   char left_in_field;
 };
+void PrintTo(const Refusal& c, std::ostream* out) { *out << c.what; }
 
 class PlayerSelectionRefusal : public ::testing::TestWithParam<Refusal> {};
 

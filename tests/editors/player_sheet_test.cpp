@@ -88,6 +88,7 @@ struct BoxCase {
   const char* first_line;
   const char* last_line;
 };
+void PrintTo(const BoxCase& c, std::ostream* out) { *out << c.what; }
 
 class NarrowOptionBox : public ::testing::TestWithParam<BoxCase> {};
 

@@ -296,20 +296,29 @@ INSTANTIATE_TEST_SUITE_P(Kinds, QuestEditText,
 
 // --- keys that store nothing -------------------------------------------------
 
-class QuestStayKeys : public ::testing::TestWithParam<Key> {};
+struct StayKey {
+  const char* name;
+  Key key;
+};
+void PrintTo(const StayKey& c, std::ostream* out) { *out << c.name; }
+
+class QuestStayKeys : public ::testing::TestWithParam<StayKey> {};
 
 TEST_P(QuestStayKeys, KeepTheCellAndDiscardTheTyping) {
   TestApp t;
   // 9 typed, then the key: the field reopens on Honesty from the stored 0,
   // so the Enter stores 0 and moves on to Compassion.
-  run(t, typed("9") + std::vector{GetParam(), keys::enter});
+  run(t, typed("9") + std::vector{GetParam().key, keys::enter});
   EXPECT_EQ(t.party.image.virtues[0].get(), 0);
   EXPECT_TRUE(t.party.changes_made);
   EXPECT_TRUE(t.backend.tones().empty());
   EXPECT_EQ(waiting_field(t), field_of(1));
 }
 
-INSTANTIATE_TEST_SUITE_P(F11AndF12, QuestStayKeys, ::testing::Values(keys::f11, keys::f12, Key::ch('['), Key::ch(']')));
+INSTANTIATE_TEST_SUITE_P(F11AndF12, QuestStayKeys,
+                         ::testing::Values(StayKey{"F11", keys::f11}, StayKey{"F12", keys::f12},
+                                           StayKey{"OpenBracket", Key::ch('[')}, StayKey{"CloseBracket", Key::ch(']')}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A backend that lets a test change the party image just before the first
 // key is read, behind the editor's back: afterwards the screen shows the

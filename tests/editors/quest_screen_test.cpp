@@ -125,5 +125,46 @@ TEST(QuestScreen, EditorOpensHonestyLeftAlignedInEditColours) {
   EXPECT_EQ(trimmed(t.row(25)), kExpectedRows[20]);
 }
 
+// At 24 rows the help lines stand on rows 22-24, and move as the terminal
+// is resized between 24 and 25 rows; everything else, and the field being
+// edited with its place and colours, stays.
+TEST(QuestScreenRows, HelpLinesFollowTheRowsShownMidEdit) {
+  TestApp t;
+  fill_quest_fields(t.party.image);
+  t.backend.set_shown_rows(24);
+  draw_header(t.screen);
+  draw_quest_screen(t.app);
+  const auto help_at = [&](int top) {
+    for (int row = 22; row <= 25; ++row) {
+      const int line = row - top;
+      const std::string expected = line >= 0 && line < 3 ? kExpectedRows[18 + line] : "";
+      EXPECT_EQ(t.text(row, 1, 40), expected + std::string(40 - expected.size(), ' ')) << "row " << row;
+      EXPECT_TRUE(t.colours(row, 1, 80, 14, 1)) << "row " << row;
+    }
+  };
+  help_at(22);
+  EXPECT_EQ(quest_help_top_row(24), 22);
+  EXPECT_EQ(quest_help_top_row(25), 23);
+
+  // A field open at the first virtue, place and colours as the field editor
+  // left them.
+  t.screen.set_text_place(5, 26, kEditColours);
+  t.screen.write_text("7");
+  for (const int rows : {25, 24, 25}) {
+    t.backend.set_shown_rows(rows);
+    help_at(rows == 25 ? 23 : 22);
+    ASSERT_TRUE(t.backend.last_frame().has_value());
+    EXPECT_EQ(t.backend.last_frame()->row(), 5);
+    EXPECT_EQ(t.backend.last_frame()->column(), 27);
+    EXPECT_EQ(t.screen.model().foreground(), 15);
+    EXPECT_EQ(t.screen.model().background(), 6);
+    EXPECT_EQ(t.text(5, 25, 3), " 70");  // the typed 7 over the stored 0, left alone
+  }
+  // Cleared, the screen no longer redraws help lines on a resize.
+  t.screen.clear_screen();
+  t.backend.set_shown_rows(24);
+  EXPECT_EQ(t.text(22, 1, 40), std::string(40, ' '));
+}
+
 }  // namespace
 }  // namespace varnethil

@@ -7,6 +7,7 @@
 #   5 app        App and the header every editor shows
 #   6 editors
 #   7 menu       the menu, whose dispatch table names the editors, and quit
+#     cli        the command line and its front ends, beside the menu
 #   8 main.cpp
 # A file may include from its own layer or below. The fields know nothing of
 # screens: of the toolkit they include only the number reader. Every file under src must
@@ -32,6 +33,7 @@ done | awk -v src="$src" '
     if (path ~ /^app\//) return 5
     if (path ~ /^editors\//) return 6
     if (path ~ /^menu\//) return 7
+    if (path ~ /^cli\//) return 7
     return 0
   }
   {
@@ -58,7 +60,7 @@ done | awk -v src="$src" '
 
 # Files without any include are still placed in a layer.
 unplaced=$(find . -type f \( -name '*.h' -o -name '*.cpp' \) | sed 's#^\./##' |
-  grep -v -E '^(main\.cpp|(platform|screen|party|fields|app|editors|menu)/)' || true)
+  grep -v -E '^(main\.cpp|(platform|screen|party|fields|app|editors|menu|cli)/)' || true)
 if [ -n "$unplaced" ]; then
   echo "check_layers: in no layer: $unplaced" >&2
   exit 1

@@ -29,8 +29,8 @@ using testing::TestApp;
 class QuitScene {
  public:
   QuitScene() {
-    char pattern[] = "/tmp/varnethil-quit-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp");
+    std::string pattern = (std::filesystem::temp_directory_path() / "varnethil-quit-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
     directory_ = pattern;
     char here[PATH_MAX];
     if (getcwd(here, sizeof here) == nullptr) throw std::runtime_error("getcwd");
@@ -39,7 +39,8 @@ class QuitScene {
 
     for (std::size_t i = 0; i < kPartyFileSize; ++i) original_.push_back(static_cast<char>((i * 7 + 3) & 0xFF));
     std::ofstream(kFile, std::ios::binary).write(original_.data(), static_cast<std::streamsize>(original_.size()));
-    std::memcpy(t.party.image.data(), original_.data(), kPartyFileSize);
+    load_party(t.app);
+    t.backend.clear_records();
     // The start-up found a 50-row screen and selected 80x25 colour text.
     t.app.saved_video_config = VideoConfig{3, 50};
     t.backend.set_video_config(VideoConfig{kColourTextMode, 25});

@@ -11,7 +11,8 @@ trap 'rm -rf "$scratch"' EXIT
 DESTDIR="$scratch" cmake --install "$build" --prefix /opt/varnethil-test >/dev/null
 root="$scratch/opt/varnethil-test"
 fail=0
-for file in bin/varnethil share/man/man1/varnethil.1 share/doc/varnethil/README.md \
+for file in bin/varnethil share/man/man1/varnethil.1 share/bash-completion/completions/varnethil \
+  share/doc/varnethil/README.md \
   share/doc/varnethil/docs/screens/menu.svg share/doc/varnethil/docs/screens/save_question.svg; do
   [ -f "$root/$file" ] || { echo "not installed: $file"; fail=1; }
 done

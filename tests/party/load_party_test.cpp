@@ -51,7 +51,7 @@ TEST_F(LoadParty, ReadsTheFileWholeBetweenAlertAndDoneTones) {
   EXPECT_EQ(image_bytes(t.party.image), file);
   EXPECT_FALSE(t.party.changes_made);
   EXPECT_EQ(tone_names(t.backend), (Tones{"alert", "done"}));
-  EXPECT_EQ(t.app.party_file_name, "party.sav");
+  EXPECT_EQ(t.app.party_file.path(), "party.sav");
 }
 
 TEST_F(LoadParty, ShortFilesZeroFillAndLongFilesAreCut) {
@@ -152,7 +152,7 @@ TEST_F(LoadParty, ANameDifferingOnlyInCaseStandsInAndIsSavedBackUnderItsOwnName)
     TestApp t;
     load_party(t.app);
     EXPECT_EQ(image_bytes(t.party.image), chosen_before);
-    EXPECT_EQ(t.app.party_file_name, c.chosen);
+    EXPECT_EQ(t.app.party_file.path(), c.chosen);
 
     t.party.image.gold.set(77);
     save_party(t.app);
@@ -202,7 +202,7 @@ TEST_F(LoadParty, TheNamedFileOrDirectoryIsReadAndSavedBack) {
     t.app.party_path = c.path;
     load_party(t.app);
     EXPECT_EQ(image_bytes(t.party.image), read_file(c.chosen));
-    EXPECT_EQ(t.app.party_file_name, c.chosen);
+    EXPECT_EQ(t.app.party_file.path(), c.chosen);
 
     t.party.image.gold.set(77);
     save_party(t.app);

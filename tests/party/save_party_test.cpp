@@ -1,10 +1,12 @@
-// Writing party.sav back: every byte kept, links and permission bits kept,
-// and every failure leaving the old file whole with nothing left beside it.
+// Writing party.sav back: every byte kept (the tail of a longer file too),
+// links and permission bits kept, and every failure leaving the old file
+// whole with nothing left beside it and the program running.
 #include <grp.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <climits>
@@ -18,8 +20,7 @@
 #include "party/replace_file.h"
 #include "platform/ending_signals.h"
 #include "platform/program_end.h"
-#include "support/scratch_directory.h"
-#include "support/test_app.h"
+#include "support/save_fixture.h"
 #include "support/tone_names.h"
 #include "tools/party_generator.h"
 
@@ -27,8 +28,10 @@ namespace varnethil {
 namespace {
 
 using testing::Bytes;
+using testing::expect_saved;
 using testing::FaultyFileOps;
 using testing::image_bytes;
+using testing::SaveFixture;
 using testing::TestApp;
 using testing::tone_names;
 using Tones = std::vector<std::string>;
@@ -51,24 +54,7 @@ bool ending_signals_held() {
   return !signal_blocked(SIGXFSZ);
 }
 
-class SaveParty : public testing::ScratchDirectoryTest {
- protected:
-  // Loads the generated party from party.sav and changes its gold.
-  void load_and_edit(App& app) {
-    load_party(app);
-    app.party.image.gold.set(1234);
-    app.party.changes_made = true;
-  }
-  // Loads and edits the party through file operations that `set_faults`
-  // then makes fail (so the load itself reads as usual), and saves it.
-  void save_with_faults(Screen& screen, Party& party, const std::function<void(FaultyFileOps&)>& set_faults) {
-    FaultyFileOps files;
-    App app{screen, party, files};
-    load_and_edit(app);
-    set_faults(files);
-    save_party(app);
-  }
-};
+using SaveParty = SaveFixture;
 
 TEST_F(SaveParty, KeepsEveryByteButTheEditedOnes) {
   const Bytes original = make_party_file({});
@@ -78,39 +64,47 @@ TEST_F(SaveParty, KeepsEveryByteButTheEditedOnes) {
   // A sequence of edits elsewhere that puts each value back.
   t.party.image.quest_items.set(t.party.image.quest_items.get() ^ 0x0001);
   t.party.image.quest_items.set(t.party.image.quest_items.get() ^ 0x0001);
-  save_party(t.app);
+  expect_saved(save_party(t.app));
 
   Bytes expected = original;
   expected[0x144] = 1234 & 0xFF;
   expected[0x145] = 1234 >> 8;
   EXPECT_EQ(read_file("party.sav"), expected);
   EXPECT_EQ(names_in(), std::set<std::string>{"party.sav"});
-  EXPECT_EQ(tone_names(t.backend), (Tones{"alert", "done", "alert", "done"}));
+  EXPECT_EQ(tone_names(t.backend), (Tones{"alert", "done"})) << "the save itself sounds nothing";
 }
 
-TEST_F(SaveParty, ShortAndLongFilesAreWrittenBackAs502Bytes) {
-  for (const std::size_t length : {std::size_t{0}, kShortPartyLength, kLongPartyLength}) {
+// A shorter file is padded to 502 bytes; a longer one keeps every byte past
+// 502, streamed from the file read.
+TEST_F(SaveParty, ShortFilesArePaddedAndLongFilesKeepTheirTail) {
+  for (const std::size_t length :
+       {std::size_t{0}, kShortPartyLength, kPartyFileSize, kLongPartyLength, std::size_t{9886}, std::size_t{300000}}) {
     SCOPED_TRACE(length);
     PartyOptions options;
     options.file_length = length;
-    write_file("party.sav", make_party_file(options));
+    const Bytes original = make_party_file(options);
+    write_file("party.sav", original);
     TestApp t;
     load_and_edit(t.app);
-    save_party(t.app);
-    const Bytes saved = read_file("party.sav");
-    ASSERT_EQ(saved.size(), kPartyFileSize);
-    EXPECT_EQ(saved, image_bytes(t.party.image));
-    if (length < kPartyFileSize) {
-      EXPECT_EQ(saved.back(), 0);
-    }
+    EXPECT_EQ(t.app.party_file.tail_size(), length > kPartyFileSize ? length - kPartyFileSize : 0);
+    expect_saved(save_party(t.app));
+    Bytes expected = image_bytes(t.party.image);
+    if (length > kPartyFileSize) expected.insert(expected.end(), original.begin() + kPartyFileSize, original.end());
+    EXPECT_EQ(read_file("party.sav"), expected);
+    EXPECT_EQ(names_in(), std::set<std::string>{"party.sav"});
   }
 }
 
 TEST_F(SaveParty, InterruptedAndOneByteWritesStillWriteEverything) {
-  write_file("party.sav", make_party_file({}));
+  PartyOptions options;
+  options.file_length = kLongPartyLength;
+  const Bytes original = make_party_file(options);
+  write_file("party.sav", original);
   TestApp t;
-  save_with_faults(t.screen, t.party, [](FaultyFileOps& files) { files.trickle = true; });
-  EXPECT_EQ(read_file("party.sav"), image_bytes(t.party.image));
+  expect_saved(save_with_faults(t.screen, t.party, [](FaultyFileOps& files) { files.trickle = true; }));
+  Bytes expected = image_bytes(t.party.image);
+  expected.insert(expected.end(), original.begin() + kPartyFileSize, original.end());
+  EXPECT_EQ(read_file("party.sav"), expected);
   EXPECT_EQ(names_in(), std::set<std::string>{"party.sav"});
 }
 
@@ -130,7 +124,7 @@ TEST_F(SaveParty, ASymbolicLinkStaysAndItsTargetIsReplaced) {
 
     TestApp t;
     load_and_edit(t.app);
-    save_party(t.app);
+    expect_saved(save_party(t.app));
     for (const auto& [link, target] : chain) {
       char buffer[4096] = {};
       ASSERT_GT(::readlink(link.c_str(), buffer, sizeof buffer - 1), 0) << link << " is no longer a link";
@@ -150,7 +144,7 @@ TEST_F(SaveParty, KeepsThePermissionBits) {
     ASSERT_EQ(::chmod("party.sav", mode), 0);
     TestApp t;
     load_and_edit(t.app);
-    save_party(t.app);
+    expect_saved(save_party(t.app));
     struct stat info {};
     ASSERT_EQ(::stat("party.sav", &info), 0);
     EXPECT_EQ(info.st_mode & 07777, mode);
@@ -162,86 +156,91 @@ TEST_F(SaveParty, ATemporaryNameAlreadyTakenIsLeftAloneAndAnotherUsed) {
   write_file("party.sav", make_party_file({}));
   const std::string taken = temporary_name_beside("party.sav", 0);
   write_file(taken, {1, 2, 3});
-  TestApp t;
-  load_and_edit(t.app);
-  save_party(t.app);
-  EXPECT_EQ(read_file("party.sav"), image_bytes(t.party.image));
-  EXPECT_EQ(read_file(taken), (Bytes{1, 2, 3}));
-  EXPECT_EQ(names_in(), (std::set<std::string>{"party.sav", taken}));
+  for (const bool named : {false, true}) {
+    SCOPED_TRACE(named ? "named temporary" : "unnamed");
+    TestApp t;
+    expect_saved(save_with_faults(t.screen, t.party, [&](FaultyFileOps& files) {
+      if (named) files.unnamed_refusal = EOPNOTSUPP;
+    }));
+    EXPECT_EQ(read_file("party.sav"), image_bytes(t.party.image));
+    EXPECT_EQ(read_file(taken), (Bytes{1, 2, 3}));
+    EXPECT_EQ(names_in(), (std::set<std::string>{"party.sav", taken}));
+  }
 }
 
 // Every step of the save made to fail in turn, on the unnamed new file and
-// on the named one made where unnamed files are refused.
+// on the named one made where unnamed files are refused: the program goes
+// on, told why.
 TEST_F(SaveParty, EachFailingStepLeavesTheOldFileWholeAndSaysWhy) {
   using Step = FaultyFileOps::Step;
   struct Case {
     const char* step;
     Step fail_at;
     int error;
-    const char* reason;  // on stderr after "varnethil: party.sav: "
+    const char* reason;
     bool named = false;
     bool trickle = false;
   };
   const Case cases[] = {
-      {"directory open", Step::kOpenDirectory, EACCES, "Permission denied"},
-      {"unnamed create", Step::kUnnamed, EDQUOT, "Disk quota exceeded"},
+      {"unnamed create", Step::kUnnamed, EDQUOT, "cannot create a file in .: Disk quota exceeded"},
       {"write", Step::kWrite, ENOSPC, "No space left on device"},
-      {"fchown", Step::kFchown, EPERM, "would change the file's owner"},
+      {"tail read", Step::kRead, EIO, "Input/output error"},
       {"fchmod", Step::kFchmod, EPERM, "would change the file's mode"},
+      {"fsetxattr", Step::kSetXattr, ENOSPC, "would lose the extended attribute user.note"},
+      {"fgetxattr", Step::kGetXattr, EIO, "cannot read the file's extended attributes: Input/output error"},
       {"fsync", Step::kFsync, EIO, "Input/output error"},
       {"link", Step::kLink, EIO, "Input/output error"},
-      {"close", Step::kClose, EIO, "Input/output error"},
-      {"rename", Step::kRename, EXDEV, "Invalid cross-device link"},
-      {"rename after trickled writes", Step::kRename, EIO, "Input/output error", false, true},
-      {"named create", Step::kCreate, EACCES, "Permission denied", true},
+      {"exchange", Step::kRename, EXDEV, "Invalid cross-device link"},
+      {"exchange after trickled writes", Step::kRename, EIO, "Input/output error", false, true},
+      {"named create", Step::kCreate, EACCES, "cannot create a file in .: Permission denied", true},
       {"named write", Step::kWrite, ENOSPC, "No space left on device", true},
-      {"named fchown", Step::kFchown, EPERM, "would change the file's owner", true},
       {"named fchmod", Step::kFchmod, EPERM, "would change the file's mode", true},
+      {"named fsetxattr", Step::kSetXattr, EPERM, "would lose the extended attribute user.note", true},
       {"named fsync", Step::kFsync, EIO, "Input/output error", true},
-      {"named close", Step::kClose, EIO, "Input/output error", true},
-      {"named rename", Step::kRename, EXDEV, "Invalid cross-device link", true},
+      {"named exchange", Step::kRename, EXDEV, "Invalid cross-device link", true},
   };
-  const Bytes original = make_party_file({});
+  PartyOptions options;
+  options.file_length = kLongPartyLength;
+  const Bytes original = make_party_file(options);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.step);
     write_file("party.sav", original);
     ASSERT_EQ(::chmod("party.sav", 0640), 0);
-    HeadlessBackend backend;
-    Screen screen{backend};
-    Party party;
-    try {
-      save_with_faults(screen, party, [&](FaultyFileOps& files) {
-        files.fail_at = c.fail_at;
-        files.error = c.error;
-        files.trickle = c.trickle;
-        if (c.named) files.unnamed_refusal = EOPNOTSUPP;
-      });
-      ADD_FAILURE() << "save_party returned";
-    } catch (const ProgramEnd& end) {
-      EXPECT_EQ(end.status, 1);
-      EXPECT_EQ(end.out, "\nCannot create saved game file.\n");
-      EXPECT_EQ(end.err, std::string("varnethil: party.sav: ") + c.reason + "\n");
-    }
+    ASSERT_EQ(::setxattr("party.sav", "user.note", "kept", 4, 0), 0) << std::strerror(errno);
+    TestApp t;
+    const SaveResult result = save_with_faults(t.screen, t.party, [&](FaultyFileOps& files) {
+      files.fail_at = c.fail_at;
+      files.error = c.error;
+      files.trickle = c.trickle;
+      if (c.named) files.unnamed_refusal = EOPNOTSUPP;
+    });
+    EXPECT_EQ(result.outcome, SaveOutcome::kFailed);
+    EXPECT_EQ(result.failure.reason, c.reason);
+    EXPECT_EQ(result.failure.path, "party.sav");
     EXPECT_EQ(read_file("party.sav"), original);
     struct stat info {};
     ASSERT_EQ(::stat("party.sav", &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
     EXPECT_EQ(names_in(), std::set<std::string>{"party.sav"});
-    EXPECT_EQ(tone_names(backend), (Tones{"alert", "done", "alert"}));
     EXPECT_FALSE(signal_blocked(SIGINT));
     EXPECT_FALSE(signal_blocked(SIGTERM));
+    ::unlink("party.sav");
   }
 }
 
 // Each error with which a file system turns unnamed files down sends the
-// save to a named temporary file; it saves as well, leaving nothing beside.
-TEST_F(SaveParty, AFileSystemWithoutUnnamedFilesGetsANamedTemporary) {
-  for (const int refusal : {EOPNOTSUPP, EISDIR, EINVAL, ENOENT}) {
-    SCOPED_TRACE(std::strerror(refusal));
+// save to a named temporary file, and so does a missing /proc, through
+// which an unnamed file is named; it saves as well, leaving nothing beside.
+TEST_F(SaveParty, WithoutUnnamedFilesOrWithoutProcANamedTemporaryServes) {
+  for (const int refusal : {EOPNOTSUPP, EISDIR, EINVAL, ENOENT, 0}) {
+    SCOPED_TRACE(refusal == 0 ? "no /proc" : std::strerror(refusal));
     write_file("party.sav", make_party_file({}));
     ASSERT_EQ(::chmod("party.sav", 0604), 0);
     TestApp t;
-    save_with_faults(t.screen, t.party, [&](FaultyFileOps& files) { files.unnamed_refusal = refusal; });
+    expect_saved(save_with_faults(t.screen, t.party, [&](FaultyFileOps& files) {
+      files.unnamed_refusal = refusal;
+      files.no_proc = refusal == 0;
+    }));
     EXPECT_EQ(read_file("party.sav"), image_bytes(t.party.image));
     struct stat info {};
     ASSERT_EQ(::stat("party.sav", &info), 0);
@@ -250,24 +249,30 @@ TEST_F(SaveParty, AFileSystemWithoutUnnamedFilesGetsANamedTemporary) {
   }
 }
 
-// The new file is in place, only the directory could not be flushed: the
-// save stands, the program ends at once with status 0 and says so.
-TEST_F(SaveParty, AFailedDirectoryFlushKeepsTheSaveAndWarns) {
-  write_file("party.sav", make_party_file({}));
-  HeadlessBackend backend;
-  Screen screen{backend};
-  Party party;
-  try {
-    save_with_faults(screen, party, [](FaultyFileOps& files) { files.fail_at = FaultyFileOps::Step::kDirectoryFsync; });
-    ADD_FAILURE() << "save_party returned";
-  } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.status, 0);
-    EXPECT_EQ(end.out, "");
-    EXPECT_EQ(end.err, "varnethil: party.sav: may not be durable: Input/output error\n");
+// Where the file system has no exchange (FUSE, FAT), the plain rename.
+TEST_F(SaveParty, WithoutTheExchangeThePlainRenameReplaces) {
+  for (const int refusal : {EINVAL, ENOSYS}) {
+    SCOPED_TRACE(std::strerror(refusal));
+    write_file("party.sav", make_party_file({}));
+    TestApp t;
+    expect_saved(
+        save_with_faults(t.screen, t.party, [&](FaultyFileOps& files) { files.rename_flags_refusal = refusal; }));
+    EXPECT_EQ(read_file("party.sav"), image_bytes(t.party.image));
+    EXPECT_EQ(names_in(), std::set<std::string>{"party.sav"});
   }
-  EXPECT_EQ(read_file("party.sav"), image_bytes(party.image));
+}
+
+// The new file is in place, only the directory could not be flushed: the
+// save stands, with the doubt for the caller to tell.
+TEST_F(SaveParty, AFailedDirectoryFlushKeepsTheSaveWithADoubt) {
+  write_file("party.sav", make_party_file({}));
+  TestApp t;
+  const SaveResult result = save_with_faults(
+      t.screen, t.party, [](FaultyFileOps& files) { files.fail_at = FaultyFileOps::Step::kDirectoryFsync; });
+  EXPECT_EQ(result.outcome, SaveOutcome::kSaved);
+  EXPECT_EQ(result.doubt, "may not be durable: Input/output error");
+  EXPECT_EQ(read_file("party.sav"), image_bytes(t.party.image));
   EXPECT_EQ(names_in(), std::set<std::string>{"party.sav"});
-  EXPECT_EQ(tone_names(backend), (Tones{"alert", "done", "alert", "done"}));
 }
 
 // party.sav a link to a name of NAME_MAX bytes: the temporary name beside
@@ -280,9 +285,9 @@ TEST_F(SaveParty, ATargetNameOf255BytesStillSaves) {
     write_file(long_name, make_party_file({}));
     ASSERT_EQ(::symlink(long_name.c_str(), "party.sav"), 0);
     TestApp t;
-    save_with_faults(t.screen, t.party, [&](FaultyFileOps& files) {
+    expect_saved(save_with_faults(t.screen, t.party, [&](FaultyFileOps& files) {
       if (named) files.unnamed_refusal = EOPNOTSUPP;
-    });
+    }));
     EXPECT_EQ(read_file(long_name), image_bytes(t.party.image));
     EXPECT_EQ(names_in(), (std::set<std::string>{"party.sav", long_name}));
     ::unlink("party.sav");
@@ -331,14 +336,14 @@ TEST_F(SaveParty, TemporariesOfFinishedProcessesAreRemovedByTheNextSave) {
   for (const std::string& name : kept) write_file(name, {2});
   TestApp t;
   load_and_edit(t.app);
-  save_party(t.app);
+  expect_saved(save_party(t.app));
   EXPECT_EQ(read_file("party.sav"), image_bytes(t.party.image));
   std::set<std::string> expected(std::begin(kept), std::end(kept));
   expected.insert("party.sav");
   EXPECT_EQ(names_in(), expected);
 }
 
-// Checks the signal mask at each step from the first write to the rename,
+// Checks the signal mask at each step from the first write to the exchange,
 // and sends itself SIGTERM in the middle of the write.
 class SignalWatchingFileOps : public PosixFileOps {
  public:
@@ -355,18 +360,18 @@ class SignalWatchingFileOps : public PosixFileOps {
     check();
     return PosixFileOps::fsync(fd);
   }
-  int close(int fd) override {
-    check();
-    return PosixFileOps::close(fd);
-  }
   int linkat(int from_directory_fd, const char* from, int to_directory_fd, const char* to, int flags) override {
     check();
     return PosixFileOps::linkat(from_directory_fd, from, to_directory_fd, to, flags);
   }
-  int renameat(int from_directory_fd, const char* from, int to_directory_fd, const char* to) override {
+  int renameat2(int from_directory_fd, const char* from, int to_directory_fd, const char* to, unsigned flags) override {
+    check();
+    return PosixFileOps::renameat2(from_directory_fd, from, to_directory_fd, to, flags);
+  }
+  int unlinkat(int directory_fd, const char* path) override {
     check();
     watching = false;
-    return PosixFileOps::renameat(from_directory_fd, from, to_directory_fd, to);
+    return PosixFileOps::unlinkat(directory_fd, path);
   }
   bool watching = false;
 
@@ -393,7 +398,7 @@ TEST_F(SaveParty, TerminatingSignalsAreHeldUntilTheFileIsInPlace) {
   App app{t.screen, t.party, files};
   load_and_edit(app);
   files.watching = true;
-  save_party(app);
+  expect_saved(save_party(app));
 
   EXPECT_TRUE(files.held_throughout);
   EXPECT_FALSE(files.delivered_early);
@@ -404,10 +409,9 @@ TEST_F(SaveParty, TerminatingSignalsAreHeldUntilTheFileIsInPlace) {
 }
 
 // Runs a load, an edit and a save in a child process with setup applied
-// first. The child's status: 0 when the save ended the program with status
-// 1, the create message, the terminal given back, no done tone after the
-// alert and the path with reason on stderr; 10 + n for the n-th of those
-// that did not hold.
+// first. The child's status: 0 when the save failed with the reason and
+// returned, the program going on; 10 + n for the n-th of those that did not
+// hold.
 int save_in_child(void (*setup)(), const std::string& reason) {
   const pid_t child = ::fork();
   if (child == 0) {
@@ -415,15 +419,16 @@ int save_in_child(void (*setup)(), const std::string& reason) {
     TestApp t;
     try {
       load_party(t.app);
-      t.party.image.gold.set(1234);
-      save_party(t.app);
-      ::_exit(10);
-    } catch (const ProgramEnd& end) {
-      if (end.status != 1) ::_exit(11);
-      if (end.out != "\nCannot create saved game file.\n") ::_exit(12);
-      if (end.err != "varnethil: party.sav: " + reason + "\n") ::_exit(15);
+    } catch (const ProgramEnd&) {
+      ::_exit(16);
     }
-    if (tone_names(t.backend) != Tones{"alert", "done", "alert"}) ::_exit(14);
+    t.party.image.gold.set(1234);
+    const SaveResult result = save_party(t.app);
+    if (result.outcome != SaveOutcome::kFailed) ::_exit(10);
+    if (result.failure.reason != reason) {
+      std::fprintf(stderr, "reason: %s\n", result.failure.reason.c_str());
+      ::_exit(11);
+    }
     ::_exit(0);
   }
   int status = 0;
@@ -455,9 +460,9 @@ TEST_F(SaveParty, RootKeepsTheFilesOwnerGroupAndMode) {
     ASSERT_EQ(::chown("party.sav", c.owner, c.group), 0);
     ASSERT_EQ(::chmod("party.sav", c.mode), 0);
     TestApp t;
-    save_with_faults(t.screen, t.party, [&](FaultyFileOps& files) {
+    expect_saved(save_with_faults(t.screen, t.party, [&](FaultyFileOps& files) {
       if (c.named) files.unnamed_refusal = EOPNOTSUPP;
-    });
+    }));
     struct stat info {};
     ASSERT_EQ(::stat("party.sav", &info), 0);
     EXPECT_EQ(info.st_uid, c.owner);
@@ -466,6 +471,24 @@ TEST_F(SaveParty, RootKeepsTheFilesOwnerGroupAndMode) {
     EXPECT_EQ(read_file("party.sav"), image_bytes(t.party.image));
     EXPECT_EQ(names_in(), std::set<std::string>{"party.sav"});
   }
+}
+
+// fchown and fchmod are called only where something differs, so a file
+// system that refuses them (FAT through FUSE answers ENOSYS) still saves a
+// file whose owner and mode stay.
+TEST_F(SaveParty, OwnerAndModeCallsComeOnlyWhereSomethingDiffers) {
+  write_file("party.sav", make_party_file({}));
+  ASSERT_EQ(::chmod("party.sav", 0600), 0);
+  TestApp t;
+  expect_saved(save_with_faults(t.screen, t.party, [](FaultyFileOps& files) {
+    files.fail_at = FaultyFileOps::Step::kFchown;
+    files.error = ENOSYS;
+  }));
+  expect_saved(save_with_faults(t.screen, t.party, [](FaultyFileOps& files) {
+    files.fail_at = FaultyFileOps::Step::kFchmod;
+    files.error = ENOSYS;
+  }));
+  EXPECT_EQ(read_file("party.sav"), image_bytes(t.party.image));
 }
 
 // The mode of the new file when its first byte goes in.
@@ -482,19 +505,19 @@ class ModeWatchingFileOps : public FaultyFileOps {
 };
 
 // The new file is never open to more users than the old one, not even
-// before its mode is set; with no umask it starts with that mode exactly.
-TEST_F(SaveParty, TheNewFileStartsWithTheOldMode) {
+// before its mode is set: it starts 0600 whatever the umask.
+TEST_F(SaveParty, TheNewFileStartsOpenToItsOwnerAlone) {
   const mode_t previous_umask = ::umask(0);
   for (const bool named : {false, true}) {
     SCOPED_TRACE(named ? "named temporary" : "unnamed");
     write_file("party.sav", make_party_file({}));
-    ASSERT_EQ(::chmod("party.sav", 0600), 0);
+    ASSERT_EQ(::chmod("party.sav", 0644), 0);
     TestApp t;
     ModeWatchingFileOps files;
     App app{t.screen, t.party, files};
     load_and_edit(app);
     if (named) files.unnamed_refusal = EOPNOTSUPP;
-    save_party(app);
+    expect_saved(save_party(app));
     EXPECT_TRUE(files.written);
     EXPECT_EQ(files.mode_at_first_write, 0600u);
   }
@@ -502,21 +525,32 @@ TEST_F(SaveParty, TheNewFileStartsWithTheOldMode) {
 }
 
 // A group-writable file that someone else owns: its group may write it, but
-// a new file of theirs would belong to them, so the save is refused.
-TEST_F(SaveParty, AFileOfAnotherOwnerIsNotGivenAway) {
+// a new file of theirs would belong to them, so the save is refused; and a
+// user who owns the file but is not in its group cannot give the new file
+// that group.
+TEST_F(SaveParty, AFileOfAnotherOwnerOrGroupIsNotGivenAway) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
-  const Bytes original = make_party_file({});
-  write_file("party.sav", original);
-  ASSERT_EQ(::chown("party.sav", 0, 65534), 0);
-  ASSERT_EQ(::chmod("party.sav", 0664), 0);
-  ASSERT_EQ(::chmod(".", 0777), 0);
-  EXPECT_EQ(save_in_child(become_nobody, "would change the file's owner"), 0);
-  EXPECT_EQ(read_file("party.sav"), original);
-  struct stat info {};
-  ASSERT_EQ(::stat("party.sav", &info), 0);
-  EXPECT_EQ(info.st_uid, 0u);
-  EXPECT_EQ(info.st_gid, 65534u);
-  EXPECT_EQ(names_in(), std::set<std::string>{"party.sav"});
+  struct Case {
+    uid_t owner;
+    gid_t group;
+    const char* reason;
+  };
+  for (const Case c :
+       {Case{0, 65534, "would change the file's owner"}, Case{65534, 0, "would change the file's group"}}) {
+    SCOPED_TRACE(c.reason);
+    const Bytes original = make_party_file({});
+    write_file("party.sav", original);
+    ASSERT_EQ(::chown("party.sav", c.owner, c.group), 0);
+    ASSERT_EQ(::chmod("party.sav", 0664), 0);
+    ASSERT_EQ(::chmod(".", 0777), 0);
+    EXPECT_EQ(save_in_child(become_nobody, c.reason), 0);
+    EXPECT_EQ(read_file("party.sav"), original);
+    struct stat info {};
+    ASSERT_EQ(::stat("party.sav", &info), 0);
+    EXPECT_EQ(info.st_uid, c.owner);
+    EXPECT_EQ(info.st_gid, c.group);
+    EXPECT_EQ(names_in(), std::set<std::string>{"party.sav"});
+  }
 }
 
 // The limit holds for root too; SIGXFSZ would kill the program unless the
@@ -554,8 +588,29 @@ TEST_F(SaveParty, AWriteProtectedFileIsNotReplaced) {
   EXPECT_EQ(names_in(), std::set<std::string>{"party.sav"});
 }
 
-// A small tmpfs filled to the last block. Needs the right to mount.
-TEST_F(SaveParty, AFullDiskLeavesTheOldFileWhole) {
+// A directory that refuses new files is named as the one refusing.
+TEST_F(SaveParty, ADirectoryThatRefusesANewFileIsNamed) {
+  const Bytes original = make_party_file({});
+  ASSERT_EQ(::mkdir("saves", 0755), 0);
+  write_file("saves/party.sav", original);
+  ASSERT_EQ(::chmod("saves/party.sav", 0666), 0);
+  ASSERT_EQ(::chmod("saves", 0555), 0);
+  ASSERT_EQ(::chmod(".", 0777), 0);
+  const int status = save_in_child(
+      [] {
+        if (::geteuid() == 0) become_nobody();
+        if (::chdir("saves") != 0) ::_exit(21);
+      },
+      "cannot create a file in .: Permission denied");
+  ::chmod("saves", 0755);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(read_file("saves/party.sav"), original);
+  EXPECT_EQ(names_in("saves"), std::set<std::string>{"party.sav"});
+}
+
+// A small tmpfs filled to the last block. Needs the right to mount. After
+// the failure the program can save again once there is room.
+TEST_F(SaveParty, AFullDiskLeavesTheOldFileWholeAndARetrySaves) {
   ASSERT_EQ(::mkdir("disk", 0755), 0);
   if (::mount("tmpfs", "disk", "tmpfs", 0, "size=64k") != 0)
     GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
@@ -573,20 +628,20 @@ TEST_F(SaveParty, AFullDiskLeavesTheOldFileWhole) {
     while (filler.put('x')) filler.flush();
   }
 
-  TestApp t;
-  load_and_edit(t.app);
-  bool exited = false;
-  try {
-    save_party(t.app);
-  } catch (const ProgramEnd& end) {
-    exited = end.status == 1;
-    EXPECT_EQ(end.out, "\nCannot create saved game file.\n");
-    EXPECT_EQ(end.err, "varnethil: party.sav: No space left on device\n");
-  }
-  EXPECT_TRUE(exited);
-  EXPECT_EQ(read_file("party.sav"), original);
-  EXPECT_EQ(names_in(), (std::set<std::string>{"party.sav", "filler"}));
-  EXPECT_EQ(tone_names(t.backend), (Tones{"alert", "done", "alert"}));
+  {
+    TestApp t;
+    load_and_edit(t.app);
+    const SaveResult full = save_party(t.app);
+    EXPECT_EQ(full.outcome, SaveOutcome::kFailed);
+    EXPECT_EQ(full.failure.reason, "No space left on device");
+    EXPECT_EQ(read_file("party.sav"), original);
+    EXPECT_EQ(names_in(), (std::set<std::string>{"party.sav", "filler"}));
+
+    ASSERT_EQ(::unlink("filler"), 0);
+    expect_saved(save_party(t.app));
+    EXPECT_EQ(read_file("party.sav"), image_bytes(t.party.image));
+    EXPECT_EQ(names_in(), std::set<std::string>{"party.sav"});
+  }  // the program's descriptors closed, as at its end
 
   ASSERT_EQ(::chdir(".."), 0);
   EXPECT_EQ(::umount("disk"), 0);

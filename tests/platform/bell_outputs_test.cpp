@@ -7,6 +7,7 @@
 
 #include "platform/sound/bell_tone_output.h"
 #include "platform/sound/console_bell_tone_output.h"
+#include "platform/sound/flash_tone_output.h"
 #include "platform/speaker_ports.h"
 
 namespace varnethil {
@@ -15,6 +16,7 @@ namespace {
 class RecordingWriter : public RawTerminalWriter {
  public:
   void write_raw(std::string_view bytes) override { written.append(bytes); }
+  void show_reversed(bool reversed) override { written.append(reversed ? "<swapped>" : "<as drawn>"); }
   std::string written;
 };
 
@@ -27,6 +29,36 @@ void sound_through_ports(ToneOutput& output, std::uint16_t divisor, int ms) {
   ports.expect_tone_length(ms);
   ports.out(kSpeakerControlPort, 0x03);
   ports.out(kSpeakerControlPort, 0x00);
+}
+
+// Light for the tone's length: the terminal's reverse video where its
+// visible bell is that, else the screen drawn with its colours swapped; a
+// signal in mid-flash puts normal video back.
+TEST(FlashToneOutput, LightsForTheToneAndPutsTheScreenBack) {
+  for (const bool terminal_reverses : {true, false}) {
+    RecordingWriter writer;
+    FlashToneOutput output(writer, terminal_reverses);
+    SpeakerPortDecoder ports(output);
+    ports.out(kTimerCommandPort, 0xB6);
+    ports.out(kTimerChannel2Port, 0xEE);
+    ports.out(kTimerChannel2Port, 0x00);
+    ports.expect_tone_length(200);
+    ports.out(kSpeakerControlPort, 0x03);
+    EXPECT_EQ(writer.written, terminal_reverses ? "\x1b[?5h" : "<swapped>");
+    ports.out(kSpeakerControlPort, 0x00);
+    EXPECT_EQ(writer.written, terminal_reverses ? "\x1b[?5h\x1b[?5l" : "<swapped><as drawn>");
+    output.restore();  // nothing lit: nothing to put back
+    EXPECT_EQ(writer.written, terminal_reverses ? "\x1b[?5h\x1b[?5l" : "<swapped><as drawn>");
+    EXPECT_EQ(output.terminal_restore_bytes(), terminal_reverses ? "\x1b[?5l" : "");
+    EXPECT_EQ(output.name(), "flash");
+  }
+}
+
+TEST(FlashToneOutput, ReverseVideoOnlyWhereTheVisibleBellIsIt) {
+  EXPECT_TRUE(flash_reverses_video("\x1b[?5h$<100/>\x1b[?5l"));  // xterm's
+  EXPECT_FALSE(flash_reverses_video("\x1bg"));                   // screen's
+  EXPECT_FALSE(flash_reverses_video("\x1b[?5h"));
+  EXPECT_FALSE(flash_reverses_video(""));
 }
 
 TEST(ConsoleBellToneOutput, SetsPitchAndLengthBeforeEachBell) {

@@ -48,7 +48,7 @@ Written write(const Frame& before, const Frame& after, ColourDepth depth, bool u
               std::optional<TerminalPlace> cursor = std::nullopt, std::optional<TerminalPlace> put = std::nullopt,
               const TerminalCodes& codes = readable_codes()) {
   Written w{false, {}, pen, cursor};
-  const FrameWriter writer{codes, depth, unicode};
+  const FrameWriter writer{codes, depth, AnsiPalette::kVga, unicode, kScreenRows};
   w.ok = writer.write(after, changed_runs(&before, after), w.pen, w.cursor, put, w.bytes);
   return w;
 }
@@ -333,7 +333,7 @@ TEST_P(WholeFrames, BytesTurnTheShownFrameIntoTheNextByTheCheapestErases) {
   TerminalCodes codes = erasing_codes();
   codes.erases_in_background = c.bce;
   codes.last_cell_writable = c.last_cell_writable;
-  const FrameWriter writer{codes, c.depth, true};
+  const FrameWriter writer{codes, c.depth, AnsiPalette::kVga, true, kScreenRows};
   // The terminal shows `before`, drawn cell by cell, with its last pen.
   ReadableTerminal terminal;
   std::string first;
@@ -342,7 +342,7 @@ TEST_P(WholeFrames, BytesTurnTheShownFrameIntoTheNextByTheCheapestErases) {
   {
     TerminalCodes drawing = codes;
     drawing.last_cell_writable = true;
-    const FrameWriter drawer{drawing, c.depth, true};
+    const FrameWriter drawer{drawing, c.depth, AnsiPalette::kVga, true, kScreenRows};
     ASSERT_TRUE(drawer.write(c.before, changed_runs(nullptr, c.before), pen, cursor, std::nullopt, first));
   }
   terminal.feed(first);
@@ -381,7 +381,7 @@ INSTANTIATE_TEST_SUITE_P(Erases, WholeFrames, ::testing::ValuesIn(frame_cases())
 
 TEST(FrameWriter, FirstFrameIsOneClearInItsCommonestBackgroundThenItsText) {
   const Frame menu = with_text(with_text(filled(14, 1), 1, 1, "Current Date:", 14, 1), 7, 32, "Edit Armour", 14, 6);
-  const FrameWriter writer{erasing_codes(), ColourDepth::k256, true};
+  const FrameWriter writer{erasing_codes(), ColourDepth::k256, AnsiPalette::kVga, true, kScreenRows};
   ReadableTerminal terminal;
   terminal.feed("<g 3>Hello, shell");  // whatever the screen held before
   Pen pen = terminal.pen;
@@ -399,8 +399,47 @@ TEST(FrameWriter, FirstFrameIsOneClearInItsCommonestBackgroundThenItsText) {
   TerminalCodes no_bce = erasing_codes();
   no_bce.erases_in_background = false;
   std::string none;
-  EXPECT_FALSE((FrameWriter{no_bce, ColourDepth::k256, true}.write_first(menu, pen, cursor, std::nullopt, none)));
+  EXPECT_FALSE((FrameWriter{no_bce, ColourDepth::k256, AnsiPalette::kVga, true, kScreenRows}.write_first(
+      menu, pen, cursor, std::nullopt, none)));
   EXPECT_EQ(none, "");
+}
+
+// On a terminal of 24 rows the frame's row 25 is not shown: nothing of it
+// is written, whole frames and first frames alike, and the last cell that
+// would scroll is row 24's.
+TEST(FrameWriter, TwentyFourRowsWriteNothingOfRow25) {
+  Canvas shown, next, next_with_row_25;
+  next.text(24, 1, "Hit ENTER to select", 14, 1);
+  next_with_row_25 = next;
+  next_with_row_25.text(25, 1, "Everything else", 14, 1);
+  const FrameWriter writer{erasing_codes(), ColourDepth::k256, AnsiPalette::kVga, true, kFewestShownRows};
+  for (const bool first : {false, true}) {
+    Pen pen, pen_25;
+    std::optional<TerminalPlace> cursor, cursor_25;
+    std::string bytes, bytes_25;
+    if (first) {
+      ASSERT_TRUE(writer.write_first(next.frame, pen, cursor, std::nullopt, bytes));
+      ASSERT_TRUE(writer.write_first(next_with_row_25.frame, pen_25, cursor_25, std::nullopt, bytes_25));
+    } else {
+      ASSERT_TRUE(writer.write_frame(shown.frame, next.frame, pen, cursor, std::nullopt, bytes));
+      ASSERT_TRUE(writer.write_frame(shown.frame, next_with_row_25.frame, pen_25, cursor_25, std::nullopt, bytes_25));
+    }
+    EXPECT_EQ(bytes_25, bytes) << (first ? "first frame" : "frame");
+    EXPECT_EQ(bytes.find("Everything"), std::string::npos);
+  }
+  EXPECT_EQ(changed_runs(&shown.frame, next_with_row_25.frame, kFewestShownRows),
+            changed_runs(&shown.frame, next.frame, kFewestShownRows));
+
+  TerminalCodes scrolling = erasing_codes();
+  scrolling.last_cell_writable = false;
+  Canvas corner;
+  corner.text(24, 80, "x", 14, 1);
+  const FrameWriter short_writer{scrolling, ColourDepth::k256, AnsiPalette::kVga, true, kFewestShownRows};
+  Pen pen;
+  std::optional<TerminalPlace> cursor;
+  std::string bytes;
+  EXPECT_FALSE(short_writer.write(corner.frame, changed_runs(&shown.frame, corner.frame, kFewestShownRows), pen, cursor,
+                                  std::nullopt, bytes));
 }
 
 }  // namespace

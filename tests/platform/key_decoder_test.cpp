@@ -8,16 +8,27 @@
 namespace varnethil {
 namespace {
 
+using namespace scan_codes;
 using Bytes = std::vector<int>;
 
-// Everything decoded so far, an extended key as 0 and its scan code.
+// Keys written as bytes: a character as its byte, an extended key as 0 and
+// its scan code, a paste (its text aside) as 0 and kPasteMark.
+constexpr int kPasteMark = 0x1FE;
+Bytes scan(int code) { return {0, code}; }
+// Keys one after the other.
+Bytes keys(std::initializer_list<Bytes> parts) {
+  Bytes out;
+  for (const Bytes& part : parts) out.insert(out.end(), part.begin(), part.end());
+  return out;
+}
+
+// Everything decoded so far.
 Bytes drain(KeyDecoder& decoder) {
   Bytes out;
   while (decoder.has_key()) {
     const Key key = decoder.take_key();
-    EXPECT_FALSE(key.is_paste());
-    if (key.is_extended()) out.push_back(0);
-    out.push_back(key.code);
+    if (!key.is_character()) out.push_back(0);
+    out.push_back(key.is_paste() ? kPasteMark : key.code);
   }
   return out;
 }
@@ -35,13 +46,12 @@ Bytes decode(const std::vector<std::string>& pieces, int gap_ms = 0, int delay_m
   return drain(decoder);
 }
 
-constexpr int kUnknown = scan_codes::kUnknown;
-
 struct SequenceCase {
   const char* name;
   std::string bytes;
   Bytes expected;
 };
+void PrintTo(const SequenceCase& c, std::ostream* out) { *out << c.name; }
 
 class KnownSequences : public ::testing::TestWithParam<SequenceCase> {};
 
@@ -57,39 +67,63 @@ TEST_P(KnownSequences, DecodeWhenSplitIntoSingleBytes) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, KnownSequences,
     ::testing::Values(
-        SequenceCase{"Letter", "a", {'a'}}, SequenceCase{"Enter", "\r", {13}},
-        SequenceCase{"EnterAsLineFeed", "\n", {13}}, SequenceCase{"KeypadEnter", "\x1bOM", {13}},
-        SequenceCase{"BackspaceDel", "\x7f", {8}}, SequenceCase{"BackspaceCtrlH", "\x08", {8}},
-        SequenceCase{"Tab", "\t", {9}},
-        SequenceCase{"CtrlSpaceIsNoExtendedPrefix", std::string(1, '\0'), {0, kUnknown}},
-        SequenceCase{"ShiftTab", "\x1b[Z", {0, 15}}, SequenceCase{"UpNormal", "\x1b[A", {0, 72}},
-        SequenceCase{"UpApplication", "\x1bOA", {0, 72}}, SequenceCase{"DownNormal", "\x1b[B", {0, 80}},
-        SequenceCase{"DownApplication", "\x1bOB", {0, 80}}, SequenceCase{"RightNormal", "\x1b[C", {0, 77}},
-        SequenceCase{"RightApplication", "\x1bOC", {0, 77}}, SequenceCase{"LeftNormal", "\x1b[D", {0, 75}},
-        SequenceCase{"LeftApplication", "\x1bOD", {0, 75}}, SequenceCase{"HomeCsiH", "\x1b[H", {0, 71}},
-        SequenceCase{"HomeTilde1", "\x1b[1~", {0, 71}}, SequenceCase{"HomeSs3", "\x1bOH", {0, 71}},
-        SequenceCase{"HomeTilde7", "\x1b[7~", {0, 71}}, SequenceCase{"EndCsiF", "\x1b[F", {0, 79}},
-        SequenceCase{"EndTilde4", "\x1b[4~", {0, 79}}, SequenceCase{"EndSs3", "\x1bOF", {0, 79}},
-        SequenceCase{"EndTilde8", "\x1b[8~", {0, 79}}, SequenceCase{"PageUp", "\x1b[5~", {0, 73}},
-        SequenceCase{"PageDown", "\x1b[6~", {0, 81}}, SequenceCase{"Insert", "\x1b[2~", {0, 82}},
-        SequenceCase{"Delete", "\x1b[3~", {0, 83}}, SequenceCase{"F1Ss3", "\x1bOP", {0, 59}},
-        SequenceCase{"F4Ss3", "\x1bOS", {0, 62}}, SequenceCase{"F1Csi", "\x1b[11~", {0, 59}},
-        SequenceCase{"F4Csi", "\x1b[14~", {0, 62}}, SequenceCase{"F5", "\x1b[15~", {0, 63}},
-        SequenceCase{"F6", "\x1b[17~", {0, 64}}, SequenceCase{"F10", "\x1b[21~", {0, 68}},
-        SequenceCase{"F11", "\x1b[23~", {0, 133}}, SequenceCase{"F12", "\x1b[24~", {0, 134}},
-        SequenceCase{"LinuxF1", "\x1b[[A", {0, 59}}, SequenceCase{"LinuxF5", "\x1b[[E", {0, 63}},
+        SequenceCase{"Letter", "a", {'a'}}, SequenceCase{"Enter", "\r", {'\r'}},
+        SequenceCase{"EnterAsLineFeed", "\n", {'\r'}}, SequenceCase{"KeypadEnter", "\x1bOM", {'\r'}},
+        SequenceCase{"BackspaceDel", "\x7f", {'\b'}}, SequenceCase{"BackspaceCtrlH", "\x08", {'\b'}},
+        SequenceCase{"Tab", "\t", {'\t'}},
+        SequenceCase{"CtrlSpaceIsNoExtendedPrefix", std::string(1, '\0'), scan(kUnknown)},
+        SequenceCase{"ShiftTab", "\x1b[Z", scan(kShiftTab)}, SequenceCase{"UpNormal", "\x1b[A", scan(kUp)},
+        SequenceCase{"UpApplication", "\x1bOA", scan(kUp)}, SequenceCase{"DownNormal", "\x1b[B", scan(kDown)},
+        SequenceCase{"DownApplication", "\x1bOB", scan(kDown)}, SequenceCase{"RightNormal", "\x1b[C", scan(kRight)},
+        SequenceCase{"RightApplication", "\x1bOC", scan(kRight)}, SequenceCase{"LeftNormal", "\x1b[D", scan(kLeft)},
+        SequenceCase{"LeftApplication", "\x1bOD", scan(kLeft)}, SequenceCase{"HomeCsiH", "\x1b[H", scan(kHome)},
+        SequenceCase{"HomeTilde1", "\x1b[1~", scan(kHome)}, SequenceCase{"HomeSs3", "\x1bOH", scan(kHome)},
+        SequenceCase{"HomeTilde7", "\x1b[7~", scan(kHome)}, SequenceCase{"EndCsiF", "\x1b[F", scan(kEnd)},
+        SequenceCase{"EndTilde4", "\x1b[4~", scan(kEnd)}, SequenceCase{"EndSs3", "\x1bOF", scan(kEnd)},
+        SequenceCase{"EndTilde8", "\x1b[8~", scan(kEnd)}, SequenceCase{"PageUp", "\x1b[5~", scan(kPageUp)},
+        SequenceCase{"PageDown", "\x1b[6~", scan(kPageDown)}, SequenceCase{"Insert", "\x1b[2~", scan(kInsert)},
+        SequenceCase{"Delete", "\x1b[3~", scan(kDelete)}, SequenceCase{"F1Ss3", "\x1bOP", scan(kF1)},
+        SequenceCase{"F4Ss3", "\x1bOS", scan(kF1 + 3)}, SequenceCase{"F1Csi", "\x1b[11~", scan(kF1)},
+        SequenceCase{"F4Csi", "\x1b[14~", scan(kF1 + 3)}, SequenceCase{"F5", "\x1b[15~", scan(kF1 + 4)},
+        SequenceCase{"F6", "\x1b[17~", scan(kF1 + 5)}, SequenceCase{"F10", "\x1b[21~", scan(kF10)},
+        SequenceCase{"F11", "\x1b[23~", scan(kF11)}, SequenceCase{"F12", "\x1b[24~", scan(kF12)},
+        SequenceCase{"LinuxF1", "\x1b[[A", scan(kF1)}, SequenceCase{"LinuxF5", "\x1b[[E", scan(kF1 + 4)},
         SequenceCase{"KeypadDigitApplication", "\x1bOq", {'1'}},
         // Not in any table: one extended key, never Esc and typed text.
-        SequenceCase{"CtrlUp", "\x1b[1;5A", {0, kUnknown}}, SequenceCase{"ShiftF5", "\x1b[15;2~", {0, kUnknown}},
-        SequenceCase{"Ss3WithModifier", "\x1bO5P", {0, kUnknown}}, SequenceCase{"AltX", "\x1bx", {0, kUnknown}},
-        SequenceCase{"AltBracket", "\x1b[", {0, kUnknown}}, SequenceCase{"AltO", "\x1bO", {0, kUnknown}},
-        SequenceCase{"AltMultiByteLetter", "\x1b\xc3\xa9", {0, kUnknown}},
-        SequenceCase{"LinuxUnknownFunctionKey", "\x1b[[Z", {0, kUnknown}}, SequenceCase{"LoneEsc", "\x1b", {27}}),
+        SequenceCase{"CtrlUp", "\x1b[1;5A", scan(kUnknown)}, SequenceCase{"ShiftF5", "\x1b[15;2~", scan(kUnknown)},
+        SequenceCase{"Ss3WithModifier", "\x1bO5P", scan(kUnknown)}, SequenceCase{"AltX", "\x1bx", scan(kUnknown)},
+        SequenceCase{"AltBracket", "\x1b[", scan(kUnknown)}, SequenceCase{"AltO", "\x1bO", scan(kUnknown)},
+        SequenceCase{"AltMultiByteLetter", "\x1b\xc3\xa9", scan(kUnknown)},
+        SequenceCase{"LinuxUnknownFunctionKey", "\x1b[[Z", scan(kUnknown)}, SequenceCase{"LoneEsc", "\x1b", {'\x1b'}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KeyDecoder, ABurstOfKeysDecodesInOrder) {
-  EXPECT_EQ(decode({"\x1b[B\x1b[B\x1b[Bq\r"}), (Bytes{0, 80, 0, 80, 0, 80, 'q', 13}));
-  EXPECT_EQ(decode({"\x1b[1;5Aab"}), (Bytes{0, kUnknown, 'a', 'b'}));
+  EXPECT_EQ(decode({"\x1b[B\x1b[B\x1b[Bq\r"}), keys({scan(kDown), scan(kDown), scan(kDown), {'q', '\r'}}));
+  EXPECT_EQ(decode({"\x1b[1;5Aab"}), keys({scan(kUnknown), {'a', 'b'}}));
+}
+
+TEST(KeyDecoder, CtrlLAsksForARedrawAndIsNoKey) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    Bytes keys;
+    bool redraw;
+  };
+  const Case cases[] = {
+      {"alone", "\x0c", {}, true},
+      {"among keys", "a\x0c\x1b[Bb", {'a', 0, 80, 'b'}, true},
+      {"twice is one request", "\x0c\x0c", {}, true},
+      {"inside a paste it is text", "\x1b[200~x\x0cy\x1b[201~", {0, kPasteMark}, false},
+      {"other control keys are keys", "\x0b\x0d", {11, 13}, false},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder decoder;
+    decoder.feed(c.bytes, 0);
+    decoder.advance(1000);
+    EXPECT_EQ(drain(decoder), c.keys) << c.what;
+    EXPECT_EQ(decoder.take_redraw_request(), c.redraw) << c.what;
+    EXPECT_FALSE(decoder.take_redraw_request()) << c.what << ": taken once";
+  }
 }
 
 TEST(KeyDecoder, LoneEscWaitsForTheDelayOnly) {
@@ -101,7 +135,7 @@ TEST(KeyDecoder, LoneEscWaitsForTheDelayOnly) {
   decoder.advance(149);
   EXPECT_FALSE(decoder.has_key());
   decoder.advance(150);
-  EXPECT_EQ(drain(decoder), Bytes{27});
+  EXPECT_EQ(drain(decoder), Bytes{'\x1b'});
   EXPECT_FALSE(decoder.deadline_ms().has_value());
 }
 
@@ -112,13 +146,13 @@ TEST(KeyDecoder, SequenceStillArrivingWithinDelayIsOneKey) {
   decoder.advance(85);  // 45 ms after the last byte: still waiting
   EXPECT_FALSE(decoder.has_key());
   decoder.feed("B", 85);
-  EXPECT_EQ(drain(decoder), (Bytes{0, 80}));
+  EXPECT_EQ(drain(decoder), scan(kDown));
 }
 
 TEST(KeyDecoder, EscFollowedLateByTextIsEscThenText) {
   // The delay passed between the Esc and the next key, even though nobody
   // asked in between.
-  EXPECT_EQ(decode({"\x1b", "[B"}, 60), (Bytes{27, '[', 'B'}));
+  EXPECT_EQ(decode({"\x1b", "[B"}, 60), (Bytes{'\x1b', '[', 'B'}));
 }
 
 TEST(KeyDecoder, PartialSequenceTimingOutIsOneUnknownKey) {
@@ -127,26 +161,26 @@ TEST(KeyDecoder, PartialSequenceTimingOutIsOneUnknownKey) {
   decoder.advance(49);
   EXPECT_FALSE(decoder.has_key());
   decoder.advance(50);
-  EXPECT_EQ(drain(decoder), (Bytes{0, kUnknown}));
+  EXPECT_EQ(drain(decoder), scan(kUnknown));
 }
 
 TEST(KeyDecoder, EscPressedTwiceGivesTwoEscs) {
-  EXPECT_EQ(decode({"\x1b\x1b"}), (Bytes{27, 27}));
-  EXPECT_EQ(decode({"\x1b\x1b[A"}), (Bytes{27, 0, 72}));
+  EXPECT_EQ(decode({"\x1b\x1b"}), (Bytes{'\x1b', '\x1b'}));
+  EXPECT_EQ(decode({"\x1b\x1b[A"}), keys({{'\x1b'}, scan(kUp)}));
 }
 
 TEST(KeyDecoder, BrokenSequenceLeavesTheStrayByteToDecodeAfresh) {
-  EXPECT_EQ(decode({"\x1b[1\r"}), (Bytes{0, kUnknown, 13}));
+  EXPECT_EQ(decode({"\x1b[1\r"}), keys({scan(kUnknown), {'\r'}}));
 }
 
 // An Esc ends whatever sequence was pending before it and starts its own.
 TEST(KeyDecoder, EscInsidePendingSequenceStartsAfresh) {
   const SequenceCase cases[] = {
-      {"LinuxFormThenEsc", "\x1b[[\x1b", {0, kUnknown, 27}},
-      {"LinuxFormThenArrow", "\x1b[[\x1b[A", {0, kUnknown, 0, 72}},
-      {"ParametersThenEsc", "\x1b[1;\x1b", {0, kUnknown, 27}},
-      {"Ss3ThenArrow", "\x1bO\x1b[B", {0, kUnknown, 0, 80}},
-      {"AltMultiByteThenEsc", "\x1b\xc3\x1b", {0, kUnknown, 27}},
+      {"LinuxFormThenEsc", "\x1b[[\x1b", keys({scan(kUnknown), {'\x1b'}})},
+      {"LinuxFormThenArrow", "\x1b[[\x1b[A", keys({scan(kUnknown), scan(kUp)})},
+      {"ParametersThenEsc", "\x1b[1;\x1b", keys({scan(kUnknown), {'\x1b'}})},
+      {"Ss3ThenArrow", "\x1bO\x1b[B", keys({scan(kUnknown), scan(kDown)})},
+      {"AltMultiByteThenEsc", "\x1b\xc3\x1b", keys({scan(kUnknown), {'\x1b'}})},
   };
   for (const SequenceCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -165,12 +199,12 @@ TEST(KeyDecoder, OverlongSequenceIsOneUnknownKeyDecodedInLinearWork) {
   constexpr std::size_t kDigits = 100000;
   const std::string digits(kDigits, '5');
   const SequenceCase cases[] = {
-      {"EndedByFinalByte", "\x1b[" + digits + "A" + "ab", {0, kUnknown, 'a', 'b'}},
-      {"WithIntermediateAndTilde", "\x1b[" + digits + ";2 ~" + "q", {0, kUnknown, 'q'}},
-      {"BrokenOffByEnter", "\x1b[" + digits + "\r", {0, kUnknown, 13}},
-      {"FollowedByArrow", "\x1b[" + digits + "\x1b[A", {0, kUnknown, 0, 72}},
-      {"StoppedShort", "\x1b[" + digits, {0, kUnknown}},
-      {"Ss3Parameters", "\x1bO" + digits + "P", {0, kUnknown}},
+      {"EndedByFinalByte", "\x1b[" + digits + "A" + "ab", keys({scan(kUnknown), {'a', 'b'}})},
+      {"WithIntermediateAndTilde", "\x1b[" + digits + ";2 ~" + "q", keys({scan(kUnknown), {'q'}})},
+      {"BrokenOffByEnter", "\x1b[" + digits + "\r", keys({scan(kUnknown), {'\r'}})},
+      {"FollowedByArrow", "\x1b[" + digits + "\x1b[A", keys({scan(kUnknown), scan(kUp)})},
+      {"StoppedShort", "\x1b[" + digits, scan(kUnknown)},
+      {"Ss3Parameters", "\x1bO" + digits + "P", scan(kUnknown)},
   };
   for (const SequenceCase& c : cases) {
     for (const bool byte_at_a_time : {true, false}) {
@@ -193,7 +227,7 @@ TEST(KeyDecoder, OverlongSequenceStoppedShortSwallowsNothingTypedLater) {
   KeyDecoder decoder(50);
   decoder.feed("\x1b[" + std::string(100, '1'), 0);
   decoder.feed("22", 60);
-  EXPECT_EQ(drain(decoder), (Bytes{0, kUnknown, '2', '2'}));
+  EXPECT_EQ(drain(decoder), keys({scan(kUnknown), {'2', '2'}}));
 }
 
 // Runs of ordinary bytes cost no more than their length either.
@@ -211,7 +245,7 @@ TEST(KeyDecoder, TerminalDefinitionsAddAndOverride) {
   decoder.define("\x1b[A", DecodedKey::scan(scan_codes::kDown));
   decoder.define("\x7f", DecodedKey::scan(scan_codes::kDelete));  // single bytes keep fixed rules
   decoder.feed("\x1b[192~\x1b[A\x7f", 0);
-  EXPECT_EQ(drain(decoder), (Bytes{0, 59, 0, 80, 8}));
+  EXPECT_EQ(drain(decoder), keys({scan(kF1), scan(kDown), {'\b'}}));
 }
 
 TEST(KeyDecoder, ClearDropsDecodedAndPending) {
@@ -237,7 +271,7 @@ TEST(EscapeDelay, ZeroDelayActsAtOnce) {
   KeyDecoder decoder(0);
   decoder.feed("\x1b", 10);
   decoder.advance(10);
-  EXPECT_EQ(drain(decoder), Bytes{27});
+  EXPECT_EQ(drain(decoder), Bytes{'\x1b'});
 }
 
 }  // namespace
@@ -245,6 +279,8 @@ TEST(EscapeDelay, ZeroDelayActsAtOnce) {
 
 namespace varnethil {
 namespace {
+
+std::string scan_entry(int code) { return "scan:" + std::to_string(code); }
 
 // Each decoded key, a paste as "paste:" and its text.
 std::vector<std::string> keys_and_pastes(KeyDecoder& decoder) {
@@ -254,7 +290,7 @@ std::vector<std::string> keys_and_pastes(KeyDecoder& decoder) {
     if (key.is_paste())
       out.push_back("paste:" + key.text);
     else if (key.is_extended())
-      out.push_back("scan:" + std::to_string(key.code));
+      out.push_back(scan_entry(key.code));
     else
       out.push_back(std::string(1, static_cast<char>(key.code)));
   }
@@ -276,7 +312,9 @@ TEST(PasteDecoding, TextBetweenTheMarksIsOneKey) {
       {"keys' sequences inside are text", kStart + "a\x1b[B\rb\x1b" + kEnd, {"paste:a\x1b[B\rb\x1b"}},
       {"a near end mark is text", kStart + "\x1b[201x\x1b[20" + kEnd, {"paste:\x1b[201x\x1b[20"}},
       {"an Esc right before the end mark", kStart + "\x1b\x1b" + kEnd, {"paste:\x1b\x1b"}},
-      {"keys around it decode as keys", "q" + kStart + "ab" + kEnd + "\x1b[B" + "z", {"q", "paste:ab", "scan:80", "z"}},
+      {"keys around it decode as keys",
+       "q" + kStart + "ab" + kEnd + "\x1b[B" + "z",
+       {"q", "paste:ab", scan_entry(kDown), "z"}},
       {"two pastes keep their own texts", kStart + "one" + kEnd + kStart + "two" + kEnd, {"paste:one", "paste:two"}},
   };
   for (const Case& c : cases) {
@@ -320,7 +358,7 @@ TEST(PasteDecoding, PasteWhoseEndNeverComesEndsAfterOneSecond) {
   EXPECT_EQ(decoder.deadline_ms(), std::nullopt);
   // Typing goes on as keys.
   decoder.feed("x\x1b[B", 2100);
-  EXPECT_EQ(keys_and_pastes(decoder), (Decoded{"x", "scan:80"}));
+  EXPECT_EQ(keys_and_pastes(decoder), (Decoded{"x", scan_entry(kDown)}));
 
   // Cut at its size, and the end never comes: the rest is dropped for the
   // same second only.

@@ -21,6 +21,18 @@ TEST(ScreenModel, PlaceIsClampedAndBackgroundReduced) {
   }
 }
 
+TEST(ScreenModel, SwappedColoursTradeForegroundAndBackground) {
+  ScreenModel model;
+  model.set_place(3, 4);
+  model.set_colours(15, 14);  // white on brown
+  model.write_text("A");
+  model.swap_colours();
+  EXPECT_EQ(model.cell(3, 4), (Cell{'A', 6, 7}));  // brown on light grey: the low bits of 15
+  EXPECT_EQ(model.cell(1, 1), (Cell{' ', 0, 7}));  // grey on black becomes black on grey
+  EXPECT_EQ(model.row(), 3);
+  EXPECT_EQ(model.column(), 5);
+}
+
 TEST(ScreenModel, WritingColumn80WrapsAndTheLastCellScrolls) {
   ScreenModel m;
   m.set_place(10, 80);

@@ -16,16 +16,19 @@ TEST(SizeNotice, TheLongestFormThatFitsTheWidth) {
     const char* text;
   };
   const Case cases[] = {
-      {24, 79, "Terminal too small: need 80x25, have 79x24"},
-      {25, 42, "Terminal too small: need 80x25, have 42x25"},  // exactly fits
-      {25, 41, "need 80x25, have 41x25"},
-      {100, 41, "need 80x25, have 41x100"},
-      {25, 22, "need 80x25, have 22x25"},
-      {100, 22, "80x25 needed"},  // the longer sizes no longer fit
-      {25, 21, "80x25 needed"},
-      {1, 12, "80x25 needed"},
-      {1, 11, "80x25"},
-      {1, 5, "80x25"},
+      {24, 79, "Terminal too small: need 80x24, have 79x24. Ctrl-C quits."},
+      {23, 80, "Terminal too small: need 80x24, have 80x23. Ctrl-C quits."},
+      {23, 57, "Terminal too small: need 80x24, have 57x23. Ctrl-C quits."},  // exactly fits
+      {23, 56, "Terminal too small: need 80x24, have 56x23"},
+      {24, 42, "Terminal too small: need 80x24, have 42x24"},  // exactly fits
+      {24, 41, "need 80x24, have 41x24"},
+      {100, 41, "need 80x24, have 41x100"},
+      {24, 22, "need 80x24, have 22x24"},
+      {100, 22, "80x24 needed"},  // the longer sizes no longer fit
+      {24, 21, "80x24 needed"},
+      {1, 12, "80x24 needed"},
+      {1, 11, "80x24"},
+      {1, 5, "80x24"},
       {1, 4, ""},
       {1, 1, ""},
       {0, 0, ""},

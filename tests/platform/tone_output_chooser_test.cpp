@@ -65,8 +65,8 @@ class UnixSocket {
 class ToneOutputChooser : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/varnethil-sound-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern = (fs::temp_directory_path() / "varnethil-sound-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
     env_.term = "xterm-256color";
     env_.xdg_runtime_dir = dir_.string();
@@ -157,8 +157,9 @@ TEST_F(ToneOutputChooser, SoundVariableOverridesEverything) {
     const char* chosen;
   };
   const Case cases[] = {
-      {"bell", false, "bell"}, {"BELL", false, "bell"},  {"bell", true, "bell"}, {"none", false, "none"},
-      {"none", true, "none"},  {"loud", false, "pulse"},  // not a choice: the automatic one stands
+      {"bell", false, "bell"},  {"BELL", false, "bell"},  {"bell", true, "bell"},
+      {"none", false, "none"},  {"none", true, "none"},   {"flash", false, "flash"},
+      {"Flash", true, "flash"}, {"loud", false, "pulse"},  // not a choice: the automatic one stands
   };
   for (const Case& c : cases) {
     env_.sound_choice = c.value;

@@ -27,7 +27,7 @@ note() { echo "real_sound_test: $*"; }
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 install_sound_tools
 
-DIR=$(mktemp -d /tmp/varnethil-sound.XXXXXX)
+DIR=$(mktemp -d "${TMPDIR:-/tmp}/varnethil-sound.XXXXXX")
 SERVER_PID=
 RECORDER_PID=
 LISTENER_PID=

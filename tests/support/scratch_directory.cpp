@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 namespace varnethil::testing {
 
@@ -16,8 +17,8 @@ void ScratchDirectoryTest::SetUp() {
   char previous[PATH_MAX];
   ASSERT_NE(::getcwd(previous, sizeof previous), nullptr);
   previous_ = previous;
-  char pattern[] = "/tmp/varnethil-party-XXXXXX";
-  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  std::string pattern = (std::filesystem::temp_directory_path() / "varnethil-party-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
   path_ = pattern;
   ASSERT_EQ(::chdir(path_.c_str()), 0);
 }
@@ -86,6 +87,30 @@ ssize_t FaultyFileOps::read(int fd, void* buffer, std::size_t size) {
   return PosixFileOps::read(fd, buffer, trickle && size > 0 ? 1 : size);
 }
 
+ssize_t FaultyFileOps::pread(int fd, void* buffer, std::size_t size, off_t offset) {
+  if (fail_at == Step::kRead) return fail();
+  if (interrupt_next()) return -1;
+  return PosixFileOps::pread(fd, buffer, trickle && size > 0 ? 1 : size, offset);
+}
+
+ssize_t FaultyFileOps::fgetxattr(int fd, const char* name, void* value, std::size_t size) {
+  return fail_at == Step::kGetXattr ? fail() : PosixFileOps::fgetxattr(fd, name, value, size);
+}
+
+int FaultyFileOps::fsetxattr(int fd, const char* name, const void* value, std::size_t size) {
+  return fail_at == Step::kSetXattr ? fail() : PosixFileOps::fsetxattr(fd, name, value, size);
+}
+
+int FaultyFileOps::renameat2(int from_directory_fd, const char* from, int to_directory_fd, const char* to,
+                             unsigned flags) {
+  if (flags != 0 && rename_flags_refusal != 0) {
+    errno = rename_flags_refusal;
+    return -1;
+  }
+  if (fail_at == Step::kRename) return fail();
+  return PosixFileOps::renameat2(from_directory_fd, from, to_directory_fd, to, flags);
+}
+
 ssize_t FaultyFileOps::pwrite(int fd, const void* buffer, std::size_t size, off_t offset) {
   if (fail_at == Step::kWrite) return fail();
   if (interrupt_next()) return -1;
@@ -114,7 +139,13 @@ int FaultyFileOps::close(int fd) {
 }
 
 int FaultyFileOps::linkat(int from_directory_fd, const char* from, int to_directory_fd, const char* to, int flags) {
-  return fail_at == Step::kLink ? fail() : PosixFileOps::linkat(from_directory_fd, from, to_directory_fd, to, flags);
+  const bool through_proc = std::string_view(from).starts_with("/proc/self/fd/");
+  if (through_proc && no_proc) {
+    errno = ENOENT;
+    return -1;
+  }
+  if (fail_at == (through_proc ? Step::kLink : Step::kBackupLink)) return fail();
+  return PosixFileOps::linkat(from_directory_fd, from, to_directory_fd, to, flags);
 }
 
 int FaultyFileOps::renameat(int from_directory_fd, const char* from, int to_directory_fd, const char* to) {

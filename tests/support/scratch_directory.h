@@ -25,6 +25,7 @@ class ScratchDirectoryTest : public ::testing::Test {
 
   const std::string& path() const { return path_; }
 
+ public:
   static void write_file(const std::string& name, const Bytes& bytes);
   static Bytes read_file(const std::string& name);
   // The names in a directory, "." and ".." left out.
@@ -39,7 +40,8 @@ class ScratchDirectoryTest : public ::testing::Test {
 // error, and reads and writes can be made to trickle (an interruption before
 // every call that moves a single byte). kUnnamed is the creation of an
 // unnamed new file (O_TMPFILE), kCreate that of a named one; kFsync is the
-// new file's flush, kDirectoryFsync the directory's.
+// new file's flush, kDirectoryFsync the directory's; kLink the naming of
+// the unnamed file, kBackupLink a link made for a backup.
 class FaultyFileOps : public PosixFileOps {
  public:
   enum class Step {
@@ -57,6 +59,9 @@ class FaultyFileOps : public PosixFileOps {
     kClose,
     kRename,
     kDirectoryFsync,
+    kGetXattr,
+    kSetXattr,
+    kBackupLink,
   };
   Step fail_at = Step::kNone;
   int error = EIO;
@@ -64,10 +69,19 @@ class FaultyFileOps : public PosixFileOps {
   // Non-zero: the error every unnamed creation gets, as from a file system
   // without O_TMPFILE, whatever fail_at says.
   int unnamed_refusal = 0;
+  // Non-zero: the error every rename with flags gets (exchange, no-replace),
+  // as from FUSE or FAT.
+  int rename_flags_refusal = 0;
+  // Links through /proc/self/fd fail as without /proc.
+  bool no_proc = false;
 
   int open(const char* path, int flags, mode_t mode) override;
   int openat(int directory_fd, const char* path, int flags, mode_t mode) override;
   ssize_t read(int fd, void* buffer, std::size_t size) override;
+  ssize_t pread(int fd, void* buffer, std::size_t size, off_t offset) override;
+  ssize_t fgetxattr(int fd, const char* name, void* value, std::size_t size) override;
+  int fsetxattr(int fd, const char* name, const void* value, std::size_t size) override;
+  int renameat2(int from_directory_fd, const char* from, int to_directory_fd, const char* to, unsigned flags) override;
   ssize_t pwrite(int fd, const void* buffer, std::size_t size, off_t offset) override;
   int fchown(int fd, uid_t owner, gid_t group) override;
   int fchmod(int fd, mode_t mode) override;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "menu/main_menu.h"
 #include "party/file_ops.h"
 #include "party/party_file.h"
 #include "party/party_image.h"
@@ -12,9 +13,12 @@
 
 namespace varnethil {
 
-// Load and save on the names an App keeps, as the menu does.
-inline void load_party(App& app) { load_party(app.screen, app.party, app.files, app.party_path, app.party_file_name); }
-inline void save_party(App& app) { save_party(app.screen, app.party, app.files, app.party_file_name); }
+// Load as the start-up does, tones and failure included; save the image
+// through the file the App keeps.
+inline void load_party(App& app) { load_at_start(app); }
+inline SaveResult save_party(App& app, const SaveRequest& request = {}) {
+  return save_party(app.files, app.party_file, app.party.image, request);
+}
 
 }  // namespace varnethil
 

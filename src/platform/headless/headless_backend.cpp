@@ -41,6 +41,12 @@ Key HeadlessBackend::read_key() {
   return next;
 }
 
+void HeadlessBackend::set_shown_rows(int rows) {
+  if (rows == shown_rows_) return;
+  shown_rows_ = rows;
+  if (rows_listener_ != nullptr) present(rows_listener_->shown_rows_changed());
+}
+
 void HeadlessBackend::set_video_mode(const VideoConfig& config) {
   mode_changes_.push_back(config);
   video_ = config;

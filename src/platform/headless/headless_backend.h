@@ -80,6 +80,9 @@ class HeadlessBackend : public Display, public KeyInput, public Clock, public Te
   std::size_t keys_left() const { return script_.size() + available_.size(); }
 
   void set_date(CalendarDate date) { date_ = date; }
+  // The terminal resized to show `rows` rows (24 or 25): the listener draws
+  // again, and what it gives is presented.
+  void set_shown_rows(int rows);
   void set_video_config(VideoConfig config) { video_ = config; }
 
   // --- what happened ---
@@ -92,6 +95,8 @@ class HeadlessBackend : public Display, public KeyInput, public Clock, public Te
 
   // --- the seams ---
   void present(const ScreenModel& model) override { last_frame_ = model; }
+  int shown_rows() override { return shown_rows_; }
+  void listen_for_shown_rows(ShownRowsListener* listener) override { rows_listener_ = listener; }
   Key read_key() override;
   bool key_waiting() override { return !available_.empty(); }
   void discard_waiting_keys() override { available_.clear(); }
@@ -141,6 +146,8 @@ class HeadlessBackend : public Display, public KeyInput, public Clock, public Te
   VideoConfig video_{7, 25};
   std::vector<VideoConfig> mode_changes_;
   std::optional<ScreenModel> last_frame_;
+  int shown_rows_ = kScreenRows;
+  ShownRowsListener* rows_listener_ = nullptr;
 };
 
 }  // namespace varnethil

@@ -13,8 +13,10 @@ struct SoundEnvironment {
   std::string xdg_runtime_dir;  // XDG_RUNTIME_DIR
   std::string ssh_connection;   // SSH_CONNECTION
   std::string ssh_tty;          // SSH_TTY
-  std::string sound_choice;     // VARNETHIL_SOUND: "bell", "none", or anything else for the automatic choice
+  std::string sound_choice;     // VARNETHIL_SOUND: "bell", "none", "flash", or anything else for the automatic choice
   bool on_virtual_console = false;
+  // The terminal's visible bell (terminfo flash) is its reverse-video mode.
+  bool flash_reverses_video = false;
 
   // The process's own environment; `tty_fd` is the terminal the program
   // draws on.

@@ -5,6 +5,7 @@
 
 #include "platform/sound/bell_tone_output.h"
 #include "platform/sound/console_bell_tone_output.h"
+#include "platform/sound/flash_tone_output.h"
 #include "platform/sound/pulse_tone_output.h"
 #include "platform/sound/sound_server_probe.h"
 
@@ -35,6 +36,7 @@ std::unique_ptr<ToneOutput> choose_tone_output(const SoundEnvironment& env, RawT
   const std::string choice = lower(env.sound_choice);
   if (choice == "none") return std::make_unique<SilentToneOutput>();
   if (choice == "bell") return std::make_unique<BellToneOutput>(bell);
+  if (choice == "flash") return std::make_unique<FlashToneOutput>(bell, env.flash_reverses_video);
 
   if (linux_console_term(env.term) && env.on_virtual_console) return std::make_unique<ConsoleBellToneOutput>(bell);
 

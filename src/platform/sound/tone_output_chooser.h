@@ -1,6 +1,6 @@
 #pragma once
 // Picks the best tone output the user has, once, at start:
-//   VARNETHIL_SOUND=bell or none   -> the terminal bell, or silence;
+//   VARNETHIL_SOUND=bell, none or flash -> the terminal bell, silence, or light;
 //   TERM=linux (or linux-*) on a local console -> the console's own bell, pitched;
 //   a sound server answering and no SSH session -> a square wave through it;
 //   otherwise                      -> the terminal bell.

@@ -1,6 +1,7 @@
 #include "platform/terminal/colour_mapping.h"
 
 #include <array>
+#include <cstring>
 
 #include "platform/text_palette.h"
 
@@ -47,6 +48,10 @@ ColourDepth colour_depth_for(int terminal_colours, bool no_color_requested) {
   return ColourDepth::kNone;
 }
 
+AnsiPalette ansi_palette_for(const char* term) {
+  return term != nullptr && std::strncmp(term, "linux", 5) == 0 ? AnsiPalette::kVga : AnsiPalette::kXterm;
+}
+
 int ansi_index(int text_mode_colour) {
   const int c = text_mode_colour & 15;
   return (c & 8) | ((c & 1) << 2) | (c & 2) | ((c & 4) >> 2);
@@ -54,10 +59,13 @@ int ansi_index(int text_mode_colour) {
 
 int fixed_256_index(int text_mode_colour) { return kNearest256[text_mode_colour & 15]; }
 
-TerminalColours map_colours(int foreground, int background, ColourDepth depth) {
+TerminalColours map_colours(int foreground, int background, ColourDepth depth, AnsiPalette palette) {
   foreground &= 15;
   background &= 7;
   TerminalColours shown;
+  constexpr int kBrown = 6, kAnsiRed = 1;
+  const int ansi_background =
+      palette == AnsiPalette::kXterm && background == kBrown ? kAnsiRed : ansi_index(background);
   switch (depth) {
     case ColourDepth::k256:
       shown.foreground = fixed_256_index(foreground);
@@ -65,11 +73,11 @@ TerminalColours map_colours(int foreground, int background, ColourDepth depth) {
       break;
     case ColourDepth::kSixteen:
       shown.foreground = ansi_index(foreground);
-      shown.background = ansi_index(background);
+      shown.background = ansi_background;
       break;
     case ColourDepth::kEight:
       shown.foreground = ansi_index(foreground & 7);
-      shown.background = ansi_index(background);
+      shown.background = ansi_background;
       shown.bold = (foreground & 8) != 0;
       break;
     case ColourDepth::kNone:

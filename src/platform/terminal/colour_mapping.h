@@ -15,6 +15,17 @@ enum class ColourDepth {
 // How many colours the terminal offers, and whether the user asked for none.
 ColourDepth colour_depth_for(int terminal_colours, bool no_color_requested);
 
+// The colours a terminal shows for ANSI 0-15 unless its user changed them.
+// They differ where the text mode's brown stands: the Linux console shows
+// brown, xterm and the terminals like it a dark yellow on which yellow text
+// can hardly be read.
+enum class AnsiPalette {
+  kVga,    // the Linux console
+  kXterm,  // every other terminal; tmux and screen pass on an outer one's
+};
+
+AnsiPalette ansi_palette_for(const char* term);
+
 struct TerminalColours {
   int foreground = -1;  // terminal colour index; -1 means none (kNone)
   int background = -1;
@@ -23,7 +34,10 @@ struct TerminalColours {
   friend bool operator==(const TerminalColours&, const TerminalColours&) = default;
 };
 
-TerminalColours map_colours(int foreground, int background, ColourDepth depth);
+// With 8 or 16 colours on an xterm palette, a brown background shows red:
+// the nearest of its colours to brown that keeps yellow and white text
+// legible.
+TerminalColours map_colours(int foreground, int background, ColourDepth depth, AnsiPalette palette);
 
 // ANSI index of a text-mode colour 0-15: red and blue swap places.
 int ansi_index(int text_mode_colour);

@@ -2,6 +2,7 @@
 
 #include <curses.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -11,9 +12,10 @@
 
 namespace varnethil {
 
-void CursesPainter::start(bool unicode, ColourDepth depth, int output_fd) {
+void CursesPainter::start(bool unicode, ColourDepth depth, AnsiPalette palette, int output_fd) {
   unicode_ = unicode;
   depth_ = depth;
+  palette_ = palette;
   output_fd_ = output_fd;
   codes_ = terminal_codes_from_terminfo();
   pairs_.clear();
@@ -38,7 +40,7 @@ short CursesPainter::pair_for(int foreground, int background) {
 }
 
 void CursesPainter::put_cell(WINDOW* window, int row, int column, const Cell& cell) {
-  const TerminalColours shown = map_colours(cell.foreground, cell.background, depth_);
+  const TerminalColours shown = map_colours(cell.foreground, cell.background, depth_, palette_);
   attr_t attributes = A_NORMAL;
   if (shown.bold) attributes |= A_BOLD;
   if (shown.reverse) attributes |= A_REVERSE;
@@ -70,13 +72,15 @@ void CursesPainter::write_out(const std::string& bytes) const { write_all(output
 
 void CursesPainter::paint(const ScreenModel& model) {
   const bool visible = model.cursor_visible();
-  const TerminalPlace place{model.row() - 1, model.column() - 1};
-  const std::vector<CellRun> runs = changed_runs(sent_ ? &*sent_ : nullptr, model.cells());
+  // A place on a row not shown (no screen leaves one there while it waits)
+  // stays on the terminal.
+  const TerminalPlace place{std::min(model.row(), rows_) - 1, model.column() - 1};
+  const std::vector<CellRun> runs = changed_runs(sent_ ? &*sent_ : nullptr, model.cells(), rows_);
   if (sent_ || library_fresh_) {
     Pen pen = pen_;
     std::optional<TerminalPlace> cursor = cursor_;
     std::string bytes;
-    const FrameWriter writer{codes_, depth_, unicode_};
+    const FrameWriter writer{codes_, depth_, palette_, unicode_, rows_};
     const std::optional<TerminalPlace> put = visible ? std::optional(place) : std::nullopt;
     if (sent_ ? writer.write_frame(*sent_, model.cells(), pen, cursor, put, bytes)
               : writer.write_first(model.cells(), pen, cursor, put, bytes)) {

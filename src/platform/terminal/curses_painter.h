@@ -32,11 +32,17 @@ class CursesPainter {
  public:
   // After the screen library has started: sets up colours for the depth and
   // the terminal's codes for direct writes to `output_fd`.
-  void start(bool unicode, ColourDepth depth, int output_fd);
+  void start(bool unicode, ColourDepth depth, AnsiPalette palette, int output_fd);
 
   void paint(const ScreenModel& model);
   // Everything is drawn afresh on the next paint (after a resize or resume).
   void forget_frame() { sent_.reset(); }
+  // The model's rows the terminal shows: all, or its first kFewestShownRows.
+  void set_shown_rows(int rows) {
+    rows_ = rows;
+    sent_.reset();
+  }
+  int shown_rows() const { return rows_; }
   // The terminal is too small for the screen: a notice instead.
   void show_size_notice(int rows, int columns);
   // Before the library writes on its own (endwin, resize): the pen back to
@@ -51,6 +57,8 @@ class CursesPainter {
 
   bool unicode_ = true;
   ColourDepth depth_ = ColourDepth::kNone;
+  AnsiPalette palette_ = AnsiPalette::kXterm;
+  int rows_ = kScreenRows;
   int output_fd_ = 1;
   TerminalCodes codes_;
   std::optional<Frame> sent_;

@@ -2,9 +2,9 @@
 
 namespace varnethil {
 
-std::vector<CellRun> changed_runs(const Frame* previous, const Frame& next) {
+std::vector<CellRun> changed_runs(const Frame* previous, const Frame& next, int rows) {
   std::vector<CellRun> runs;
-  for (int row = 1; row <= kScreenRows; ++row) {
+  for (int row = 1; row <= rows; ++row) {
     const int base = (row - 1) * kScreenColumns;
     if (previous == nullptr) {
       runs.push_back({row, 1, kScreenColumns});

@@ -20,7 +20,7 @@ struct CellRun {
 };
 
 // previous == nullptr means nothing is known to be on the terminal: every
-// row is one run.
-std::vector<CellRun> changed_runs(const Frame* previous, const Frame& next);
+// row is one run. Only the first `rows` rows are looked at: those shown.
+std::vector<CellRun> changed_runs(const Frame* previous, const Frame& next, int rows = kScreenRows);
 
 }  // namespace varnethil

@@ -8,7 +8,7 @@
 namespace varnethil {
 
 Pen FrameWriter::pen_for(const Cell& cell, std::string& glyph) const {
-  const TerminalColours shown = map_colours(cell.foreground, cell.background, depth);
+  const TerminalColours shown = map_colours(cell.foreground, cell.background, depth, palette);
   Pen pen{shown.foreground, shown.background, shown.bold, shown.reverse, false};
   glyph.clear();
   if (unicode) {
@@ -62,7 +62,7 @@ bool FrameWriter::write(const Frame& next, const std::vector<CellRun>& runs, Pen
                         std::string& out) const {
   std::string glyph;
   for (const CellRun& run : runs) {
-    if (!codes.last_cell_writable && run.row == kScreenRows && run.last_column == kScreenColumns) return false;
+    if (!codes.last_cell_writable && run.row == rows && run.last_column == kScreenColumns) return false;
     move(cursor, {run.row - 1, run.first_column - 1}, out);
     // A run ending in plain blanks of one pen may end with one erase of
     // them (ech), which leaves the cursor at their start.
@@ -218,7 +218,7 @@ bool FrameWriter::bridges(const Frame& next, int row, int last_column, int next_
 
 bool FrameWriter::write_rows(Frame& shown, const Frame& next, int from_row, Pen& pen,
                              std::optional<TerminalPlace>& cursor, std::string& out) const {
-  for (int row = from_row; row <= kScreenRows; ++row)
+  for (int row = from_row; row <= rows; ++row)
     if (!write_row(shown, next, row, pen, cursor, out)) return false;
   return true;
 }
@@ -227,7 +227,7 @@ std::optional<Cell> FrameWriter::commonest_blank(const Frame& frame, int from) c
   // Blanks counted by colours first; whether a blank is plain depends only
   // on its colours, so that is asked once for each.
   std::array<int, 256> counts{};
-  for (int i = from; i < kScreenRows * kScreenColumns; ++i)
+  for (int i = from; i < rows * kScreenColumns; ++i)
     if (frame[i].code == ' ') ++counts[(frame[i].foreground & 15) * 16 + (frame[i].background & 15)];
   std::optional<Cell> commonest;
   int most = 0;
@@ -271,9 +271,10 @@ bool FrameWriter::write_frame(const Frame& shown, const Frame& next, Pen& pen, s
 
   // Everything from the first change erased in the commonest plain blank
   // there, then written row by row over that.
+  const int cells = rows * kScreenColumns;
   int first = 0;
-  while (first < kScreenRows * kScreenColumns && shown[first] == next[first]) ++first;
-  if (first == kScreenRows * kScreenColumns) {
+  while (first < cells && shown[first] == next[first]) ++first;
+  if (first == cells) {
     if (put_cursor) move(cursor, *put_cursor, out);
     return true;
   }
@@ -283,7 +284,7 @@ bool FrameWriter::write_frame(const Frame& shown, const Frame& next, Pen& pen, s
     // after the erase: where that is already as much, the erase cannot win.
     std::size_t least = 0;
     if (blank)
-      for (int i = first; i < kScreenRows * kScreenColumns; ++i) least += next[i] == *blank ? 0 : 1;
+      for (int i = first; i < cells; ++i) least += next[i] == *blank ? 0 : 1;
     if (blank && (!rows_ok || least < by_rows.size())) {
       Frame erased_shown = shown;
       Pen erase_pen = pen;
@@ -293,7 +294,7 @@ bool FrameWriter::write_frame(const Frame& shown, const Frame& next, Pen& pen, s
       move(erase_cursor, {first / kScreenColumns, first % kScreenColumns}, erased);
       change_pen(erase_pen, pen_for(*blank, glyph), erased);
       erased += codes.erase_below;
-      for (int i = first; i < kScreenRows * kScreenColumns; ++i) erased_shown[i] = *blank;
+      for (int i = first; i < cells; ++i) erased_shown[i] = *blank;
       if (write_rows(erased_shown, next, first / kScreenColumns + 1, erase_pen, erase_cursor, erased) &&
           (!rows_ok || erased.size() < by_rows.size())) {
         by_rows = std::move(erased);

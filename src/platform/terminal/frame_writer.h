@@ -36,7 +36,9 @@ struct TerminalPlace {
 struct FrameWriter {
   const TerminalCodes& codes;
   ColourDepth depth;
+  AnsiPalette palette;
   bool unicode;
+  int rows;  // the terminal's: the frame's first rows are shown, the rest not
 
   // Appends to `out` the bytes for `runs` of `next`, starting from `pen` and
   // the cursor at `cursor` (nullopt: not known), and leaves both as the

@@ -56,7 +56,7 @@ void TerminalBackend::Impl::take() {
       use_default_colors();
       depth = colour_depth_for(COLORS, false);
     }
-    painter.start(unicode, depth, kOutputFd);
+    painter.start(unicode, depth, ansi_palette_for(std::getenv("TERM")), kOutputFd);
     set_program_modes(kOutputFd);
     def_prog_mode();
     restore_bytes = std::string(tone_output->terminal_restore_bytes()) + terminfo_string("sgr0") +
@@ -158,13 +158,26 @@ void TerminalBackend::Impl::check_size(bool draw) {
     painter.hand_back();
     resizeterm(rows, columns);
   }
-  too_small = rows < kScreenRows || columns < kScreenColumns;
+  too_small = rows < kFewestShownRows || columns < kScreenColumns;
+  const int shown = rows < kScreenRows ? rows : kScreenRows;
+  if (!too_small && shown != painter.shown_rows()) {
+    painter.set_shown_rows(shown);
+    // What a screen draws by the rows shown moves at once, also mid-edit.
+    if (rows_listener != nullptr) latest = rows_listener->shown_rows_changed();
+  }
   if (too_small) {
     decoder.clear();
     painter.show_size_notice(size.rows, size.columns);
   } else if (draw) {
     redraw();
   }
+}
+
+void TerminalBackend::Impl::repaint() {
+  // The library then forgets what it believes is on the terminal, and
+  // clears it before drawing everything: whatever others wrote there goes.
+  clearok(curscr, TRUE);
+  check_size();
 }
 
 void TerminalBackend::Impl::redraw() {

@@ -29,6 +29,8 @@ void TerminalBackend::Impl::pump(bool discarding) {
     if (discarding) decoder.drop_decoded();
   }
   decoder.advance(now_ms());
+  // Acted on as it is read, also among keys about to be discarded.
+  if (decoder.take_redraw_request()) repaint();
   if (discarding) decoder.drop_decoded();
   if (too_small) decoder.clear();
 }

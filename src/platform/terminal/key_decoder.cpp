@@ -158,7 +158,14 @@ void KeyDecoder::clear() {
   skipping_ = false;
 }
 
-void KeyDecoder::emit(Key key) { output_.push_back(std::move(key)); }
+void KeyDecoder::emit(Key key) {
+  constexpr std::uint8_t kCtrlL = 12;
+  if (key == Key::ch(kCtrlL)) {
+    redraw_requested_ = true;
+    return;
+  }
+  output_.push_back(std::move(key));
+}
 
 void KeyDecoder::emit_finished_paste(std::int32_t now_ms) {
   std::optional<std::string> text = paste_.take_finished(now_ms);

@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/key.h"
 #include "platform/terminal/paste_collector.h"
@@ -69,6 +70,9 @@ class KeyDecoder {
   void drop_decoded() { output_.clear(); }
   // Drops every decoded key and every pending one.
   void clear();
+  // Ctrl-L came since the last call. It asks the terminal to be drawn
+  // again and is no key of the screens': it never reaches the decoded bytes.
+  bool take_redraw_request() { return std::exchange(redraw_requested_, false); }
 
   // The work done so far: bytes and table entries looked at. Lets a test
   // bound what decoding costs without timing it.
@@ -96,6 +100,7 @@ class KeyDecoder {
 
   PasteCollector paste_;
   bool skipping_ = false;  // inside an overlong sequence, already decoded
+  bool redraw_requested_ = false;
   mutable std::uint64_t steps_ = 0;
 };
 

@@ -5,9 +5,10 @@
 namespace varnethil {
 
 std::string size_notice_text(int rows, int columns) {
-  const std::string needed = std::to_string(kScreenColumns) + "x" + std::to_string(kScreenRows);
+  const std::string needed = std::to_string(kScreenColumns) + "x" + std::to_string(kFewestShownRows);
   const std::string sizes = "need " + needed + ", have " + std::to_string(columns) + "x" + std::to_string(rows);
-  for (const std::string& text : {"Terminal too small: " + sizes, sizes, needed + " needed", needed})
+  for (const std::string& text : {"Terminal too small: " + sizes + ". Ctrl-C quits.", "Terminal too small: " + sizes,
+                                  sizes, needed + " needed", needed})
     if (static_cast<int>(text.size()) <= columns) return text;
   return {};
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/sound/flash_tone_output.h"
 #include "platform/sound/sound_environment.h"
 #include "platform/sound/tone_output_chooser.h"
 #include "platform/terminal/terminal_backend_impl.h"
@@ -16,6 +17,14 @@
 #include "platform/write_all.h"
 
 namespace varnethil {
+namespace {
+
+bool on_controlling_terminal(int fd) {
+  const pid_t session = ::tcgetsid(fd);
+  return session != -1 && session == ::getsid(0);
+}
+
+}  // namespace
 
 TerminalBackend::Impl::Impl(TerminalFacts facts, bool unicode, const SoundEnvironment& sound)
     : facts(std::move(facts)),
@@ -50,6 +59,17 @@ void TerminalBackend::Impl::write_raw(std::string_view bytes) {
   write_all(kOutputFd, bytes);
 }
 
+void TerminalBackend::Impl::show_reversed(bool reversed) {
+  if (hold != Hold::kHeld || too_small) return;
+  if (!reversed) {
+    painter.paint(latest);
+    return;
+  }
+  ScreenModel swapped = latest;
+  swapped.swap_colours();
+  painter.paint(swapped);
+}
+
 std::unique_ptr<TerminalBackend> TerminalBackend::open(std::string& problem) { return open(problem, nullptr); }
 
 std::unique_ptr<TerminalBackend> TerminalBackend::open(std::string& problem, const SoundEnvironment& sound) {
@@ -68,10 +88,18 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(std::string& problem, con
     problem = "standard output is not a terminal";
     return nullptr;
   }
+  // On a terminal it does not control (setsid, su -c without --pty), the
+  // program gets no Ctrl-C, Ctrl-Z or resize from it and would fight the
+  // terminal's own session for the keys.
+  if (!on_controlling_terminal(kInputFd)) {
+    problem = "the terminal is not this process's controlling terminal";
+    return nullptr;
+  }
   TerminalFacts facts;
   if (!probe_terminal(kOutputFd, facts, problem)) return nullptr;
   const bool unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  const SoundEnvironment chosen_from = sound != nullptr ? *sound : SoundEnvironment::from_process(kOutputFd);
+  SoundEnvironment chosen_from = sound != nullptr ? *sound : SoundEnvironment::from_process(kOutputFd);
+  chosen_from.flash_reverses_video = flash_reverses_video(facts.flash);
   return std::unique_ptr<TerminalBackend>(
       new TerminalBackend(std::make_unique<Impl>(std::move(facts), unicode, chosen_from)));
 }
@@ -85,9 +113,14 @@ TerminalBackend::operator Platform() { return {*this, *this, *this, tones(), spe
 void TerminalBackend::present(const ScreenModel& model) {
   impl_->latest = model;
   if (impl_->hold != Hold::kHeld) return;
+  // A resize serviced here may have drawn the model again.
   impl_->service();
-  if (!impl_->too_small) impl_->painter.paint(model);
+  if (!impl_->too_small) impl_->painter.paint(impl_->latest);
 }
+
+int TerminalBackend::shown_rows() { return impl_->painter.shown_rows(); }
+
+void TerminalBackend::listen_for_shown_rows(ShownRowsListener* listener) { impl_->rows_listener = listener; }
 
 VideoConfig TerminalBackend::read_video_config() {
   const TerminalSize size = reported_size(kOutputFd);

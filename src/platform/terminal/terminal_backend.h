@@ -21,7 +21,8 @@ constexpr int kTerminalAsFoundMode = -1;
 class TerminalBackend : public Display, public KeyInput, public Clock, public TerminalHold {
  public:
   // Checks, writing nothing anywhere, that standard input and output are
-  // terminals and that TERM names a known terminal able to place the cursor.
+  // terminals, that the process controls the one on standard input, and that
+  // TERM names a known terminal able to place the cursor.
   // Gives nullptr and the reason in `problem` when not.
   static std::unique_ptr<TerminalBackend> open(std::string& problem);
   // The same, with the tone output chosen from `sound` rather than from the
@@ -33,6 +34,8 @@ class TerminalBackend : public Display, public KeyInput, public Clock, public Te
   operator Platform();
 
   void present(const ScreenModel& model) override;
+  int shown_rows() override;
+  void listen_for_shown_rows(ShownRowsListener* listener) override;
   Key read_key() override;
   bool key_waiting() override;
   void discard_waiting_keys() override;

@@ -42,6 +42,10 @@ struct TerminalBackend::Impl : RawTerminalWriter {
   // tones) and while held; output is up to date then, since the screen is
   // presented before every tone. Nothing is written once it is given back.
   void write_raw(std::string_view bytes) override;
+  // The visible bell where the terminal has no reverse video of its own:
+  // the latest screen drawn with every cell's colours swapped, then as it
+  // was. Only while the terminal is held and the screen shown.
+  void show_reversed(bool reversed) override;
 
   // Puts back what the sound output changed on the terminal (the console's
   // bell pitch), while writing to it is still allowed.
@@ -66,6 +70,8 @@ struct TerminalBackend::Impl : RawTerminalWriter {
   // latest screen (unless `draw` is false).
   void check_size(bool draw = true);
   void redraw();
+  // Ctrl-L: the whole screen drawn again from the model (or the notice).
+  void repaint();
 
   // --- the input pump ---
   // Decodes every byte waiting, in large reads; decoded keys are dropped as
@@ -91,6 +97,7 @@ struct TerminalBackend::Impl : RawTerminalWriter {
   std::string restore_bytes;
   ScreenModel latest;  // the frame to show, kept for redraws
   bool too_small = false;
+  ShownRowsListener* rows_listener = nullptr;
 };
 
 }  // namespace varnethil

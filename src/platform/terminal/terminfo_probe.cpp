@@ -54,6 +54,7 @@ bool probe_terminal(int fd, TerminalFacts& facts, std::string& problem) {
     const std::string sequence = terminfo_string(key.name);
     if (!sequence.empty()) facts.keys.emplace_back(sequence, key.key);
   }
+  facts.flash = terminfo_string("flash");
   facts.paste_on = terminfo_string("BE");
   facts.paste_off = terminfo_string("BD");
   if (facts.paste_on.empty() || facts.paste_off.empty()) {

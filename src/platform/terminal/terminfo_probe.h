@@ -13,6 +13,7 @@ struct TerminalFacts {
   std::vector<std::pair<std::string, DecodedKey>> keys;  // the entry's key definitions
   // Bracketed paste on and off (BE, BD); both empty when the entry lacks either.
   std::string paste_on, paste_off;
+  std::string flash;  // the visible bell; empty when none
 };
 
 // Loads the entry TERM names for the terminal on fd. Gives false and the

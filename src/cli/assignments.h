@@ -1,0 +1,30 @@
+#pragma once
+// The NAME=VALUE pairs of -s and --set-from, read and checked before the
+// party file is: an unknown name, a line without '=' or a backslash that is
+// no escape is a usage error. A name given twice takes its last value, in
+// command-line order.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/command_line.h"
+#include "fields/field_table.h"
+
+namespace varnethil {
+
+struct Assignment {
+  FieldRef field;
+  std::string value;  // as given, its escapes (\\ and \xHH) checked
+};
+
+struct AssignmentList {
+  std::vector<Assignment> assignments;  // one per field, in screen order
+  std::string usage_error;              // a usage error, without the program's name
+  std::string failure;                  // a --set-from FILE that could not be read: "FILE: REASON"
+};
+
+// in is standard input, for "--set-from -".
+AssignmentList read_assignments(const std::vector<SetSource>& sets, std::FILE* in);
+
+}  // namespace varnethil

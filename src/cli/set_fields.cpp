@@ -1,0 +1,70 @@
+#include "cli/set_fields.h"
+
+#include <string>
+#include <vector>
+
+#include "app/file_message.h"
+#include "app/save_notes.h"
+#include "cli/assignments.h"
+#include "fields/field_store.h"
+#include "fields/field_text.h"
+#include "fields/set_judge.h"
+#include "party/party_file.h"
+#include "party/party_image.h"
+#include "platform/exit_status.h"
+#include "platform/quoted_name.h"
+
+namespace varnethil {
+
+int set_fields(const CommandLine& command, FileOps& files, std::FILE* in, std::FILE* err) {
+  const AssignmentList list = read_assignments(command.sets, in);
+  if (!list.usage_error.empty()) {
+    std::fputs(usage_error_text(list.usage_error).c_str(), err);
+    return kExitUsage;
+  }
+  if (!list.failure.empty()) {
+    std::fprintf(err, "varnethil: %s\n", list.failure.c_str());
+    return kExitFailure;
+  }
+
+  PartyImage image{};
+  LoadResult loaded = load_party(files, command.path, image);
+  if (loaded.failure) {
+    std::fputs(file_message(loaded.failure->path, loaded.failure->reason).c_str(), err);
+    return kExitFailure;
+  }
+
+  // All judged against the file as read, before anything is stored.
+  const PartyImage read = image;
+  bool refused = false;
+  std::vector<Judgement> judgements;
+  for (const Assignment& assignment : list.assignments) {
+    judgements.push_back(judge_set_value(read, assignment.field, assignment.value));
+    if (judgements.back().accepted()) continue;
+    refused = true;
+    std::fprintf(err, "varnethil: %s: %s %s\n", field_name(assignment.field).c_str(),
+                 escape_value(*unescape_value(assignment.value)).c_str(), judgements.back().reason.c_str());
+  }
+  if (refused) return kExitFailure;
+  for (std::size_t i = 0; i < list.assignments.size(); ++i)
+    store_field(image, list.assignments[i].field, judgements[i]);
+
+  // Nothing asked: a file that changed since it was read is left alone, and
+  // one whose bytes would not change is not written at all.
+  const SaveResult saved =
+      save_party(files, loaded.file, image, {.backup = command.backup, .accepted = nullptr, .skip_unchanged = true});
+  const std::string& path = loaded.file.path();
+  switch (saved.outcome) {
+    case SaveOutcome::kSaved: std::fputs(save_notes(path, saved).c_str(), err); return kExitSuccess;
+    case SaveOutcome::kUnchanged: return kExitSuccess;
+    case SaveOutcome::kChangedSinceRead:
+      std::fprintf(err, "varnethil: %s changed while it was being set; nothing written\n",
+                   quoted_name(path, locale_name_charset()).c_str());
+      return kExitFailure;
+    case SaveOutcome::kFailed: break;
+  }
+  std::fputs(file_message(saved.failure.path, saved.failure.reason).c_str(), err);
+  return kExitFailure;
+}
+
+}  // namespace varnethil

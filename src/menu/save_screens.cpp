@@ -1,0 +1,67 @@
+#include "menu/save_screens.h"
+
+#include <string>
+
+#include "app/app.h"
+#include "platform/quoted_name.h"
+#include "screen/field_editor.h"
+
+namespace varnethil {
+namespace {
+
+constexpr int kFirstMessageRow = 13;
+constexpr int kLastMessageRow = 24;
+
+char upper_case(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// "Y" to the question whether to overwrite a file that changed since it was
+// read. As at the save question, every way out but Esc takes the answer
+// shown, which starts as "N".
+bool overwrite_agreed(Screen& screen) {
+  screen.print_at(13, 1, kLabelColours, "The file has changed since it was read!");
+  screen.print_at(14, 1, kLabelColours, "Overwrite it? (Y/N):");
+  EditText text("N", 1);
+  const FieldExit exit = edit_field(screen, text, 14, 21, kValueColours).exit;
+  return exit != FieldExit::FIELD_ESCAPE && upper_case(text.c_str()[0]) == 'Y';
+}
+
+void print_cut(Screen& screen, int row, const std::string& text) {
+  screen.print_at(row, 1, kLabelColours, "%s", text.substr(0, kScreenColumns).c_str());
+}
+
+// Shows why the save failed and waits for one key; keys typed ahead go.
+void show_save_failure(Screen& screen, const FileFailure& failure) {
+  for (int row = kFirstMessageRow; row <= kLastMessageRow; ++row) print_cut(screen, row, std::string(80, ' '));
+  print_cut(screen, 13, "Cannot create saved game file.");
+  print_cut(screen, 14, failure.reason);
+  print_cut(screen, 15, quoted_name(failure.path, NameCharset::kAscii));
+  print_cut(screen, 17, "Hit any key to go back to the menu.");
+  (void)screen.read_key();
+  screen.discard_waiting_keys();
+}
+
+}  // namespace
+
+std::optional<SaveResult> save_from_screens(App& app) {
+  Screen& screen = app.screen;
+  std::optional<EntryState> accepted;
+  for (;;) {
+    // The comparison and its question come before the tones, which bracket
+    // only the write.
+    if (auto found = changed_since_read(app.files, app.party_file, accepted ? &*accepted : nullptr)) {
+      if (!overwrite_agreed(screen)) return std::nullopt;
+      accepted = std::move(*found);
+    }
+    screen.alert_tone();
+    const SaveRequest request{app.backup_policy, accepted ? &*accepted : nullptr, false};
+    SaveResult result = save_party(app.files, app.party_file, app.party.image, request);
+    switch (result.outcome) {
+      case SaveOutcome::kSaved:
+      case SaveOutcome::kUnchanged: screen.done_tone(); return result;
+      case SaveOutcome::kFailed: show_save_failure(screen, result.failure); return std::nullopt;
+      case SaveOutcome::kChangedSinceRead: break;  // changed again after the question: asked again
+    }
+  }
+}
+
+}  // namespace varnethil

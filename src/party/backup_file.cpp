@@ -1,0 +1,144 @@
+#include "party/backup_file.h"
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <vector>
+
+#include "party/file_attributes.h"
+#include "party/file_ops.h"
+#include "party/replace_file.h"
+#include "party/unique_fd.h"
+#include "party/whole_io.h"
+#include "platform/quoted_name.h"
+
+namespace varnethil {
+namespace {
+
+constexpr int kMaxNumberAttempts = 1000;
+
+std::string cannot_make(const std::string& backup, int error) {
+  return "cannot make the backup " + quoted_name(backup, NameCharset::kAscii) + ": " + std::strerror(error);
+}
+
+bool numbered(FileOps& files, int directory_fd, const std::string& name, const BackupPolicy& policy) {
+  if (policy.control == BackupControl::kNumbered) return true;
+  if (policy.control != BackupControl::kExisting) return false;
+  bool any = false;
+  next_backup_number(files, directory_fd, name, any);
+  return any;
+}
+
+bool links_refused(int error) { return error == EPERM || error == EMLINK || error == EOPNOTSUPP || error == ENOSYS; }
+
+// A copy of compared_fd's bytes and attributes under a hidden temporary
+// name; its name goes to temporary.
+std::optional<std::string> copy_to_temporary(FileOps& files, int directory_fd, const std::string& name, int compared_fd,
+                                             std::string& temporary) {
+  UniqueFd copy(create_named_temporary(files, directory_fd, name, temporary));
+  if (!copy.valid()) return std::string(std::strerror(errno));
+  std::vector<std::uint8_t> buffer(64 * 1024);
+  off_t offset = 0;
+  std::optional<std::string> problem;
+  for (;;) {
+    const ssize_t got = files.pread(compared_fd, buffer.data(), buffer.size(), offset);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      problem = std::strerror(errno);
+      break;
+    }
+    if (got == 0) break;
+    if (!write_all_at(files, copy.get(), buffer.data(), static_cast<std::size_t>(got), offset)) {
+      problem = std::strerror(errno);
+      break;
+    }
+    offset += got;
+  }
+  if (!problem) problem = copy_file_attributes(files, compared_fd, copy.get());
+  if (!problem && files.fsync(copy.get()) != 0) problem = std::strerror(errno);
+  if (problem) files.unlinkat(directory_fd, temporary.c_str());
+  return problem;
+}
+
+// Renames from to the numbered name: the next number free, never replacing.
+std::optional<std::string> rename_to_numbered(FileOps& files, int directory_fd, const std::string& from,
+                                              const std::string& name) {
+  bool any = false;
+  int number = next_backup_number(files, directory_fd, name, any);
+  for (int attempt = 0; attempt < kMaxNumberAttempts; ++attempt, ++number) {
+    const std::string backup = numbered_backup_name(name, number);
+    if (files.renameat2(directory_fd, from.c_str(), directory_fd, backup.c_str(), RENAME_NOREPLACE) == 0)
+      return std::nullopt;
+    if (errno == EEXIST) continue;
+    if (errno != EINVAL && errno != ENOSYS) return cannot_make(backup, errno);
+    // No RENAME_NOREPLACE here: a name is free when nothing answers to it.
+    struct stat taken {};
+    if (files.fstatat_entry(directory_fd, backup.c_str(), &taken) == 0) continue;
+    if (files.renameat(directory_fd, from.c_str(), directory_fd, backup.c_str()) == 0) return std::nullopt;
+    return cannot_make(backup, errno);
+  }
+  return cannot_make(numbered_backup_name(name, number), EEXIST);
+}
+
+}  // namespace
+
+bool backups_wanted(const BackupPolicy& policy) { return policy.control != BackupControl::kNone; }
+
+std::string numbered_backup_name(const std::string& name, int number) {
+  return name + ".~" + std::to_string(number) + "~";
+}
+
+int next_backup_number(FileOps& files, int directory_fd, const std::string& name, bool& any) {
+  int highest = 0;
+  any = false;
+  const std::string start = name + ".~";
+  for (const std::string& candidate : files.list_directory_at(directory_fd)) {
+    if (!candidate.starts_with(start) || !candidate.ends_with("~") || candidate.size() < start.size() + 2) continue;
+    const char* first = candidate.data() + start.size();
+    const char* last = candidate.data() + candidate.size() - 1;
+    int number = 0;
+    const auto [end, error] = std::from_chars(first, last, number);
+    if (error != std::errc() || end != last || number <= 0 || *first == '0') continue;
+    any = true;
+    highest = std::max(highest, number);
+  }
+  return highest + 1;
+}
+
+std::optional<std::string> rename_to_backup(FileOps& files, int directory_fd, const std::string& from,
+                                            const std::string& name, const BackupPolicy& policy) {
+  if (numbered(files, directory_fd, name, policy)) return rename_to_numbered(files, directory_fd, from, name);
+  const std::string backup = name + policy.suffix;
+  if (files.renameat(directory_fd, from.c_str(), directory_fd, backup.c_str()) != 0) return cannot_make(backup, errno);
+  return std::nullopt;
+}
+
+std::optional<std::string> link_to_backup(FileOps& files, int directory_fd, const std::string& name, int compared_fd,
+                                          const BackupPolicy& policy) {
+  // The second name is made under a temporary name first, then renamed to
+  // the backup name as the exchange's displaced file would be.
+  std::string temporary;
+  bool made = false;
+  for (int attempt = 0; attempt < 100 && !made; ++attempt) {
+    temporary = temporary_name_for(name, ::getpid(), attempt);
+    if (files.linkat(directory_fd, name.c_str(), directory_fd, temporary.c_str(), 0) == 0) {
+      made = true;
+      break;
+    }
+    if (errno == EEXIST) continue;
+    if (!links_refused(errno)) return cannot_make(name + policy.suffix, errno);
+    if (auto problem = copy_to_temporary(files, directory_fd, name, compared_fd, temporary)) return problem;
+    made = true;
+  }
+  if (!made) return cannot_make(name + policy.suffix, EEXIST);
+  auto problem = rename_to_backup(files, directory_fd, temporary, name, policy);
+  if (problem) files.unlinkat(directory_fd, temporary.c_str());
+  return problem;
+}
+
+}  // namespace varnethil

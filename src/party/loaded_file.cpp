@@ -1,0 +1,17 @@
+#include "party/loaded_file.h"
+
+#include <cstring>
+
+namespace varnethil {
+
+bool LoadedFile::unsaved_changes(const PartyImage& image) const {
+  return std::memcmp(image.data(), last_saved_.data(), kPartyFileSize) != 0;
+}
+
+PartyImage LoadedFile::padded_image(const FileBytes& bytes) {
+  PartyImage image{};
+  std::memcpy(image.data(), bytes.head.data(), bytes.head.size());
+  return image;
+}
+
+}  // namespace varnethil

@@ -1,0 +1,365 @@
+// --print and --set on real files in a scratch directory: the round trips,
+// all or nothing, no rewrite when no byte changes, the messages and the exit
+// statuses.
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cli/command_line.h"
+#include "cli/print_fields.h"
+#include "cli/set_fields.h"
+#include "fields/field_table.h"
+#include "support/case_name.h"
+#include "support/scratch_directory.h"
+#include "tools/party_generator.h"
+
+namespace varnethil {
+namespace {
+
+using testing::Bytes;
+using testing::image_bytes;
+
+std::string text_of(std::FILE* file) {
+  std::string text;
+  std::rewind(file);
+  for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
+  std::fclose(file);
+  return text;
+}
+
+std::FILE* file_holding(const std::string& text) {
+  std::FILE* file = std::tmpfile();
+  std::fputs(text.c_str(), file);
+  std::rewind(file);
+  return file;
+}
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+// A second party whose every named value differs from the generated one's
+// where it can, and whose unnamed bytes differ too.
+PartyImage other_party() {
+  PartyImage image = make_party_image({});
+  for (int i = 0; i < kPlayerCount; ++i) image.players[i] = make_party_image({}).players[kPlayerCount - 1 - i];
+  for (auto& count : image.weapon_counts) count.set(static_cast<std::uint16_t>((count.get() + 7) % 100));
+  for (auto& count : image.spell_counts) count.set(static_cast<std::uint16_t>((count.get() + 3) % 100));
+  image.food.set(image.food.get() + 1);
+  image.location_x ^= 0x11;
+  image.stones ^= 0xFF;
+  image.runes ^= 0x0F;
+  image.quest_items.set(static_cast<std::uint16_t>(image.quest_items.get() ^ 0xFFFF));
+  std::memset(image.leading, 0xA5, sizeof image.leading);
+  std::memset(image.trailing, 0x5A, sizeof image.trailing);
+  return image;
+}
+
+// The bits of the image that some field names.
+std::vector<std::uint8_t> named_bits() {
+  std::vector<std::uint8_t> mask(kPartyFileSize, 0);
+  for (const FieldRef& ref : all_fields()) {
+    const std::size_t offset = image_offset(ref);
+    const Field& field = *ref.field;
+    if (field.bit >= 0) {
+      mask[offset + static_cast<std::size_t>(field.bit / 8)] |= static_cast<std::uint8_t>(1u << (field.bit % 8));
+    } else {
+      for (int i = 0; i < field.size; ++i) mask[offset + static_cast<std::size_t>(i)] = 0xFF;
+    }
+  }
+  return mask;
+}
+
+struct FileStamp {
+  ino_t inode;
+  timespec modified;
+};
+
+FileStamp stamp(const std::string& name) {
+  struct stat info {};
+  EXPECT_EQ(::stat(name.c_str(), &info), 0) << name;
+  return {info.st_ino, info.st_mtim};
+}
+
+// Sets the file's times far back, so that any rewrite shows in its mtime.
+void age(const std::string& name) {
+  const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), old, 0), 0);
+}
+
+void expect_untouched(const std::string& name, const FileStamp& before) {
+  const FileStamp after = stamp(name);
+  EXPECT_EQ(after.inode, before.inode) << name << " was replaced";
+  EXPECT_EQ(after.modified.tv_sec, before.modified.tv_sec) << name << " was written";
+  EXPECT_EQ(after.modified.tv_nsec, before.modified.tv_nsec) << name << " was written";
+}
+
+class FrontEnds : public testing::ScratchDirectoryTest {
+ protected:
+  Outcome print(const std::string& path) {
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    const int status = print_fields(files_, path, out, err);
+    return {status, text_of(out), text_of(err)};
+  }
+  // The arguments as the command line gives them; input is standard input.
+  Outcome set(const std::vector<std::string>& arguments, const std::string& input = "") {
+    const CommandLine command = parse_command_line(arguments, [](const char*) -> const char* { return nullptr; });
+    EXPECT_EQ(command.action, CommandAction::kSet) << command.problem;
+    std::FILE* in = file_holding(input);
+    std::FILE* err = std::tmpfile();
+    const int status = set_fields(command, files_, in, err);
+    std::fclose(in);
+    return {status, "", text_of(err)};
+  }
+
+  PosixFileOps files_;
+};
+
+TEST_F(FrontEnds, PrintShowsEveryFieldOnceInScreenOrder) {
+  write_file("party.sav", image_bytes(make_party_image({})));
+  const Outcome run = print("party.sav");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  std::vector<std::string> lines;
+  for (std::size_t start = 0, end; (end = run.out.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(run.out.substr(start, end - start));
+  ASSERT_EQ(lines.size(), kFieldCount);
+  for (std::size_t i = 0; i < kFieldCount; ++i) EXPECT_TRUE(lines[i].starts_with(field_name(all_fields()[i]) + "="));
+  EXPECT_EQ(lines.front(), "player.1.name=" + std::string(kGeneratedNames[0]));
+}
+
+TEST_F(FrontEnds, PrintLetsNoByteOfAnOddPartyThroughRaw) {
+  PartyOptions odd;
+  odd.counts_over_99 = odd.gold_over_9999 = odd.virtues_over_999 = odd.outside_tables = true;
+  odd.odd_sex = odd.odd_health = odd.name_without_nul = odd.name_with_control_bytes = true;
+  write_file("party.sav", make_party_file(odd));
+  const Outcome run = print("party.sav");
+  EXPECT_EQ(run.status, 0);
+  for (const char c : run.out) EXPECT_TRUE(c == '\n' || (c >= 32 && c <= 126)) << static_cast<int>(c);
+  EXPECT_NE(run.out.find("player.1.sex=\\x00\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("player.1.weapon=65535\n"), std::string::npos);
+}
+
+TEST_F(FrontEnds, APrintedPartySetOntoAnotherGivesEqualPrintsAndKeepsTheUnnamedBytes) {
+  const PartyImage first = make_party_image({});
+  const PartyImage second = other_party();
+  write_file("first.sav", image_bytes(first));
+  write_file("second.sav", image_bytes(second));
+  const Outcome printed = print("first.sav");
+  ASSERT_NE(printed.out, print("second.sav").out) << "the two parties must differ to show anything";
+
+  const Outcome run = set({"--set-from", "-", "second.sav"}, printed.out);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(print("second.sav").out, printed.out);
+  const Bytes after = read_file("second.sav");
+  const Bytes before = image_bytes(second);
+  const std::vector<std::uint8_t> mask = named_bits();
+  for (std::size_t i = 0; i < kPartyFileSize; ++i)
+    EXPECT_EQ(after[i] & ~mask[i], before[i] & ~mask[i]) << "unnamed bits at byte " << i;
+}
+
+TEST_F(FrontEnds, AnOddPartyGoesRoundByteForByteWithoutARewrite) {
+  PartyOptions odd;
+  odd.counts_over_99 = odd.gold_over_9999 = odd.virtues_over_999 = odd.outside_tables = true;
+  odd.odd_sex = odd.odd_health = odd.name_without_nul = odd.name_with_control_bytes = true;
+  write_file("odd.sav", make_party_file(odd));
+  age("odd.sav");
+  const FileStamp before = stamp("odd.sav");
+  const Outcome run = set({"--set-from", "-", "odd.sav"}, print("odd.sav").out);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(read_file("odd.sav"), make_party_file(odd));
+  expect_untouched("odd.sav", before);
+}
+
+TEST_F(FrontEnds, AValueThatChangesNoByteWritesNothing) {
+  write_file("party.sav", image_bytes(make_party_image({})));
+  age("party.sav");
+  const FileStamp before = stamp("party.sav");
+  const PartyImage image = make_party_image({});
+  const Outcome run = set({"-s", "player.1.strength=" + std::to_string(image.players[0].strength.get()), "-s",
+                           "player.1.name=" + std::string(kGeneratedNames[0])});
+  EXPECT_EQ(run.status, 0) << run.err;
+  expect_untouched("party.sav", before);
+
+  // A change is written, as a new file under the same name.
+  EXPECT_EQ(set({"-s", "player.1.strength=1"}).status, 0);
+  EXPECT_NE(stamp("party.sav").inode, before.inode);
+  EXPECT_EQ(read_file("party.sav")[offsetof(PartyImage, players) + offsetof(PlayerRecord, strength)], 1);
+}
+
+TEST_F(FrontEnds, OneRefusalWritesNothingAndEachRefusalHasItsLine) {
+  const PartyImage image = make_party_image({});
+  write_file("party.sav", image_bytes(image));
+  age("party.sav");
+  const FileStamp before = stamp("party.sav");
+  const Outcome run = set({"-s", "player.1.strength=50", "-s", "player.1.strength=100", "-s", "supplies.location=12XZ",
+                           "-s", "player.2.name=Sixteen letters!", "-s", "player.1.sex=Q", "-s", "quest.horn=maybe",
+                           "-s", "player.1.health=x", "-s", "supplies.food=7"});
+  EXPECT_EQ(run.status, 1);
+  // In screen order; the strength's last value is the one judged.
+  EXPECT_EQ(run.err,
+            "varnethil: player.1.strength: 100 is outside 0-99\n"
+            "varnethil: player.1.sex: Q is not M or F\n"
+            "varnethil: player.1.health: x is not one of G, D, S, P\n"
+            "varnethil: player.2.name: Sixteen letters! is wider than 15 characters\n"
+            "varnethil: quest.horn: maybe is wider than 1 characters\n"
+            "varnethil: supplies.location: 12XZ is not four hexadecimal digits\n");
+  EXPECT_EQ(read_file("party.sav"), image_bytes(image));
+  expect_untouched("party.sav", before);
+}
+
+TEST_F(FrontEnds, TheLastValueOfANameWinsInCommandLineOrder) {
+  write_file("party.sav", image_bytes(make_party_image({})));
+  std::FILE* list = std::fopen("values.txt", "w");
+  std::fputs("# a comment\n\nplayer.1.magic=20\r\n   \nplayer.1.dexterity=30\n", list);
+  std::fclose(list);
+  const Outcome run = set({"-s", "player.1.magic=10", "--set-from", "values.txt", "-s", "player.1.dexterity=40",
+                           "--set-from", "-", "-s", "player.1.unknown=3"},
+                          "player.1.unknown=60\nplayer.1.experience=5");
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string printed = print("party.sav").out;
+  for (const char* line :
+       {"player.1.magic=20\n", "player.1.dexterity=40\n", "player.1.unknown=3\n", "player.1.experience=5\n"})
+    EXPECT_NE(printed.find(line), std::string::npos) << line;
+}
+
+struct StatusCase {
+  const char* what;
+  std::vector<std::string> arguments;
+  std::string input;
+  int status;
+  std::string err;
+};
+void PrintTo(const StatusCase& c, std::ostream* out) { *out << c.what; }
+
+const char* const kTry = "Try 'varnethil --help' for more information.\n";
+
+const StatusCase kStatusCases[] = {
+    {"unknown name, near one",
+     {"-s", "player.1.strengt=5"},
+     "",
+     2,
+     std::string("varnethil: unknown field 'player.1.strengt'; did you mean 'player.1.strength'?\n") + kTry},
+    {"unknown name, none near", {"-s", "gold=5"}, "", 2, std::string("varnethil: unknown field 'gold'\n") + kTry},
+    {"unknown name in a file",
+     {"--set-from", "-"},
+     "# fine\nsupplies.food=1\nsuplies.gold=2\n",
+     2,
+     std::string("varnethil: -:3: unknown field 'suplies.gold'; did you mean 'supplies.gold'?\n") + kTry},
+    {"unknown name quoted",
+     {"-s", "\x1b]2;x\x07=1"},
+     "",
+     2,
+     std::string("varnethil: unknown field $'\\e]2;x\\x07'\n") + kTry},
+    {"no '='",
+     {"-s", "player.1.strength"},
+     "",
+     2,
+     std::string("varnethil: 'player.1.strength' is not NAME=VALUE\n") + kTry},
+    {"no '=' in a file",
+     {"--set-from", "-"},
+     "player.1.strength 5\n",
+     2,
+     std::string("varnethil: -:1: 'player.1.strength 5' is not NAME=VALUE\n") + kTry},
+    {"a backslash that is no escape",
+     {"-s", "player.1.name=a\\qb"},
+     "",
+     2,
+     std::string("varnethil: player.1.name: $'a\\\\qb' holds a backslash that is neither \\\\ nor \\xHH\n") + kTry},
+    {"a usage error before a refusal",
+     {"-s", "player.1.strength=100", "-s", "bogus=1"},
+     "",
+     2,
+     std::string("varnethil: unknown field 'bogus'\n") + kTry},
+    {"a refusal", {"-s", "player.1.strength=100"}, "", 1, "varnethil: player.1.strength: 100 is outside 0-99\n"},
+    {"a refused value escaped",
+     {"-s", "player.1.name=a\\x1Bb"},
+     "",
+     1,
+     "varnethil: player.1.name: a\\x1Bb holds a character no key types\n"},
+    {"no party file", {"-s", "supplies.food=1", "gone.sav"}, "", 1, "varnethil: gone.sav: No such file or directory\n"},
+    {"no --set-from file", {"--set-from", "gone.txt"}, "", 1, "varnethil: gone.txt: No such file or directory\n"},
+    {"a --set-from directory", {"--set-from", "."}, "", 1, "varnethil: .: Is a directory\n"},
+    {"saved", {"-s", "supplies.food=1", "-s", "supplies.location=0A0b"}, "", 0, ""},
+    {"an escaped name", {"-s", "player.1.name=a\\x41\\\\"}, "", 0, ""},
+};
+
+class SetStatus : public FrontEnds, public ::testing::WithParamInterface<StatusCase> {};
+
+TEST_P(SetStatus, GivesItsStatusAndItsLines) {
+  const StatusCase& c = GetParam();
+  const Bytes file = image_bytes(make_party_image({}));
+  write_file("party.sav", file);
+  const Outcome run = set(c.arguments, c.input);
+  EXPECT_EQ(run.status, c.status);
+  EXPECT_EQ(run.err, c.err);
+  if (c.status != 0) {
+    EXPECT_EQ(read_file("party.sav"), file);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SetStatus, ::testing::ValuesIn(kStatusCases),
+                         [](const auto& info) { return testing::case_name(info.param.what); });
+
+// Another writer that rewrites the file in place once the load has read it
+// to its end, before the save compares.
+class RewrittenAfterLoad : public PosixFileOps {
+ public:
+  ssize_t pread(int fd, void* buffer, std::size_t size, off_t offset) override {
+    const ssize_t got = PosixFileOps::pread(fd, buffer, size, offset);
+    if (got == 0 && !rewritten_) {
+      rewritten_ = true;
+      std::FILE* file = std::fopen("party.sav", "r+");
+      std::fputc('!', file);
+      std::fclose(file);
+    }
+    return got;
+  }
+
+ private:
+  bool rewritten_ = false;
+};
+
+TEST_F(FrontEnds, AFileChangedBetweenTheReadAndTheWriteIsLeftAlone) {
+  Bytes file = image_bytes(make_party_image({}));
+  write_file("party.sav", file);
+  const std::set<std::string> names_before = names_in();
+  RewrittenAfterLoad files;
+  const CommandLine command =
+      parse_command_line({"-b", "-s", "supplies.gold=42"}, [](const char*) -> const char* { return nullptr; });
+  std::FILE* err = std::tmpfile();
+  EXPECT_EQ(set_fields(command, files, stdin, err), 1);
+  EXPECT_EQ(text_of(err), "varnethil: party.sav changed while it was being set; nothing written\n");
+  file[0] = '!';
+  EXPECT_EQ(read_file("party.sav"), file) << "the other writer's bytes were overwritten";
+  EXPECT_EQ(names_in(), names_before) << "a backup or a temporary file was left";
+}
+
+TEST_F(FrontEnds, PrintFailuresGoToStderrAlone) {
+  const Outcome missing = print("gone.sav");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.out, "");
+  EXPECT_EQ(missing.err, "varnethil: gone.sav: No such file or directory\n");
+
+  write_file("party.sav", image_bytes(make_party_image({})));
+  std::FILE* full = std::fopen("/dev/full", "w");
+  ASSERT_NE(full, nullptr);
+  std::FILE* err = std::tmpfile();
+  EXPECT_EQ(print_fields(files_, "party.sav", full, err), 1);
+  std::fclose(full);
+  EXPECT_EQ(text_of(err), "varnethil: write error: No space left on device\n");
+}
+
+}  // namespace
+}  // namespace varnethil
