@@ -50,7 +50,6 @@ class TerminalBackend : public Display, public KeyInput, public Clock, public Te
   void release_terminal();
   // The tone output chosen at start.
   ToneOutput& tones();
-  SpeakerPorts& speaker();
 
   struct Impl;
 

@@ -15,7 +15,6 @@
 
 #include "platform/screen_model.h"
 #include "platform/sound/raw_terminal_writer.h"
-#include "platform/speaker_ports.h"
 #include "platform/terminal/curses_painter.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/terminal_backend.h"
@@ -87,7 +86,6 @@ struct TerminalBackend::Impl : RawTerminalWriter {
   bool unicode;
   KeyDecoder decoder;
   std::unique_ptr<ToneOutput> tone_output;
-  SpeakerPortDecoder speaker;
   CursesPainter painter;
   timespec started{};
   Hold hold = Hold::kNotYetTaken;
