@@ -93,7 +93,8 @@ ChildRun run_on_console(const std::function<int(TerminalBackend&)>& body) {
     ::close(slave);
     ::setenv("TERM", "xterm", 1);
     std::string problem;
-    auto backend = TerminalBackend::open(problem, on_the_console());
+    const SoundEnvironment console = on_the_console();
+    auto backend = TerminalBackend::open(problem, &console);
     if (!backend) {
       std::fprintf(stderr, "cannot open the terminal backend: %s\n", problem.c_str());
       ::_exit(98);

@@ -67,8 +67,6 @@ void CursesPainter::show_cursor(bool visible) {
   }
 }
 
-void CursesPainter::write_out(const std::string& bytes) const { write_all(output_fd_, bytes); }
-
 void CursesPainter::paint(const ScreenModel& model) {
   const bool visible = model.cursor_visible();
   // A place on a row not shown (no screen leaves one there while it waits)
@@ -82,7 +80,7 @@ void CursesPainter::paint(const ScreenModel& model) {
               : writer_.write_first(model.cells(), put, bytes)) {
       // Hidden before drawing, shown after: no cursor flickers across.
       if (!visible) show_cursor(false);
-      write_out(bytes);
+      write_all(output_fd_, bytes);
       if (visible) show_cursor(true);
       // ncurses keeps its pictures true: what the window holds, and what it
       // believes the terminal shows (so its own next update diffs right).
@@ -129,7 +127,7 @@ void CursesPainter::hand_back() {
     cursor = library_cursor_;
   }
   writer_.assume(Pen{}, cursor);
-  write_out(bytes);
+  write_all(output_fd_, bytes);
 }
 
 void CursesPainter::show_size_notice(int rows, int columns) {

@@ -59,7 +59,6 @@ class CursesPainter {
   void put_cell(WINDOW* window, int row, int column, const Cell& cell);
   short pair_for(int foreground, int background);
   void show_cursor(bool visible);
-  void write_out(const std::string& bytes) const;
 
   bool unicode_ = true;
   ColourDepth depth_ = ColourDepth::kNone;

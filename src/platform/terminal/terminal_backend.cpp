@@ -69,12 +69,6 @@ void TerminalBackend::Impl::show_reversed(bool reversed) {
   painter.paint(swapped);
 }
 
-std::unique_ptr<TerminalBackend> TerminalBackend::open(std::string& problem) { return open(problem, nullptr); }
-
-std::unique_ptr<TerminalBackend> TerminalBackend::open(std::string& problem, const SoundEnvironment& sound) {
-  return open(problem, &sound);
-}
-
 std::unique_ptr<TerminalBackend> TerminalBackend::open(std::string& problem, const SoundEnvironment* sound) {
   std::setlocale(LC_ALL, "");
   // Numbers are read and shown the same way in every locale.

@@ -55,6 +55,9 @@ struct TerminalBackend::Impl : RawTerminalWriter {
   // --- hold and suspend ---
   void take();
   void give_back();
+  // The screen left for the shell, for good or for a suspend: the library's
+  // pen and cursor, the user's screen and modes, unmarked pastes.
+  void leave_screen();
   void give_back_before_taken();
   // The last step out: also what the tones changed before the terminal was
   // ever taken (a missing party file).
