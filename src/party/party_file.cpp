@@ -79,7 +79,7 @@ std::string directory_of(const std::string& target) {
 }
 
 LoadResult failed(const std::string& path, std::string reason) {
-  return LoadResult{LoadedFile{}, FileFailure{path, std::move(reason)}};
+  return LoadResult{LoadedFile{}, FileFailure{FileAction::kRead, path, std::move(reason)}};
 }
 
 }  // namespace
