@@ -283,6 +283,9 @@ TEST_F(SaveOutside, AnAccessListAndAttributesStay) {
 // file cannot be named through /proc/self/fd: the named one serves.
 TEST_F(SaveOutside, WithoutProcTheSaveStillLands) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root for a mount namespace";
+#ifdef VARNETHIL_SANITIZED
+  GTEST_SKIP() << "a sanitizer build cannot run without /proc: its runtime reads options and checks leaks there";
+#endif
   ASSERT_TRUE(tool_present("unshare")) << "unshare (util-linux) is needed";
   {
     std::ofstream script(dir() / "noproc.sh");
