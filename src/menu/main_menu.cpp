@@ -6,6 +6,7 @@
 #include "app/file_message.h"
 #include "app/header.h"
 #include "party/party_file.h"
+#include "party/unsaved_edits.h"
 #include "platform/exit_status.h"
 #include "platform/key.h"
 #include "platform/program_end.h"
@@ -71,6 +72,8 @@ void load_at_start(App& app) {
 
 void run_program(App& app) {
   load_at_start(app);
+  // Armed until the program ends: a signal from outside keeps the edits.
+  const UnsavedEdits unsaved(app.party.image, app.party_file);
   app.saved_video_config = app.screen.read_video_config();
   app.screen.set_video_mode(kColourTextMode, 25);
   main_menu(app);

@@ -44,13 +44,15 @@ void show_save_failure(Screen& screen, const FileFailure& failure) {
 
 std::optional<SaveResult> save_from_screens(App& app) {
   Screen& screen = app.screen;
+  // The comparison and its question come before the tones, which bracket
+  // only the write.
+  std::optional<EntryState> changed = changed_since_read(app.files, app.party_file, nullptr);
   std::optional<EntryState> accepted;
   for (;;) {
-    // The comparison and its question come before the tones, which bracket
-    // only the write.
-    if (auto found = changed_since_read(app.files, app.party_file, accepted ? &*accepted : nullptr)) {
+    if (changed) {
       if (!overwrite_agreed(screen)) return std::nullopt;
-      accepted = std::move(*found);
+      accepted = std::move(changed);
+      changed.reset();
     }
     screen.alert_tone();
     const SaveRequest request{app.backup_policy, accepted ? &*accepted : nullptr, false};
@@ -59,7 +61,9 @@ std::optional<SaveResult> save_from_screens(App& app) {
       case SaveOutcome::kSaved:
       case SaveOutcome::kUnchanged: screen.done_tone(); return result;
       case SaveOutcome::kFailed: show_save_failure(screen, result.failure); return std::nullopt;
-      case SaveOutcome::kChangedSinceRead: break;  // changed again after the question: asked again
+      // Changed again after the question, or at the last moment: asked
+      // again about what it is now.
+      case SaveOutcome::kChangedSinceRead: changed = std::move(result.found); break;
     }
   }
 }

@@ -10,7 +10,7 @@ bool LoadedFile::unsaved_changes(const PartyImage& image) const {
 
 PartyImage LoadedFile::padded_image(const FileBytes& bytes) {
   PartyImage image{};
-  std::memcpy(image.data(), bytes.head.data(), bytes.head.size());
+  if (!bytes.head.empty()) std::memcpy(image.data(), bytes.head.data(), bytes.head.size());
   return image;
 }
 

@@ -79,7 +79,7 @@ std::string directory_of(const std::string& target) {
 }
 
 LoadResult failed(const std::string& path, std::string reason) {
-  return LoadResult{LoadedFile{}, FileFailure{path, std::move(reason)}};
+  return LoadResult{LoadedFile{}, FileFailure{FileAction::kRead, path, std::move(reason)}};
 }
 
 }  // namespace
@@ -111,7 +111,7 @@ LoadResult load_party(FileOps& files, const std::string& path, PartyImage& image
   FileBytes bytes;
   if (!read_file_bytes(files, file.get(), bytes)) return failed(chosen, std::strerror(errno));
   image = PartyImage{};
-  std::memcpy(image.data(), bytes.head.data(), bytes.head.size());
+  if (!bytes.head.empty()) std::memcpy(image.data(), bytes.head.data(), bytes.head.size());
   return LoadResult{LoadedFile(std::move(directory), std::move(file), chosen, directory_path, name, bytes), {}};
 }
 

@@ -19,9 +19,12 @@ namespace varnethil {
 class FileOps;
 struct PartyImage;
 
+enum class FileAction { kRead, kWrite };
+
 struct FileFailure {
-  std::string path;    // as the user named or the program found it, raw
-  std::string reason;  // names in it already quoted for any terminal
+  FileAction action = FileAction::kRead;  // what failed
+  std::string path;                       // as the user named or the program found it, raw
+  std::string reason;                     // names in it already quoted for any terminal
 };
 
 struct LoadResult {

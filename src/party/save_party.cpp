@@ -30,7 +30,7 @@ std::string shown(const std::string& name) { return quoted_name(name, NameCharse
 SaveResult failure(const LoadedFile& loaded, std::string reason) {
   SaveResult result;
   result.outcome = SaveOutcome::kFailed;
-  result.failure = FileFailure{loaded.path(), std::move(reason)};
+  result.failure = FileFailure{FileAction::kWrite, loaded.path(), std::move(reason)};
   return result;
 }
 

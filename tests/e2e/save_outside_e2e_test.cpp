@@ -25,6 +25,7 @@
 
 #include "e2e/editing_case.h"
 #include "e2e/party_fixture.h"
+#include "support/command_output.h"
 
 namespace varnethil::e2e {
 namespace {
@@ -43,14 +44,7 @@ bool as_nobody(const std::function<bool()>& f) {
   return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-std::string output_of(const std::string& command) {
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-  if (!pipe) return "(popen failed)";
-  std::string text;
-  std::array<char, 4096> buffer{};
-  while (std::size_t got = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) text.append(buffer.data(), got);
-  return text;
-}
+using varnethil::testing::output_of;
 
 bool tool_present(const char* name) {
   return std::system((std::string("command -v ") + name + " >/dev/null").c_str()) == 0;
@@ -289,6 +283,9 @@ TEST_F(SaveOutside, AnAccessListAndAttributesStay) {
 // file cannot be named through /proc/self/fd: the named one serves.
 TEST_F(SaveOutside, WithoutProcTheSaveStillLands) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root for a mount namespace";
+#ifdef VARNETHIL_SANITIZED
+  GTEST_SKIP() << "a sanitizer build cannot run without /proc: its runtime reads options and checks leaks there";
+#endif
   ASSERT_TRUE(tool_present("unshare")) << "unshare (util-linux) is needed";
   {
     std::ofstream script(dir() / "noproc.sh");

@@ -113,6 +113,48 @@ TEST_F(SaveScreens, OnlyYToTheOverwriteQuestionWrites) {
   }
 }
 
+// Rewrites party.sav in place while the save flushes its new file: a
+// change that only the comparison at the last moment can see.
+class RewritingFileOps : public PosixFileOps {
+ public:
+  bool armed = false;
+  int fsync(int fd) override {
+    if (armed) {
+      armed = false;
+      const int file = ::open("party.sav", O_WRONLY);
+      if (file >= 0) {
+        if (::pwrite(file, "\x33", 1, 0x150) != 1) std::abort();
+        ::close(file);
+      }
+    }
+    return PosixFileOps::fsync(fd);
+  }
+};
+
+// A change made after the comparison before the tone, while the new file
+// is written, is found at the last moment and asked about; "Y" then writes.
+TEST_F(SaveScreens, AChangeDuringTheWriteIsAskedAboutToo) {
+  write_file("party.sav", make_party_file({}));
+  TestApp t;
+  RewritingFileOps files;
+  App app{t.screen, t.party, files};
+  app.party_path = "party.sav";
+  load_and_edit(app);
+  t.backend.clear_records();
+  files.armed = true;
+  t.backend.press(keys::enter).press(Key::ch('y')).press(keys::enter);
+  std::optional<int> status;
+  try {
+    quit_and_save(app);
+  } catch (const ProgramEnd& end) {
+    status = end.status;
+  }
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(t.backend.keys_left(), 0u) << "the y and Enter answered the overwrite question";
+  EXPECT_EQ(tone_names(t.backend), (Tones{"alert", "alert", "done"}));
+  EXPECT_EQ(read_file("party.sav"), image_bytes(t.party.image));
+}
+
 // A touch, or a second editor that saved the same bytes, asks nothing.
 TEST_F(SaveScreens, SameBytesAskNothing) {
   write_file("party.sav", make_party_file({}));

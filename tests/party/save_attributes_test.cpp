@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "party/party_file.h"
+#include "support/command_output.h"
 #include "support/save_fixture.h"
 #include "tools/party_generator.h"
 
@@ -23,15 +24,7 @@ using testing::image_bytes;
 using testing::SaveFixture;
 using testing::TestApp;
 
-// What a command prints on stdout, and whether it ran at all.
-std::string output_of(const std::string& command) {
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-  if (!pipe) return "(popen failed)";
-  std::string text;
-  std::array<char, 4096> buffer{};
-  while (std::size_t got = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) text.append(buffer.data(), got);
-  return text;
-}
+using testing::output_of;
 
 class SaveAttributes : public SaveFixture {
  protected:

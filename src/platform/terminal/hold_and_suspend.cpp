@@ -80,6 +80,9 @@ void TerminalBackend::Impl::give_back() {
   restore_sound();
   painter.hand_back();
   terminal_signals::disarm();
+  // Keys typed during the last work (the final save) are the program's: the
+  // shell never runs them.
+  ::tcflush(kInputFd, TCIFLUSH);
   // Leaves the alternate screen, shows the cursor, resets colours and puts
   // back the modes found when the library started.
   endwin();

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "platform/ending_signals.h"
+#include "platform/unsaved_keeper.h"
 
 namespace varnethil::terminal_signals {
 namespace {
@@ -39,6 +40,7 @@ void restore_terminal() {
   if (armed == kHeld) ::tcsetattr(g_fd, TCSANOW, &g_modes);
 }
 
+// A fault: the program's memory may be damaged, so nothing is written.
 void on_fatal(int signal_number) {
   restore_terminal();
   // SA_RESETHAND has put the default action back and SA_NODEFER lets the
@@ -46,12 +48,29 @@ void on_fatal(int signal_number) {
   ::raise(signal_number);
 }
 
+// From outside: the unsaved edits are kept before the end. Every signal
+// from outside is held meanwhile, this one included (a hang-up comes from
+// the terminal and again from the shell), so none cuts the writing short.
+void on_ending(int signal_number) {
+  restore_terminal();
+  unsaved_keeper::keep(STDERR_FILENO);
+  // SA_RESETHAND has put the default action back: let this one through.
+  ::raise(signal_number);
+  sigset_t only_this;
+  sigemptyset(&only_this);
+  sigaddset(&only_this, signal_number);
+  ::sigprocmask(SIG_UNBLOCK, &only_this, nullptr);
+}
+
 void on_resize(int) { g_resize = 1; }
 
-void set_handler(int signal_number, void (*handler)(int), int flags) {
+void set_handler(int signal_number, void (*handler)(int), int flags, const sigset_t* held = nullptr) {
   struct sigaction action {};
   action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
+  if (held != nullptr)
+    action.sa_mask = *held;
+  else
+    sigemptyset(&action.sa_mask);
   action.sa_flags = flags;
   ::sigaction(signal_number, &action, nullptr);
 }
@@ -101,7 +120,10 @@ void install() {
     // One from outside that the caller chose to ignore (nohup) stays
     // ignored; a fault is never ignored.
     if (outside && current.sa_handler == SIG_IGN) continue;
-    set_handler(signal_number, on_fatal, SA_RESETHAND | SA_NODEFER);
+    if (outside)
+      set_handler(signal_number, on_ending, SA_RESETHAND, &from_outside);
+    else
+      set_handler(signal_number, on_fatal, SA_RESETHAND | SA_NODEFER);
   }
   set_handler(SIGWINCH, on_resize, SA_RESTART);
   set_handler(SIGTSTP, on_suspend, SA_RESTART);

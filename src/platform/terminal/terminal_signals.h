@@ -3,7 +3,9 @@
 // whose default action ends the process) put the terminal back with
 // async-signal-safe calls only (tcsetattr with the saved modes, one write of
 // precomputed bytes) and then end the program by the same signal with its
-// default action. Suspend and resize only set flags for the main loop.
+// default action. Those from outside (not a fault) first keep the unsaved
+// edits (platform/unsaved_keeper.h), with every other one from outside held.
+// Suspend and resize only set flags for the main loop.
 
 #include <poll.h>
 #include <signal.h>

@@ -1,0 +1,33 @@
+#include "party/unsaved_edits.h"
+
+#include <unistd.h>
+
+#include "party/loaded_file.h"
+#include "party/party_file_name.h"
+#include "party/party_image.h"
+#include "platform/quoted_name.h"
+#include "platform/unsaved_keeper.h"
+
+namespace varnethil {
+
+UnsavedEdits::UnsavedEdits(const PartyImage& image, const LoadedFile& file) {
+  // The bytes a save would write: the image, then the tail from the file
+  // read at load, whatever has become of its name since.
+  const unsaved_keeper::Edits edits{.image = image.data(),
+                                    .saved = file.last_saved().data(),
+                                    .size = kPartyFileSize,
+                                    .tail_fd = file.tail_size() > 0 ? file.file_fd() : -1,
+                                    .tail_size = file.tail_size()};
+  const unsaved_keeper::Place beside{.directory_fd = file.directory_fd(),
+                                     .prefix = path_in_directory(file.directory_path(), "")};
+  const unsaved_keeper::Place home = unsaved_keeper::open_home();
+  home_fd_ = home.directory_fd;
+  unsaved_keeper::arm(edits, beside, home, file.final_name(), locale_name_charset());
+}
+
+UnsavedEdits::~UnsavedEdits() {
+  unsaved_keeper::disarm();
+  if (home_fd_ >= 0) ::close(home_fd_);
+}
+
+}  // namespace varnethil

@@ -1,0 +1,179 @@
+#include "platform/unsaved_keeper.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/write_all.h"
+
+namespace varnethil::unsaved_keeper {
+namespace {
+
+constexpr int kNameCount = 100;  // NAME.save, then NAME.save.1 to NAME.save.99
+// Every errno value the C library names has its line ready (EHWPOISON is 133).
+constexpr int kReasonCount = 134;
+// In place of an errno value: every name is taken.
+constexpr int kAllTaken = -1;
+
+// Everything the handler reads. Made once and never freed: a signal may come
+// while the program ends, after static objects are gone.
+struct Prepared {
+  Edits edits;
+  int beside_fd = -1;
+  int home_fd = -1;
+  std::vector<std::string> names;
+  std::vector<std::string> beside_lines;  // "...are in PATH\n", one per name
+  std::vector<std::string> home_lines;
+  std::vector<std::string> reason_lines;  // "...could not be kept: REASON\n", by errno
+  std::string all_taken_line;
+  std::string unknown_reason_line;
+  std::string nowhere_line;
+};
+
+Prepared* g_prepared = nullptr;
+volatile sig_atomic_t g_armed = 0;
+// Copies the tail in pieces: a long one is never held whole.
+std::uint8_t g_tail_buffer[8192];
+
+constexpr std::string_view kKeptPrefix = "varnethil: the unsaved changes are in ";
+constexpr std::string_view kLostPrefix = "varnethil: the unsaved changes could not be kept: ";
+
+bool write_bytes(int fd, const void* bytes, std::size_t size) {
+  return write_all_with([fd](const std::uint8_t* data, std::size_t count) { return ::write(fd, data, count); }, bytes,
+                        size);
+}
+
+void print(int fd, const std::string& line) { (void)write_bytes(fd, line.data(), line.size()); }
+
+// The directory will not take the file; another place may.
+bool refuses(int error) {
+  return error == EACCES || error == EPERM || error == EROFS || error == ENOSPC || error == EDQUOT ||
+         error == kAllTaken;
+}
+
+// The bytes past the image, as far as the file still has them.
+bool copy_tail(const Edits& edits, int out) {
+  std::uint64_t done = 0;
+  while (done < edits.tail_size) {
+    const std::uint64_t left = edits.tail_size - done;
+    const std::size_t want = left < sizeof g_tail_buffer ? static_cast<std::size_t>(left) : sizeof g_tail_buffer;
+    const ssize_t got = ::pread(edits.tail_fd, g_tail_buffer, want, static_cast<off_t>(edits.size + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) return true;  // cut short since it was read: what is left is kept
+    if (!write_bytes(out, g_tail_buffer, static_cast<std::size_t>(got))) return false;
+    done += static_cast<std::uint64_t>(got);
+  }
+  return true;
+}
+
+// Writes the first free name in the directory. The index kept, or -1 with
+// error set.
+int keep_in(const Prepared& prepared, int directory_fd, int& error) {
+  for (int index = 0; index < kNameCount; ++index) {
+    const int out = ::openat(directory_fd, prepared.names[index].c_str(),
+                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (out < 0 && errno == EEXIST) continue;
+    if (out < 0) {
+      error = errno;
+      return -1;
+    }
+    const Edits& edits = prepared.edits;
+    const bool kept =
+        write_bytes(out, edits.image, edits.size) && copy_tail(edits, out) && (::fsync(out) == 0 || errno == EINVAL);
+    error = errno;
+    ::close(out);
+    return kept ? index : -1;
+  }
+  error = kAllTaken;
+  return -1;
+}
+
+}  // namespace
+
+Place open_home() {
+  Place home;
+  const char* value = std::getenv("HOME");
+  if (value == nullptr || value[0] != '/') return home;
+  const int fd = ::open(value, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return home;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) {
+    ::close(fd);
+    return home;
+  }
+  home.directory_fd = fd;
+  home.prefix = value;
+  if (home.prefix.back() != '/') home.prefix += '/';
+  return home;
+}
+
+void arm(const Edits& edits, const Place& beside, const Place& home, std::string_view name, NameCharset charset) {
+  g_armed = 0;
+  if (g_prepared == nullptr) g_prepared = new Prepared;
+  Prepared& prepared = *g_prepared;
+  prepared.edits = edits;
+  prepared.beside_fd = beside.directory_fd;
+  prepared.home_fd = home.directory_fd;
+  prepared.names.clear();
+  prepared.beside_lines.clear();
+  prepared.home_lines.clear();
+  for (int index = 0; index < kNameCount; ++index) {
+    std::string kept_name = std::string(name) + ".save";
+    if (index > 0) kept_name += "." + std::to_string(index);
+    prepared.beside_lines.push_back(std::string(kKeptPrefix) + quoted_name(beside.prefix + kept_name, charset) + "\n");
+    prepared.home_lines.push_back(std::string(kKeptPrefix) + quoted_name(home.prefix + kept_name, charset) + "\n");
+    prepared.names.push_back(std::move(kept_name));
+  }
+  prepared.reason_lines.clear();
+  for (int error = 0; error < kReasonCount; ++error)
+    prepared.reason_lines.push_back(std::string(kLostPrefix) + std::strerror(error) + "\n");
+  prepared.all_taken_line = std::string(kLostPrefix) + "the names " + quoted_name(prepared.names.front(), charset) +
+                            " to " + quoted_name(prepared.names.back(), charset) + " are all taken\n";
+  prepared.unknown_reason_line = std::string(kLostPrefix) + "an unknown error\n";
+  prepared.nowhere_line = std::string(kLostPrefix) + "no directory to keep them in\n";
+  g_armed = 1;
+}
+
+void disarm() { g_armed = 0; }
+
+void keep(int message_fd) {
+  if (!g_armed) return;
+  g_armed = 0;
+  const Prepared& prepared = *g_prepared;
+  const Edits& edits = prepared.edits;
+  if (std::memcmp(edits.image, edits.saved, edits.size) == 0) return;
+
+  const std::string* line = &prepared.nowhere_line;
+  const int saved_errno = errno;
+  int error = 0;
+  const struct {
+    int fd;
+    const std::vector<std::string>& lines;
+  } places[] = {{prepared.beside_fd, prepared.beside_lines}, {prepared.home_fd, prepared.home_lines}};
+  for (const auto& place : places) {
+    if (place.fd < 0) continue;
+    const int index = keep_in(prepared, place.fd, error);
+    if (index >= 0) {
+      line = &place.lines[static_cast<std::size_t>(index)];
+      break;
+    }
+    if (error == kAllTaken)
+      line = &prepared.all_taken_line;
+    else if (error > 0 && error < kReasonCount)
+      line = &prepared.reason_lines[static_cast<std::size_t>(error)];
+    else
+      line = &prepared.unknown_reason_line;
+    if (!refuses(error)) break;
+  }
+  print(message_fd, *line);
+  errno = saved_errno;
+}
+
+}  // namespace varnethil::unsaved_keeper

@@ -1,0 +1,302 @@
+// The keeper on descriptors of the test's own: what it writes, where, under
+// which name, and the one line it prints; then in a child process, as the
+// handler of a signal from outside runs it.
+#include "platform/unsaved_keeper.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/terminal/terminal_signals.h"
+#include "support/scratch_directory.h"
+
+namespace varnethil::unsaved_keeper {
+namespace {
+
+using testing::Bytes;
+namespace fs = std::filesystem;
+
+constexpr std::size_t kSize = 502;
+
+class UnsavedKeeper : public testing::ScratchDirectoryTest {
+ public:
+  void SetUp() override {
+    ScratchDirectoryTest::SetUp();
+    for (std::size_t i = 0; i < kSize; ++i) saved[i] = static_cast<std::uint8_t>(i * 7);
+    image = saved;
+    fs::create_directory("here");
+    fs::create_directory("home");
+    here = ::open("here", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    home = ::open("home", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(here, 0);
+    ASSERT_GE(home, 0);
+    ASSERT_EQ(::pipe(messages), 0);
+    ASSERT_EQ(::fcntl(messages[0], F_SETFL, O_NONBLOCK), 0);
+  }
+  void TearDown() override {
+    disarm();
+    for (const int fd : {here, home, tail, messages[0], messages[1]})
+      if (fd >= 0) ::close(fd);
+    ScratchDirectoryTest::TearDown();
+  }
+
+  // The party file beside the kept one: the saved bytes and `extra` after them.
+  void with_tail(const Bytes& extra) {
+    Bytes file(saved.begin(), saved.end());
+    file.insert(file.end(), extra.begin(), extra.end());
+    write_file("here/party.sav", file);
+    tail = ::open("here/party.sav", O_RDONLY | O_CLOEXEC);
+    tail_size = extra.size();
+  }
+
+  void arm_now(const std::string& name = "party.sav", bool with_home = true) {
+    arm(Edits{.image = image.data(), .saved = saved.data(), .size = kSize, .tail_fd = tail, .tail_size = tail_size},
+        Place{.directory_fd = here, .prefix = "here/"},
+        Place{.directory_fd = with_home ? home : -1, .prefix = "/home/ann/"}, name, NameCharset::kUtf8);
+  }
+  void arm_and_keep(const std::string& name = "party.sav", bool with_home = true) {
+    arm_now(name, with_home);
+    keep(messages[1]);
+  }
+
+  std::string printed() {
+    char text[1024];
+    const ssize_t got = ::read(messages[0], text, sizeof text);
+    return got > 0 ? std::string(text, static_cast<std::size_t>(got)) : std::string();
+  }
+
+  Bytes image_bytes() const { return Bytes(image.begin(), image.end()); }
+
+  static mode_t mode_of(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+  }
+
+  std::array<std::uint8_t, kSize> saved{};
+  std::array<std::uint8_t, kSize> image{};
+  int here = -1, home = -1, tail = -1;
+  std::uint64_t tail_size = 0;
+  int messages[2] = {-1, -1};
+};
+
+TEST_F(UnsavedKeeper, NothingChangedWritesAndPrintsNothing) {
+  arm_and_keep();
+  EXPECT_TRUE(names_in("here").empty());
+  EXPECT_TRUE(names_in("home").empty());
+  EXPECT_EQ(printed(), "");
+}
+
+TEST_F(UnsavedKeeper, WritesTheImageAndTheTailOwnerOnly) {
+  // Longer than one piece of the copy, so the tail goes over in several.
+  Bytes extra(20000);
+  for (std::size_t i = 0; i < extra.size(); ++i) extra[i] = static_cast<std::uint8_t>(i % 251);
+  with_tail(extra);
+  image[0x140] ^= 0xFF;
+  ::umask(022);
+  arm_and_keep();
+  Bytes expected = image_bytes();
+  expected.insert(expected.end(), extra.begin(), extra.end());
+  EXPECT_EQ(read_file("here/party.sav.save"), expected);
+  EXPECT_EQ(mode_of("here/party.sav.save"), 0600u);
+  EXPECT_EQ(printed(), "varnethil: the unsaved changes are in here/party.sav.save\n");
+}
+
+// A file cut short since it was read: what it still has is kept.
+TEST_F(UnsavedKeeper, TailCutShortSinceLoadKeepsWhatIsLeft) {
+  with_tail(Bytes(100, 0xAB));
+  ASSERT_EQ(::truncate("here/party.sav", kSize + 40), 0);
+  image[3] ^= 1;
+  arm_and_keep();
+  Bytes expected = image_bytes();
+  expected.insert(expected.end(), 40, 0xAB);
+  EXPECT_EQ(read_file("here/party.sav.save"), expected);
+}
+
+// Names already there are never opened: the next free one is taken, and a
+// link under a taken name is left alone.
+TEST_F(UnsavedKeeper, TakesTheFirstFreeName) {
+  struct Case {
+    int taken;  // party.sav.save, then .save.1 ... up to this many
+    const char* kept;
+  };
+  for (const Case c : {Case{1, "party.sav.save.1"}, Case{2, "party.sav.save.2"}, Case{10, "party.sav.save.10"},
+                       Case{99, "party.sav.save.99"}}) {
+    SCOPED_TRACE(c.kept);
+    fs::remove_all("here");
+    fs::create_directory("here");
+    ::close(here);
+    here = ::open("here", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    write_file("here/party.sav.save", Bytes{1, 2, 3});
+    if (c.taken > 1) {
+      ASSERT_EQ(::symlink("../victim", "here/party.sav.save.1"), 0);
+    }
+    for (int n = 2; n < c.taken; ++n) write_file("here/party.sav.save." + std::to_string(n), Bytes{});
+    image[10] = static_cast<std::uint8_t>(saved[10] + 1);
+    arm_and_keep();
+    EXPECT_EQ(read_file(std::string("here/") + c.kept), image_bytes());
+    EXPECT_EQ(read_file("here/party.sav.save"), (Bytes{1, 2, 3}));
+    EXPECT_FALSE(fs::exists("victim"));
+    EXPECT_EQ(printed(), std::string("varnethil: the unsaved changes are in here/") + c.kept + "\n");
+  }
+}
+
+TEST_F(UnsavedKeeper, AllNamesTakenGoesHomeOrSaysSo) {
+  write_file("here/party.sav.save", Bytes{});
+  for (int n = 1; n < 100; ++n) write_file("here/party.sav.save." + std::to_string(n), Bytes{});
+  image[0] ^= 1;
+  arm_and_keep();
+  EXPECT_EQ(read_file("home/party.sav.save"), image_bytes());
+  EXPECT_EQ(printed(), "varnethil: the unsaved changes are in /home/ann/party.sav.save\n");
+
+  fs::remove("home/party.sav.save");
+  arm_and_keep("party.sav", false);
+  EXPECT_TRUE(names_in("home").empty());
+  EXPECT_EQ(printed(),
+            "varnethil: the unsaved changes could not be kept: the names party.sav.save to party.sav.save.99 are all "
+            "taken\n");
+}
+
+// The names the line shows are quoted; the file gets the name as it is.
+TEST_F(UnsavedKeeper, NameFromOutsideIsQuotedInTheLine) {
+  image[0] ^= 1;
+  arm_and_keep("a\x1b]2;owned\x07");
+  EXPECT_EQ(read_file("here/a\x1b]2;owned\x07.save"), image_bytes());
+  EXPECT_EQ(printed(), "varnethil: the unsaved changes are in $'here/a\\e]2;owned\\x07.save'\n");
+}
+
+// A directory that refuses for another reason than those a home directory
+// can mend: the reason, and nothing tried elsewhere.
+TEST_F(UnsavedKeeper, OtherFailureIsReportedNotSentHome) {
+  fs::remove_all("here");  // the descriptor is left on a removed directory
+  image[0] ^= 1;
+  arm_and_keep();
+  EXPECT_TRUE(names_in("home").empty());
+  EXPECT_EQ(printed(), "varnethil: the unsaved changes could not be kept: No such file or directory\n");
+}
+
+TEST_F(UnsavedKeeper, HomeOnlyWhenAbsoluteAndOwned) {
+  const char* before = std::getenv("HOME");
+  const std::string kept_home = before != nullptr ? before : "";
+  struct Case {
+    std::string home;
+    bool usable;
+  };
+  for (const Case& c : {Case{path() + "/home", true}, Case{path() + "/home/", true}, Case{"home", false},
+                        Case{path() + "/missing", false}, Case{path() + "/here/../home", true}, Case{"", false}}) {
+    SCOPED_TRACE(c.home);
+    ::setenv("HOME", c.home.c_str(), 1);
+    const Place place = open_home();
+    EXPECT_EQ(place.directory_fd >= 0, c.usable);
+    if (c.usable) {
+      EXPECT_EQ(place.prefix.back(), '/');
+    }
+    if (place.directory_fd >= 0) ::close(place.directory_fd);
+  }
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown("home", 65534, 65534), 0);
+    ::setenv("HOME", (path() + "/home").c_str(), 1);
+    EXPECT_LT(open_home().directory_fd, 0) << "a home directory another user owns";
+  }
+  if (before != nullptr)
+    ::setenv("HOME", kept_home.c_str(), 1);
+  else
+    ::unsetenv("HOME");
+}
+
+// ---------------------------------------------------------------------------
+// As the handler runs it, in a child that then ends by the signal.
+
+// The child's wait status, the child running body with the program's
+// handlers installed.
+// Forks a child that installs the program's handlers, arms the keeper with
+// its line going to stderr_fd, and raises the signal. Gives the child's pid.
+pid_t raise_in_child(UnsavedKeeper& test, int signal_number, int stderr_fd) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(stderr_fd, STDERR_FILENO);
+    ::signal(signal_number, SIG_DFL);  // as a shell starts a program: not ignored
+    terminal_signals::install();
+    test.arm_now();
+    ::raise(signal_number);
+    ::_exit(0);
+  }
+  return child;
+}
+
+int wait_status(pid_t child) {
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return status;
+}
+
+TEST_F(UnsavedKeeper, SignalFromOutsideKeepsThenEndsByIt) {
+  image[0] ^= 1;
+  // No core file from the QUIT case in the scratch directory.
+  const rlimit no_core{0, 0};
+  ASSERT_EQ(::setrlimit(RLIMIT_CORE, &no_core), 0);
+  for (const int signal_number : {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGUSR1, SIGPIPE, SIGRTMIN}) {
+    SCOPED_TRACE(signal_number);
+    fs::remove("here/party.sav.save");
+    const int status = wait_status(raise_in_child(*this, signal_number, messages[1]));
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), signal_number);
+    EXPECT_EQ(read_file("here/party.sav.save"), image_bytes());
+    EXPECT_EQ(printed(), "varnethil: the unsaved changes are in here/party.sav.save\n");
+  }
+}
+
+// A fault may have damaged the memory the edits are in: nothing is written.
+TEST_F(UnsavedKeeper, FaultKeepsNothing) {
+  image[0] ^= 1;
+  const rlimit no_core{0, 0};
+  ASSERT_EQ(::setrlimit(RLIMIT_CORE, &no_core), 0);
+  const int status = wait_status(raise_in_child(*this, SIGSEGV, messages[1]));
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+  EXPECT_TRUE(names_in("here").empty());
+  EXPECT_EQ(printed(), "");
+}
+
+// A second signal while the first is being handled (a hang-up comes from the
+// terminal and again from the shell) waits: the handler finishes and the
+// program ends by the first. The handler is held up writing its line into a
+// full pipe while the second comes.
+TEST_F(UnsavedKeeper, SecondSignalWaitsForTheFirst) {
+  image[0] ^= 1;
+  int full[2];
+  ASSERT_EQ(::pipe(full), 0);
+  ASSERT_EQ(::fcntl(full[1], F_SETFL, O_NONBLOCK), 0);
+  const std::string block(4096, 'x');
+  while (::write(full[1], block.data(), block.size()) > 0) {
+  }
+  ASSERT_EQ(::fcntl(full[1], F_SETFL, 0), 0);
+  const pid_t child = raise_in_child(*this, SIGTERM, full[1]);
+  ::close(full[1]);
+  for (int tries = 0; tries < 500 && !fs::exists("here/party.sav.save"); ++tries) ::usleep(10000);
+  ::usleep(100000);  // into the write of the line
+  ASSERT_EQ(::kill(child, SIGHUP), 0);
+  ::usleep(100000);
+  char drained[65536];
+  std::string tail_of_pipe;
+  for (ssize_t got; (got = ::read(full[0], drained, sizeof drained)) > 0;)
+    tail_of_pipe.append(drained, static_cast<std::size_t>(got));
+  ::close(full[0]);
+  const int status = wait_status(child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  EXPECT_TRUE(tail_of_pipe.ends_with("varnethil: the unsaved changes are in here/party.sav.save\n"));
+  EXPECT_EQ(read_file("here/party.sav.save"), image_bytes());
+}
+
+}  // namespace
+}  // namespace varnethil::unsaved_keeper
