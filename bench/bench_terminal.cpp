@@ -35,6 +35,7 @@ constexpr double kToneWindowMs = 500;  // holds the 200 ms tone with room to spa
 // Typed ahead in the menu, all of it discarded: ordinary keys, which the menu
 // ignores, one byte each, so that every key costs what a key costs to drop.
 constexpr std::size_t kFloodBytes = 1 << 20;
+constexpr double kIdleCheckMs = 100;
 
 struct Options {
   int keys = 200;
@@ -214,9 +215,16 @@ Results measure(const Subject& subject, const Options& options, const std::strin
     const double c0 = cpu_ms(session.pid());
     const auto at = Clock::now();
     session.send_reading(std::string(kFloodBytes, 'x'));
-    session.pump_for(300);  // the last of it, still in the terminal's queue
+    r.flood_ms = ms_between(at, Clock::now());
+    // Until the program is idle again: what it read may still be waiting
+    // inside it, as well as the last of it in the terminal's queue.
+    for (double last = cpu_ms(session.pid()), waited = 0; waited < 20000; waited += kIdleCheckMs) {
+      session.pump_for(kIdleCheckMs);
+      const double now = cpu_ms(session.pid());
+      if (now - last < 0.5) break;
+      last = now;
+    }
     r.flood_cpu_ms = cpu_ms(session.pid()) - c0;
-    r.flood_ms = ms_between(at, Clock::now()) - 300;
     r.flood_hwm_kib = status_kib(session.pid(), "VmHWM");
     r.flood_kept_screen = session.snapshot().looks_like(before);
   }

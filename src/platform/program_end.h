@@ -1,7 +1,8 @@
 #pragma once
 // How the program ends from wherever it decides to: thrown up to main,
 // which gives the terminal back, says what is left to say and exits with the
-// status. Nothing below main writes to stdout or stderr.
+// status. So the screens and the file layer never write to stdout or stderr
+// themselves, and a test sees the ending as a value.
 
 #include <string>
 

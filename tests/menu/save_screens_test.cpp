@@ -146,8 +146,8 @@ TEST_F(SaveScreens, AChangeDuringTheWriteIsAskedAboutToo) {
   std::optional<int> status;
   try {
     quit_and_save(app);
-  } catch (const ProgramExit& exit) {
-    status = exit.status;
+  } catch (const ProgramEnd& end) {
+    status = end.status;
   }
   EXPECT_EQ(status, 0);
   EXPECT_EQ(t.backend.keys_left(), 0u) << "the y and Enter answered the overwrite question";
