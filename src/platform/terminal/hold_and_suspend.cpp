@@ -88,9 +88,6 @@ void TerminalBackend::Impl::give_back() {
 void TerminalBackend::Impl::leave_screen() {
   painter.hand_back();
   terminal_signals::disarm();
-  // Keys typed during the last work (the final save) are the program's: the
-  // shell never runs them.
-  ::tcflush(kInputFd, TCIFLUSH);
   // Leaves the alternate screen, shows the cursor, resets colours and puts
   // back the modes found when the library started.
   endwin();
