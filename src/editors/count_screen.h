@@ -3,8 +3,6 @@
 // the layout that tells one screen from another; the counts, their names
 // and their range are the screen's rows of the field table.
 
-#include <span>
-
 #include "fields/field_table.h"
 
 namespace varnethil {

@@ -78,7 +78,6 @@ class HeadlessBackend : public Display, public KeyInput, public Clock, public Te
   // --- what happened ---
   const std::vector<RecordedTone>& tones() const { return tones_; }
   const std::vector<VideoConfig>& mode_changes() const { return mode_changes_; }
-  // The model as last presented.
   const std::optional<ScreenModel>& last_frame() const { return last_frame_; }
   void clear_records();
 

@@ -80,7 +80,6 @@ constexpr Definition kCommonSequences[] = {
     {"\x1bOy", DecodedKey::ordinary('9')},
 };
 
-// A single byte outside any sequence.
 DecodedKey single_byte(std::uint8_t byte) {
   switch (byte) {
     case 127: return DecodedKey::ordinary(8);  // Backspace, whatever the terminal sends
