@@ -233,6 +233,19 @@ const SaveCall kSaveCalls[] = {
      .arguments = {"-b"},
      .killed_leaves = {Leftover::kNewFile, Leftover::kOldFile},
      .also_traced = "renameat2"},
+    // Where the link is refused too, the entry compared is copied into a
+    // new file under a temporary name: its flush, the second fsync, comes
+    // before its rename to the backup name.
+    {.name = "backup copy fsync",
+     .filter = {"-y", "-e", "inject=renameat2:error=EINVAL:when=1", "-e", "inject=linkat:error=EPERM:when=2"},
+     .syscalls = "fsync",
+     .when = "2",
+     .error = "EIO",
+     .reason = "Input/output error",
+     .line = R"(^fsync\(\d+<[^>]*/\.party\.sav\.\d+\.1\.tmp>\) = )",
+     .arguments = {"-b"},
+     .killed_leaves = {Leftover::kNewFile, Leftover::kOldFile},
+     .also_traced = "renameat2,linkat"},
 };
 
 struct FaultCase {
