@@ -1,7 +1,8 @@
-// The save made to fail, or killed, at each of its system calls, by running
-// the program under strace: party.sav is always the old file or the new one
-// whole, with its owner and mode, and nothing else is left beside it. Also
-// the order of the save's calls, and a failing read at start.
+// The save made to fail, or killed, at each of its system calls and those
+// of its backup, by running the program under strace: party.sav is always
+// the old file or the new one whole, with its owner and mode, and nothing
+// else is left beside it but a killed save's hidden temporaries. Also the
+// order of the save's calls, and a failing read at start.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -58,10 +59,11 @@ class StraceCase : public EditingCase {
   // Runs the program under strace with these options, its error output to
   // stderr.txt, with party.sav given owner, group and mode first (the owner
   // only where root can give it away).
-  void start_traced(const std::vector<std::string>& options) {
+  void start_traced(const std::vector<std::string>& options, const std::vector<std::string>& arguments = {}) {
     std::vector<std::string> launcher = {"strace", "-o", "strace.log"};
     launcher.insert(launcher.end(), options.begin(), options.end());
     session.set_program_launcher(launcher);
+    session.set_program_arguments(arguments);
     write_party_file(party_path(), fixture);
     if (::geteuid() == 0) {
       ASSERT_EQ(::chown(party_path().c_str(), 65534, 65534), 0);
@@ -124,15 +126,22 @@ class StraceCase : public EditingCase {
 
 enum class Fault { kError, kKill };
 
+// What a hidden temporary left by a killed save holds.
+enum class Leftover { kNewFile, kOldFile };
+
 struct SaveCall {
   const char* name;
-  std::vector<std::string> filter;  // strace options that aim the fault
-  const char* syscalls;             // the calls the fault is injected into
-  const char* when;                 // which of them (strace's when=)
-  const char* error;                // the error injected
-  const char* reason;               // what the program then says on stderr
-  const char* line;                 // a pattern of the trace line hit
-  bool done_before_it = false;      // the new file is in place by then
+  std::vector<std::string> filter;           // strace options that aim the fault
+  const char* syscalls;                      // the calls the fault is injected into
+  const char* when;                          // which of them (strace's when=)
+  const char* error;                         // the error injected
+  const char* reason;                        // what the program then says on stderr
+  const char* line;                          // a pattern of the trace line hit
+  bool done_before_it = false;               // the new file is in place by then
+  std::vector<std::string> arguments = {};   // the program's own options
+  bool in_place_when_killed = false;         // a kill there leaves the new file in place
+  std::vector<Leftover> killed_leaves = {};  // the hidden temporaries a kill leaves, by name
+  const char* also_traced = "";              // the calls the filter's own faults go into
 };
 
 const SaveCall kSaveCalls[] = {
@@ -159,7 +168,16 @@ const SaveCall kSaveCalls[] = {
     {"fchmod", {}, "fchmod", "1", "EPERM", "would change the file's mode", R"(^fchmod\()"},
     {"fsync", {}, "fsync", "1", "EIO", "Input/output error", R"(^fsync\()"},
     {"linkat", {}, "linkat", "1", "ENOSPC", "No space left on device", R"(^linkat\(AT_FDCWD[^,]*, "/proc/self/fd/)"},
-    {"rename", {}, "rename,renameat,renameat2", "1", "EDQUOT", "Disk quota exceeded", R"(^renameat2?\()"},
+    // Killed between the link and the rename: the one linked name, in the
+    // pattern the next save clears away (see the order case).
+    {.name = "rename",
+     .filter = {},
+     .syscalls = "rename,renameat,renameat2",
+     .when = "1",
+     .error = "EDQUOT",
+     .reason = "Disk quota exceeded",
+     .line = R"(^renameat2?\()",
+     .killed_leaves = {Leftover::kNewFile}},
     {"directory fsync",
      {"-P", "."},
      "fsync",
@@ -168,6 +186,66 @@ const SaveCall kSaveCalls[] = {
      "may not be durable: Input/output error",
      R"(^fsync\()",
      true},
+    // The backups. After the exchange the displaced file is renamed to the
+    // backup name; a failure there exchanges it back. Killed there, the new
+    // file is in place and the old one under the temporary name.
+    {.name = "backup rename",
+     .filter = {},
+     .syscalls = "renameat",
+     .when = "1",
+     .error = "EDQUOT",
+     .reason = "cannot make the backup party.sav~: Disk quota exceeded",
+     .line = R"(^renameat\(\d+, "\.party\.sav\.\d+\.0\.tmp", \d+, "party\.sav~"\) = )",
+     .arguments = {"-b"},
+     .in_place_when_killed = true,
+     .killed_leaves = {Leftover::kOldFile}},
+    // The first renameat2 is the exchange.
+    {.name = "numbered backup rename",
+     .filter = {},
+     .syscalls = "renameat2",
+     .when = "2",
+     .error = "EDQUOT",
+     .reason = "cannot make the backup party.sav.~1~: Disk quota exceeded",
+     .line = R"(^renameat2\(\d+, "\.party\.sav\.\d+\.0\.tmp", \d+, "party\.sav\.~1~", RENAME_NOREPLACE\) = )",
+     .arguments = {"--backup=numbered"},
+     .in_place_when_killed = true,
+     .killed_leaves = {Leftover::kOldFile}},
+    // Where the exchange is refused, the entry compared is linked to a
+    // temporary name (the first linkat names the new file), then renamed to
+    // the backup name before the new file's rename.
+    {.name = "backup link",
+     .filter = {"-e", "inject=renameat2:error=EINVAL:when=1"},
+     .syscalls = "linkat",
+     .when = "2",
+     .error = "ENOSPC",
+     .reason = "cannot make the backup party.sav~: No space left on device",
+     .line = R"(^linkat\(\d+, "party\.sav", \d+, "\.party\.sav\.\d+\.0\.tmp", 0\) = )",
+     .arguments = {"-b"},
+     .killed_leaves = {Leftover::kNewFile},
+     .also_traced = "renameat2"},
+    {.name = "backup link rename",
+     .filter = {"-e", "inject=renameat2:error=EINVAL:when=1"},
+     .syscalls = "renameat",
+     .when = "1",
+     .error = "EDQUOT",
+     .reason = "cannot make the backup party.sav~: Disk quota exceeded",
+     .line = R"(^renameat\(\d+, "\.party\.sav\.\d+\.1\.tmp", \d+, "party\.sav~"\) = )",
+     .arguments = {"-b"},
+     .killed_leaves = {Leftover::kNewFile, Leftover::kOldFile},
+     .also_traced = "renameat2"},
+    // Where the link is refused too, the entry compared is copied into a
+    // new file under a temporary name: its flush, the second fsync, comes
+    // before its rename to the backup name.
+    {.name = "backup copy fsync",
+     .filter = {"-y", "-e", "inject=renameat2:error=EINVAL:when=1", "-e", "inject=linkat:error=EPERM:when=2"},
+     .syscalls = "fsync",
+     .when = "2",
+     .error = "EIO",
+     .reason = "Input/output error",
+     .line = R"(^fsync\(\d+<[^>]*/\.party\.sav\.\d+\.1\.tmp>\) = )",
+     .arguments = {"-b"},
+     .killed_leaves = {Leftover::kNewFile, Leftover::kOldFile},
+     .also_traced = "renameat2,linkat"},
 };
 
 struct FaultCase {
@@ -193,10 +271,10 @@ TEST_P(SaveCallFault, LeavesTheOldFileOrTheNewOneAndNothingElse) {
   const bool kill = GetParam().fault == Fault::kKill;
   std::vector<std::string> options = call.filter;
   options.insert(options.end(),
-                 {"-e", std::string("trace=") + call.syscalls, "-e",
+                 {"-e", std::string("trace=") + call.syscalls + (*call.also_traced ? "," : "") + call.also_traced, "-e",
                   std::string("inject=") + call.syscalls + ":" +
                       (kill ? std::string("signal=KILL") : std::string("error=") + call.error) + ":when=" + call.when});
-  ASSERT_NO_FATAL_FAILURE(start_traced(options));
+  ASSERT_NO_FATAL_FAILURE(start_traced(options, call.arguments));
   ASSERT_TRUE(edit_and_save());
 
   // The fault hit the call meant.
@@ -207,24 +285,24 @@ TEST_P(SaveCallFault, LeavesTheOldFileOrTheNewOneAndNothingElse) {
   });
   ASSERT_NE(injected, lines.end()) << session.file_text("strace.log");
 
-  const bool new_file_in_place = call.done_before_it;
+  const bool new_file_in_place = call.done_before_it || (kill && call.in_place_when_killed);
   EXPECT_TRUE(same_bytes(party_file_bytes(), bytes_of(new_file_in_place ? edited : fixture)));
   expect_owner_and_mode_kept();
 
   if (kill) {
     ASSERT_TRUE(exited_with(128 + SIGKILL));
     EXPECT_NE(lines.back().find("killed by SIGKILL"), std::string::npos) << lines.back();
+    // Only hidden temporaries, each whole, in the pattern the next save
+    // clears away (see the order case).
     const std::set<std::string> left = other_names();
-    if (std::string(call.name) == "rename") {
-      // Killed between the link and the rename: the one linked name, in the
-      // pattern the next save clears away (see the order case), with all of
-      // the new bytes.
-      ASSERT_EQ(left.size(), 1u);
-      const std::string name = *left.begin();
-      EXPECT_TRUE(std::regex_match(name, std::regex(R"(\.party\.sav\.\d+\.0\.tmp)"))) << name;
-      EXPECT_TRUE(same_bytes(read_file_bytes(session.dir() / name), bytes_of(edited)));
-    } else {
-      EXPECT_EQ(left, std::set<std::string>{});
+    ASSERT_EQ(left.size(), call.killed_leaves.size()) << ::testing::PrintToString(left);
+    auto name = left.begin();
+    for (const Leftover leftover : call.killed_leaves) {
+      EXPECT_TRUE(std::regex_match(*name, std::regex(R"(\.party\.sav\.\d+\.\d+\.tmp)"))) << *name;
+      EXPECT_TRUE(same_bytes(read_file_bytes(session.dir() / *name),
+                             bytes_of(leftover == Leftover::kNewFile ? edited : fixture)))
+          << *name;
+      ++name;
     }
     return;
   }
