@@ -71,7 +71,7 @@ void PtySession::send_reading(const std::string& bytes) {
   while (done < bytes.size() && !eof_) {
     pollfd fd{master_, POLLIN | POLLOUT, 0};
     if (poll(&fd, 1, 1000) <= 0) continue;
-    if (fd.revents & POLLIN) read_once(Clock::now() + std::chrono::milliseconds(1));
+    if (fd.revents & (POLLIN | POLLHUP | POLLERR)) read_once(Clock::now() + std::chrono::milliseconds(1));
     if (!(fd.revents & POLLOUT)) continue;
     // A piece at most as large as the terminal's input queue, so the write
     // cannot block once poll says there is room.
