@@ -32,6 +32,10 @@ constexpr const char* kTerm = "xterm-256color";
 constexpr double kLoadTonesMs = 500;  // alert (200 ms) and done (300 ms) around reading party.sav
 constexpr int kToneRounds = 5;
 constexpr double kToneWindowMs = 500;  // holds the 200 ms tone with room to spare
+// Typed ahead in the menu, all of it discarded: ordinary keys, which the menu
+// ignores, one byte each, so that every key costs what a key costs to drop.
+constexpr std::size_t kFloodBytes = 1 << 20;
+constexpr double kIdleCheckMs = 100;
 
 struct Options {
   int keys = 200;
@@ -43,10 +47,11 @@ struct Options {
 
 struct Subject {
   std::string name;
-  std::string path;
-  std::string marker;  // text on the screen once the first frame is complete
+  std::vector<std::string> argv;  // the program's path first
+  std::string marker;             // text on the screen once the first frame is complete
   double load_tones_ms;
-  bool menu_sounds_tone;  // PgDn in the menu sounds the 200 ms alert tone
+  bool menu_sounds_tone;  // the program itself: PgDn in the menu sounds the 200 ms alert tone
+  std::string quit_keys;  // how the others are left
 };
 
 struct Results {
@@ -65,6 +70,9 @@ struct Results {
   std::size_t tone_bytes = 0;
   int tone_bells = 0;
   long hwm_kib = -1, rss_kib = -1;
+  double flood_cpu_ms = NAN, flood_ms = NAN;
+  long flood_hwm_kib = -1;
+  bool flood_kept_screen = false;
   int exit_status = -1;
   std::size_t exit_bytes = 0;
   long maxrss_kib = -1;
@@ -125,7 +133,7 @@ double cpu_ms(pid_t pid) { return static_cast<double>(cpu_ns(pid)) / 1e6; }
 Results measure(const Subject& subject, const Options& options, const std::string& directory,
                 const EscapeStrings& strings) {
   Results r;
-  PtySession session({subject.path}, directory, kRows, kColumns, kTerm);
+  PtySession session(subject.argv, directory, kRows, kColumns, kTerm);
   const double quiet = options.quiet_ms;
 
   // Start-up: every byte until the complete first frame has settled.
@@ -201,6 +209,26 @@ Results measure(const Subject& subject, const Options& options, const std::strin
   r.hwm_kib = status_kib(session.pid(), "VmHWM");
   r.rss_kib = status_kib(session.pid(), "VmRSS");
 
+  if (subject.menu_sounds_tone) {
+    // A megabyte of keys typed ahead: the menu reads one and drops the rest.
+    const Snapshot before = session.snapshot();
+    const double c0 = cpu_ms(session.pid());
+    const auto at = Clock::now();
+    session.send_reading(std::string(kFloodBytes, 'x'));
+    r.flood_ms = ms_between(at, Clock::now());
+    // Until the program is idle again: what it read may still be waiting
+    // inside it, as well as the last of it in the terminal's queue.
+    for (double last = cpu_ms(session.pid()), waited = 0; waited < 20000; waited += kIdleCheckMs) {
+      session.pump_for(kIdleCheckMs);
+      const double now = cpu_ms(session.pid());
+      if (now - last < 0.5) break;
+      last = now;
+    }
+    r.flood_cpu_ms = cpu_ms(session.pid()) - c0;
+    r.flood_hwm_kib = status_kib(session.pid(), "VmHWM");
+    r.flood_kept_screen = session.snapshot().looks_like(before);
+  }
+
   // Leave the way a user does.
   if (subject.menu_sounds_tone) {
     const auto at = session.send(session.screen().key(VTERM_KEY_END));  // End: "Quit & Save"
@@ -211,7 +239,7 @@ Results measure(const Subject& subject, const Options& options, const std::strin
     r.exit_bytes = session.total_bytes() - before;
   } else {
     const std::size_t before = session.total_bytes();
-    session.send("q");
+    session.send(subject.quit_keys);
     session.wait_exit(3000);
     r.exit_bytes = session.total_bytes() - before;
   }
@@ -341,8 +369,20 @@ void print_walk(const std::vector<Transition>& walk, const std::string& failure,
   }
 }
 
+// The text size size(1) reports for a binary; -1 when it cannot tell.
+long text_bytes(const std::string& path) {
+  FILE* pipe = popen(("size '" + path + "' 2>/dev/null").c_str(), "r");
+  if (pipe == nullptr) return -1;
+  char line[512];
+  long text = -1;
+  // A header line, then "text data bss dec hex filename".
+  if (std::fgets(line, sizeof line, pipe) && std::fgets(line, sizeof line, pipe)) text = std::strtol(line, nullptr, 10);
+  pclose(pipe);
+  return text > 0 ? text : -1;
+}
+
 void print_results(const Subject& subject, const Results& r, const Options& options) {
-  std::printf("\n%s  (%s)\n", subject.name.c_str(), subject.path.c_str());
+  std::printf("\n%s  (%s)\n", subject.name.c_str(), subject.argv[0].c_str());
   if (!r.failure.empty()) {
     std::printf("  not measured: the program %s\n", r.failure.c_str());
     return;
@@ -381,6 +421,13 @@ void print_results(const Subject& subject, const Results& r, const Options& opti
         r.tone_cpu_ms, r.idle_cpu_ms, kToneWindowMs, r.tone_hold_ms, r.tone_bytes, r.tone_bells);
   std::printf("  peak memory                %6.2f MiB VmHWM (VmRSS %.2f MiB)%s\n", r.hwm_kib / 1024.0,
               r.rss_kib / 1024.0, subject.load_tones_ms > 0 ? "          target < 4 MiB" : "");
+  if (subject.menu_sounds_tone)
+    std::printf(
+        "  1 MiB typed ahead          %6.1f ms CPU to discard, written in %.1f ms; VmHWM after %.2f MiB; screen %s"
+        "   target <= 100 ms CPU\n",
+        r.flood_cpu_ms, r.flood_ms, r.flood_hwm_kib / 1024.0, r.flood_kept_screen ? "unchanged" : "CHANGED");
+  if (const long text = text_bytes(subject.argv[0]); text >= 0)
+    std::printf("  binary                     %ld bytes of text (size(1))\n", text);
   if (r.exit_status >= 0)
     std::printf("  exit                       status %d, %zu bytes; whole run %.1f ms CPU, ru_maxrss %.2f MiB\n",
                 r.exit_status, r.exit_bytes, r.total_cpu_ms, r.maxrss_kib / 1024.0);
@@ -425,15 +472,36 @@ int main(int argc, char** argv) {
   std::printf("Terminal benchmark: %dx%d pseudo-terminal, TERM=%s, quiet window %.0f ms, %d keys for timing\n",
               kColumns, kRows, kTerm, options.quiet_ms, options.keys);
 
-  const Subject program{"varnethil", fs::absolute(options.program).string(), "Hit ENTER to select", kLoadTonesMs, true};
-  const Subject reference{"bare ncurses menu (bench/bare_menu.cpp)", fs::absolute(options.reference).string(),
-                          "Last Entry", 0, false};
+  const Subject program{
+      "varnethil", {fs::absolute(options.program).string()}, "Hit ENTER to select", kLoadTonesMs, true, ""};
+  const Subject reference{"bare ncurses menu (bench/bare_menu.cpp)",
+                          {fs::absolute(options.reference).string()},
+                          "Last Entry",
+                          0,
+                          false,
+                          "q"};
   const Results program_results = measure(program, options, directory, strings);
   print_results(program, program_results, options);
   const Results reference_results = measure(reference, options, directory, strings);
   print_results(reference, reference_results, options);
+  // Peers with the same task, measured the same way: an eight-entry menu,
+  // left with Esc.
+  for (const char* peer : {"dialog", "whiptail"}) {
+    std::vector<std::string> argv{std::string("/usr/bin/") + peer, "--menu", "Choose", "20", "60", "8"};
+    for (const char* entry : {"First Entry", "Second Entry", "Third Entry", "Fourth Entry", "Fifth Entry",
+                              "Sixth Entry", "Seventh Entry", "Last Entry"}) {
+      argv.push_back(std::to_string(argv.size() / 2 - 2));
+      argv.push_back(entry);
+    }
+    if (!fs::exists(argv[0])) {
+      std::printf("\n%s: not installed (scripts/packages.txt, benchmark group)\n", peer);
+      continue;
+    }
+    const Subject subject{peer, argv, "Last Entry", 0, false, "\x1b"};
+    print_results(subject, measure(subject, options, directory, strings), options);
+  }
   std::string walk_failure;
-  const std::vector<Transition> walk = walk_screens(program.path, options, directory, strings, walk_failure);
+  const std::vector<Transition> walk = walk_screens(program.argv[0], options, directory, strings, walk_failure);
   print_walk(walk, walk_failure, options);
 
   if (program_results.failure.empty() && reference_results.failure.empty()) {
@@ -447,10 +515,6 @@ int main(int argc, char** argv) {
     std::printf("start to first frame beyond the tones, minus bare ncurses start: %+.2f ms\n",
                 program_results.first_frame_ms - kLoadTonesMs - reference_results.first_frame_ms);
   }
-  std::printf(
-      "\nFor scale, peers measured elsewhere the same way (first frame, per Down, minimal):\n"
-      "  bare ncurses menu 997 and 115 bytes (~92); dialog 4342 and 148; whiptail 2344 and 78 (73);\n"
-      "  each settles a key in about 0.26 ms and peaks at 2.5-3.9 MB.\n");
   fs::remove_all(directory);
   return 0;
 }

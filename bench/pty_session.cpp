@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
@@ -63,6 +64,20 @@ Clock::time_point PtySession::send(const std::string& bytes) {
     done += static_cast<std::size_t>(n);
   }
   return at;
+}
+
+void PtySession::send_reading(const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size() && !eof_) {
+    pollfd fd{master_, POLLIN | POLLOUT, 0};
+    if (poll(&fd, 1, 1000) <= 0) continue;
+    if (fd.revents & (POLLIN | POLLHUP | POLLERR)) read_once(Clock::now() + std::chrono::milliseconds(1));
+    if (!(fd.revents & POLLOUT)) continue;
+    // A piece at most as large as the terminal's input queue, so the write
+    // cannot block once poll says there is room.
+    const ssize_t n = write(master_, bytes.data() + done, std::min<std::size_t>(bytes.size() - done, 1024));
+    if (n > 0) done += static_cast<std::size_t>(n);
+  }
 }
 
 bool PtySession::read_once(Clock::time_point deadline) {

@@ -43,6 +43,9 @@ class PtySession {
 
   // Writes key bytes to the terminal; gives the moment they were written.
   Clock::time_point send(const std::string& bytes);
+  // Writes more bytes than the terminal holds, reading the program's output
+  // meanwhile so that neither side waits on the other.
+  void send_reading(const std::string& bytes);
 
   // Reads output until `ready` holds and no byte has come for quiet_ms, or
   // until timeout_ms after `since` have passed, or the program ends.

@@ -1,5 +1,7 @@
 // The editor on a real terminal, and the command line's front ends that
 // need none.
+#include <unistd.h>
+
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +16,9 @@
 #include "party/file_ops.h"
 #include "party/party_image.h"
 #include "platform/exit_status.h"
+#include "platform/program_end.h"
 #include "platform/terminal/terminal_backend.h"
+#include "platform/write_all.h"
 #include "screen/screen.h"
 
 int main(int argc, char** argv) {
@@ -38,10 +42,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "varnethil: %s\n", problem.c_str());
     return varnethil::kExitFailure;
   }
-  varnethil::Screen screen(*backend);
-  varnethil::Party party;
-  varnethil::App app{screen, party, files};
-  app.party_path = command.path;
-  app.backup_policy = command.backup;
-  varnethil::run_program(app);
+  try {
+    varnethil::Screen screen(*backend);
+    varnethil::Party party;
+    varnethil::App app{screen, party, files};
+    app.party_path = command.path;
+    app.backup_policy = command.backup;
+    varnethil::run_program(app);
+  } catch (const varnethil::ProgramEnd& end) {
+    // What the program says last shows on the user's own screen.
+    backend->release_terminal();
+    varnethil::write_all(STDOUT_FILENO, end.out);
+    varnethil::write_all(STDERR_FILENO, end.err);
+    return end.status;
+  }
 }

@@ -25,6 +25,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/key_words.h"
 #include "platform/headless/screen_svg.h"
+#include "platform/program_end.h"
 #include "screen/screen.h"
 #include "tools/party_generator.h"
 
@@ -57,7 +58,7 @@ std::string picture(const ScreenRow& shot) {
     run_program(app);
   } catch (const ScriptEnded&) {
     return screen_to_svg(backend.last_frame() ? *backend.last_frame() : screen.model());
-  } catch (const ProgramExit& exit) {
+  } catch (const ProgramEnd& exit) {
     fail(std::string("the keys for ") + shot.name + " ended the program (status " + std::to_string(exit.status) + ")");
   }
   fail(std::string("the program returned during ") + shot.name);

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
+#include "platform/platform.h"
 #include "platform/sound/pulse_tone_output.h"
 #include "platform/sound/tone_output_chooser.h"
 #include "screen/screen.h"
@@ -39,13 +39,16 @@ class StdoutBellWriter : public RawTerminalWriter {
 
 // Just enough of a platform for tones: a real clock, real sleeps and the
 // speaker ports decoded into the chosen output.
-class ProbeBackend : public Backend {
+class ProbeBackend : public Display, public KeyInput, public Clock, public TerminalHold {
  public:
-  explicit ProbeBackend(ToneOutput& output) : ports_(output) {}
+  explicit ProbeBackend(ToneOutput& output) : output_(output), ports_(output) {}
+
+  operator Platform() { return {*this, *this, *this, output_, ports_, *this}; }
 
   void present(const ScreenModel&) override {}
-  std::uint8_t read_key_byte() override { return 27; }
-  bool key_byte_waiting() override { return false; }
+  Key read_key() override { return Key::ch(27); }
+  bool key_waiting() override { return false; }
+  void discard_waiting_keys() override {}
   VideoConfig read_video_config() override { return {}; }
   void set_video_mode(const VideoConfig&) override {}
   std::int32_t clock_ms() override {
@@ -59,14 +62,11 @@ class ProbeBackend : public Backend {
     nanosleep(&pause, nullptr);
   }
   CalendarDate today() override { return {}; }
-  SpeakerPorts& speaker() override { return ports_; }
-  void release_terminal() override {}
-  void write_stdout(std::string_view) override {}
-  void write_stderr(std::string_view) override {}
-  [[noreturn]] void exit_program(int status) override { std::exit(status); }
+  SpeakerPorts& speaker() { return ports_; }
 
  private:
   std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+  ToneOutput& output_;
   SpeakerPortDecoder ports_;
 };
 

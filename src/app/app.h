@@ -10,7 +10,7 @@
 #include "party/backup_policy.h"
 #include "party/loaded_file.h"
 #include "party/party_image.h"
-#include "platform/backend.h"
+#include "platform/terminal_hold.h"
 #include "screen/screen.h"
 
 namespace varnethil {

@@ -1,7 +1,5 @@
 #include "editors/field_cycle.h"
 
-#include <cstring>
-
 #include "app/app.h"
 #include "fields/field_judge.h"
 #include "fields/field_store.h"
@@ -9,17 +7,13 @@
 namespace varnethil {
 namespace {
 
-// Room for the longest starting text, a 16-byte name from a file that
-// holds no NUL, and a ten-digit number.
-constexpr std::size_t kEditTextSize = 32;
-
 // The judgement of an Enter. Untouched, the field is judged by the whole
 // starting text, not by what the field's width kept of it: a stored 150 in
 // a two-wide field is 150, never 15; and an untouched name keeps all its
 // bytes.
-Judgement judge_entry(const Field& field, const char* text, bool edited, const std::string& start) {
+Judgement judge_entry(const Field& field, const EditText& text, bool edited, const std::string& start) {
   if (!edited && field.kind == FieldKind::kName) return {.outcome = Judgement::Outcome::kKept};
-  return judge_field(field, edited ? std::string_view(text) : std::string_view(start));
+  return judge_field(field, edited ? text.view() : std::string_view(start));
 }
 
 }  // namespace
@@ -37,11 +31,10 @@ void run_field_cycle(App& app, FieldCycleScreen& screen) {
     const Field& field = *ref.field;
     const std::string start = start_text(party.image, ref);
     screen.before_edit(index, start);
-    char text[kEditTextSize] = {};
-    std::strncpy(text, start.c_str(), kEditTextSize - 1);
-    if (!screen.opens_with_whole_start_text()) text[field.width] = '\0';
+    EditText text(start, field.width);
+    if (!screen.opens_with_whole_start_text()) text.cut_to_width();
     const FieldPlace place = screen.place(index);
-    const auto [exit, edited] = edit_field(app.screen, text, place.row, place.column, place.colours, field.width);
+    const auto [exit, edited] = edit_field(app.screen, text, place.row, place.column, place.colours);
 
     switch (screen.move(index, exit)) {
       case FieldMove::kLeave: return;

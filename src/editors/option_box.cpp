@@ -1,7 +1,6 @@
 #include "editors/option_box.h"
 
 #include "editors/player_fields.h"
-#include "platform/key_codes.h"
 #include "screen/screen.h"
 
 namespace varnethil {
@@ -21,7 +20,7 @@ void show_option_box(Screen& screen, const OptionBox& box) {
     }
   }
   screen.print_at(box.bottom, 34, kValueColours, " Hit any key ");
-  if (screen.read_key() == kExtendedKey) (void)screen.read_key();
+  (void)screen.read_key();
 }
 
 }  // namespace varnethil

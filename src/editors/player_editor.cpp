@@ -29,13 +29,13 @@ std::optional<int> select_player(App& app) {
     screen.print_at(i + 5, 1, kLabelColours, "%d. %s", i + 1, stored_name(app.party.image, name).c_str());
   }
   screen.print_at(kSelectionRow, 1, kLabelColours, "Select player to edit:");
-  char entry[2] = "0";
+  EditText entry("0", 1);
   for (;;) {
     // A refusal reopens the field with the text as the user left it.
-    const FieldExit code = edit_field(screen, entry, kSelectionRow, kSelectionColumn, kValueColours, 1).exit;
-    if (code == FIELD_ESCAPE) return std::nullopt;
-    const std::int64_t number = read_whole_number(entry);
-    if (code == FIELD_ENTER && number >= 1 && number <= kPlayerCount) return static_cast<int>(number - 1);
+    const FieldExit code = edit_field(screen, entry, kSelectionRow, kSelectionColumn, kValueColours).exit;
+    if (code == FieldExit::FIELD_ESCAPE) return std::nullopt;
+    const std::int64_t number = read_whole_number(entry.c_str());
+    if (code == FieldExit::FIELD_ENTER && number >= 1 && number <= kPlayerCount) return static_cast<int>(number - 1);
     screen.alert_tone();
   }
 }
@@ -69,9 +69,9 @@ class PlayerCycle : public FieldCycleScreen {
   // at a choice shows its box; any other key asks for the same field again.
   FieldMove move(int k, FieldExit exit) override {
     const Field& field = fields_[static_cast<std::size_t>(k)];
-    if (exit == FIELD_ESCAPE) return FieldMove::kLeave;
-    if (field.kind == FieldKind::kName || exit == FIELD_ENTER) return FieldMove::kJudge;
-    if (exit == FIELD_TAB && field.kind == FieldKind::kChoice) {
+    if (exit == FieldExit::FIELD_ESCAPE) return FieldMove::kLeave;
+    if (field.kind == FieldKind::kName || exit == FieldExit::FIELD_ENTER) return FieldMove::kJudge;
+    if (exit == FieldExit::FIELD_TAB && field.kind == FieldKind::kChoice) {
       show_option_box(app_.screen, *player_layout[static_cast<std::size_t>(k)].box);
       draw_player_sheet(app_, player_);
     }

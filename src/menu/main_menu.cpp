@@ -8,7 +8,8 @@
 #include "party/party_file.h"
 #include "party/unsaved_edits.h"
 #include "platform/exit_status.h"
-#include "platform/key_codes.h"
+#include "platform/key.h"
+#include "platform/program_end.h"
 
 namespace varnethil {
 namespace {
@@ -29,19 +30,18 @@ int choose_entry(Screen& screen) {
   int highlight = 0;
   for (;;) {
     draw_menu(screen, highlight);
-    const std::uint8_t key = screen.read_key();
-    const std::uint8_t scan = key == kExtendedKey ? screen.read_key() : 0;
+    const Key key = screen.read_key();
     screen.discard_waiting_keys();
-    if (key == '\r') return highlight;
-    if (key != kExtendedKey) continue;  // other ordinary keys mean nothing here
-    switch (scan) {
+    if (key == Key::ch('\r')) return highlight;
+    // Other ordinary keys, and pastes, mean nothing here.
+    if (!key.is_extended()) continue;
+    switch (key.code) {
       case scan_codes::kUp:
       case scan_codes::kLeft: highlight = highlight == 0 ? kLastEntry : highlight - 1; break;
       case scan_codes::kDown:
       case scan_codes::kRight: highlight = highlight == kLastEntry ? 0 : highlight + 1; break;
       case scan_codes::kHome: highlight = 0; break;
       case scan_codes::kEnd: highlight = kLastEntry; break;
-      case scan_codes::kPaste: break;  // a paste means nothing here, like any ordinary key
       default: screen.alert_tone(); break;
     }
   }
@@ -63,11 +63,8 @@ void load_at_start(App& app) {
   app.screen.alert_tone();
   LoadResult loaded = load_party(app.files, app.party_path, app.party.image);
   if (loaded.failure) {
-    Backend& backend = app.screen.backend();
-    backend.release_terminal();
-    backend.write_stdout("\nCannot open saved game file.\n");
-    backend.write_stderr(file_message(loaded.failure->path, loaded.failure->reason));
-    backend.exit_program(kExitFailure);
+    throw ProgramEnd{kExitFailure, "\nCannot open saved game file.\n",
+                     file_message(loaded.failure->path, loaded.failure->reason)};
   }
   app.party_file = std::move(loaded.file);
   app.screen.done_tone();

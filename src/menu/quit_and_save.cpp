@@ -7,6 +7,7 @@
 #include "app/save_notes.h"
 #include "menu/save_screens.h"
 #include "platform/exit_status.h"
+#include "platform/program_end.h"
 #include "screen/field_editor.h"
 
 namespace varnethil {
@@ -19,9 +20,9 @@ char upper_case(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a
 FieldExit ask_to_save(Screen& screen, char& answer) {
   screen.print_at(10, 1, kLabelColours, "Changes have been made!");
   screen.print_at(11, 1, kLabelColours, "Do you wish to save them? (Y/N):");
-  char text[2] = {'Y', '\0'};
-  const FieldExit exit = edit_field(screen, text, 11, 33, kValueColours, 1).exit;
-  answer = upper_case(text[0]);
+  EditText text("Y", 1);
+  const FieldExit exit = edit_field(screen, text, 11, 33, kValueColours).exit;
+  answer = upper_case(text.c_str()[0]);
   return exit;
 }
 
@@ -35,7 +36,7 @@ void quit_and_save(App& app) {
     char answer = 'Y';
     // Esc is the only way back: nothing saved, the flag kept, so the next
     // visit asks again. Every other exit takes the answer shown.
-    if (ask_to_save(screen, answer) == FIELD_ESCAPE) return;
+    if (ask_to_save(screen, answer) == FieldExit::FIELD_ESCAPE) return;
     if (answer == 'Y') {
       const std::optional<SaveResult> saved = save_from_screens(app);
       // Not saved: back to the menu with the changes kept.
@@ -46,11 +47,7 @@ void quit_and_save(App& app) {
   // The mode found at start-up gives the terminal back as the user had it.
   screen.set_video_mode(app.saved_video_config.video_mode, app.saved_video_config.text_rows);
   screen.clear_screen();
-  if (!notes.empty()) {
-    screen.backend().release_terminal();
-    screen.backend().write_stderr(notes);
-  }
-  screen.backend().exit_program(kExitSuccess);
+  throw ProgramEnd{kExitSuccess, "", notes};
 }
 
 }  // namespace varnethil

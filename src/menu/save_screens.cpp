@@ -3,7 +3,6 @@
 #include <string>
 
 #include "app/app.h"
-#include "platform/key_codes.h"
 #include "platform/quoted_name.h"
 #include "screen/field_editor.h"
 
@@ -21,24 +20,23 @@ char upper_case(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a
 bool overwrite_agreed(Screen& screen) {
   screen.print_at(13, 1, kLabelColours, "The file has changed since it was read!");
   screen.print_at(14, 1, kLabelColours, "Overwrite it? (Y/N):");
-  char text[2] = {'N', '\0'};
-  const FieldExit exit = edit_field(screen, text, 14, 21, kValueColours, 1).exit;
-  return exit != FIELD_ESCAPE && upper_case(text[0]) == 'Y';
+  EditText text("N", 1);
+  const FieldExit exit = edit_field(screen, text, 14, 21, kValueColours).exit;
+  return exit != FieldExit::FIELD_ESCAPE && upper_case(text.c_str()[0]) == 'Y';
 }
 
 void print_cut(Screen& screen, int row, const std::string& text) {
   screen.print_at(row, 1, kLabelColours, "%s", text.substr(0, kScreenColumns).c_str());
 }
 
-// Shows why the save failed and waits for one key (both bytes of an
-// extended one); keys typed ahead go.
+// Shows why the save failed and waits for one key; keys typed ahead go.
 void show_save_failure(Screen& screen, const FileFailure& failure) {
   for (int row = kFirstMessageRow; row <= kLastMessageRow; ++row) print_cut(screen, row, std::string(80, ' '));
   print_cut(screen, 13, "Cannot create saved game file.");
   print_cut(screen, 14, failure.reason);
   print_cut(screen, 15, quoted_name(failure.path, NameCharset::kAscii));
   print_cut(screen, 17, "Hit any key to go back to the menu.");
-  if (screen.read_key() == kExtendedKey) screen.read_key();
+  (void)screen.read_key();
   screen.discard_waiting_keys();
 }
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/key_codes.h"
+#include "platform/key.h"
 
 namespace varnethil {
 namespace {
@@ -11,8 +11,8 @@ constexpr std::uint8_t kEnter = 13, kEscape = 27, kTab = 9, kBackspace = 8;
 
 class FieldEdit {
  public:
-  FieldEdit(Screen& screen, char* text, int row, int column, Colours colours, int width)
-      : screen_(screen), text_(text), row_(row), column_(column), colours_(colours), width_(width) {}
+  FieldEdit(Screen& screen, EditText& text, int row, int column, Colours colours)
+      : screen_(screen), text_(text.chars()), row_(row), column_(column), colours_(colours), width_(text.width()) {}
 
   FieldResult run();
 
@@ -109,20 +109,20 @@ FieldResult FieldEdit::run() {
 
   for (;;) {
     place(p_);
-    const std::uint8_t key = screen_.read_key();
-    std::uint8_t scan = 0;
-    if (key == kExtendedKey) scan = screen_.read_key();
-    // Taken before the keys waiting are dropped: one of them may be a paste.
-    const std::string pasted = scan == scan_codes::kPaste ? screen_.take_pasted_text() : std::string();
+    const Key key = screen_.read_key();
     screen_.discard_waiting_keys();
 
-    if (key != kExtendedKey) {
-      switch (key) {
-        case kEnter: text_[width_] = '\0'; return finish(FIELD_ENTER);
-        case kEscape: return finish(FIELD_ESCAPE);
-        case kTab: return finish(FIELD_TAB);
-        case '[': return finish(FIELD_F11);
-        case ']': return finish(FIELD_F12);
+    if (key.is_paste()) {
+      type_pasted(key.text);
+      continue;
+    }
+    if (key.is_character()) {
+      switch (key.code) {
+        case kEnter: text_[width_] = '\0'; return finish(FieldExit::FIELD_ENTER);
+        case kEscape: return finish(FieldExit::FIELD_ESCAPE);
+        case kTab: return finish(FieldExit::FIELD_TAB);
+        case '[': return finish(FieldExit::FIELD_F11);
+        case ']': return finish(FieldExit::FIELD_F12);
         case kBackspace:
           if (p_ == 0) {
             screen_.alert_tone();
@@ -134,19 +134,19 @@ FieldResult FieldEdit::run() {
           }
           break;
         default:
-          if (key >= 32 && key <= 126) type(static_cast<char>(key));
+          if (key.code >= 32 && key.code <= 126) type(static_cast<char>(key.code));
           break;
       }
       continue;
     }
-    switch (scan) {
-      case scan_codes::kShiftTab: return finish(FIELD_BACK_TAB);
-      case scan_codes::kUp: return finish(FIELD_UP);
-      case scan_codes::kDown: return finish(FIELD_DOWN);
-      case scan_codes::kPageUp: return finish(FIELD_PAGE_UP);
-      case scan_codes::kPageDown: return finish(FIELD_PAGE_DOWN);
-      case scan_codes::kF11: return finish(FIELD_F11);
-      case scan_codes::kF12: return finish(FIELD_F12);
+    switch (key.code) {
+      case scan_codes::kShiftTab: return finish(FieldExit::FIELD_BACK_TAB);
+      case scan_codes::kUp: return finish(FieldExit::FIELD_UP);
+      case scan_codes::kDown: return finish(FieldExit::FIELD_DOWN);
+      case scan_codes::kPageUp: return finish(FieldExit::FIELD_PAGE_UP);
+      case scan_codes::kPageDown: return finish(FieldExit::FIELD_PAGE_DOWN);
+      case scan_codes::kF11: return finish(FieldExit::FIELD_F11);
+      case scan_codes::kF12: return finish(FieldExit::FIELD_F12);
       case scan_codes::kHome: p_ = 0; break;
       case scan_codes::kEnd: p_ = width_; break;
       case scan_codes::kLeft:
@@ -162,7 +162,6 @@ FieldResult FieldEdit::run() {
           screen_.alert_tone();
         break;
       case scan_codes::kDelete: delete_at_cursor(); break;
-      case scan_codes::kPaste: type_pasted(pasted); break;
       default: break;
     }
   }
@@ -172,22 +171,22 @@ FieldResult FieldEdit::run() {
 
 FieldMove field_move(FieldExit exit) {
   switch (exit) {
-    case FIELD_ENTER: return FieldMove::kJudge;
-    case FIELD_PAGE_DOWN:
-    case FIELD_TAB:
-    case FIELD_DOWN: return FieldMove::kNext;
-    case FIELD_PAGE_UP:
-    case FIELD_BACK_TAB:
-    case FIELD_UP: return FieldMove::kPrevious;
-    case FIELD_ESCAPE: return FieldMove::kLeave;
-    case FIELD_F11:
-    case FIELD_F12: break;
+    case FieldExit::FIELD_ENTER: return FieldMove::kJudge;
+    case FieldExit::FIELD_PAGE_DOWN:
+    case FieldExit::FIELD_TAB:
+    case FieldExit::FIELD_DOWN: return FieldMove::kNext;
+    case FieldExit::FIELD_PAGE_UP:
+    case FieldExit::FIELD_BACK_TAB:
+    case FieldExit::FIELD_UP: return FieldMove::kPrevious;
+    case FieldExit::FIELD_ESCAPE: return FieldMove::kLeave;
+    case FieldExit::FIELD_F11:
+    case FieldExit::FIELD_F12: break;
   }
   return FieldMove::kStay;
 }
 
-FieldResult edit_field(Screen& screen, char* text, int row, int column, Colours colours, int width) {
-  FieldEdit edit(screen, text, row, column, colours, width);
+FieldResult edit_field(Screen& screen, EditText& text, int row, int column, Colours colours) {
+  FieldEdit edit(screen, text, row, column, colours);
   return edit.run();
 }
 

@@ -1,12 +1,13 @@
 #pragma once
-// The one line-input routine: edits a caller's text in place in a field of
-// fixed width and returns the key that ended the edit.
+// The one line-input routine: edits a text in place in a field of fixed
+// width and returns the key that ended the edit.
 
+#include "screen/edit_text.h"
 #include "screen/screen.h"
 
 namespace varnethil {
 
-enum FieldExit {
+enum class FieldExit {
   FIELD_ENTER = 0,
   FIELD_PAGE_UP = 1,
   FIELD_PAGE_DOWN = 2,
@@ -34,10 +35,9 @@ struct FieldResult {
   bool edited;
 };
 
-// text: the caller's buffer of at least width + 1 bytes (width 1 or more)
-// holding a NUL-terminated text; on return it holds the edited text, never
-// more than width characters. A text shorter than the field is edited as if
-// blanks followed it; returned unchanged, it comes back exactly as passed.
-FieldResult edit_field(Screen& screen, char* text, int row, int column, Colours colours, int width);
+// On return `text` holds the edited text, never more than its width of
+// characters. A text shorter than the field is edited as if blanks followed
+// it; returned unchanged, it comes back exactly as passed.
+FieldResult edit_field(Screen& screen, EditText& text, int row, int column, Colours colours);
 
 }  // namespace varnethil

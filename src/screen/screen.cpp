@@ -65,7 +65,7 @@ void Screen::draw_box(int top, int left, int bottom, int right, int foreground, 
 }
 
 void Screen::tone(int frequency, int milliseconds) {
-  SpeakerPorts& ports = backend_.speaker();
+  SpeakerPorts& ports = platform_.speaker;
   // Frequencies are 16-bit values; one that is 0 in 16 bits is silence,
   // never a division by zero.
   const std::uint16_t hertz = static_cast<std::uint16_t>(frequency);
@@ -77,11 +77,11 @@ void Screen::tone(int frequency, int milliseconds) {
     ports.out(kTimerChannel2Port, static_cast<std::uint8_t>(divisor >> 8));
     kept = ports.in(kSpeakerControlPort);
     // The screen is shown before the program holds for the tone.
-    backend_.present(model_);
+    platform_.display.present(model_);
     ports.expect_tone_length(milliseconds);
     ports.out(kSpeakerControlPort, static_cast<std::uint8_t>(kept | 0x03));
   } else {
-    backend_.present(model_);
+    platform_.display.present(model_);
   }
   wait_ms(milliseconds);
   if (hertz != 0) ports.out(kSpeakerControlPort, kept);
@@ -89,19 +89,19 @@ void Screen::tone(int frequency, int milliseconds) {
 
 void Screen::wait_ms(std::int32_t milliseconds) {
   // Unsigned arithmetic: the deadline may pass the end of the 32-bit range.
-  const std::int32_t target = static_cast<std::int32_t>(static_cast<std::uint32_t>(backend_.clock_ms()) +
+  const std::int32_t target = static_cast<std::int32_t>(static_cast<std::uint32_t>(platform_.clock.clock_ms()) +
                                                         static_cast<std::uint32_t>(milliseconds));
   for (;;) {
-    const std::int32_t now = backend_.clock_ms();
+    const std::int32_t now = platform_.clock.clock_ms();
     if (milliseconds <= 0 ||
         static_cast<std::int32_t>(static_cast<std::uint32_t>(now) - static_cast<std::uint32_t>(target)) >= 0)
       return;
-    backend_.sleep_until_ms(target);
+    platform_.clock.sleep_until_ms(target);
   }
 }
 
 void Screen::set_video_mode(int mode, int rows) {
-  backend_.set_video_mode(VideoConfig{mode, rows});
+  platform_.terminal.set_video_mode(VideoConfig{mode, rows});
   model_.set_colours(7, 0);
   clear_screen();
 }
@@ -123,17 +123,13 @@ const ScreenModel& Screen::shown_rows_changed() {
   return model_;
 }
 
-std::uint8_t Screen::read_key() {
-  if (!backend_.key_byte_waiting()) backend_.present(model_);
-  return backend_.read_key_byte();
-}
-
-void Screen::discard_waiting_keys() {
-  while (key_waiting()) (void)read_key();
+Key Screen::read_key() {
+  if (!platform_.keys.key_waiting()) platform_.display.present(model_);
+  return platform_.keys.read_key();
 }
 
 std::string Screen::current_date_text() {
-  const CalendarDate date = backend_.today();
+  const CalendarDate date = platform_.clock.today();
   char text[16];
   std::snprintf(text, sizeof text, "%02d/%02d/%02d", date.month % 100, date.day % 100, ((date.year % 100) + 100) % 100);
   return text;

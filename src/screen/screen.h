@@ -1,13 +1,13 @@
 #pragma once
 // The text-screen toolkit every screen draws and reads through: the layer
 // over display, keyboard, clock and date, and the primitives built on it.
-// One Screen holds the cell model and the backend that presents it.
+// One Screen holds the cell model and the platform's seams it works through.
 
 #include <cstdarg>
 #include <cstdint>
 #include <string>
 
-#include "platform/backend.h"
+#include "platform/platform.h"
 #include "platform/screen_model.h"
 
 namespace varnethil {
@@ -28,8 +28,8 @@ constexpr int kMaxPrintfLength = 127;
 
 class Screen : private ShownRowsListener {
  public:
-  explicit Screen(Backend& backend) : backend_(backend) { backend_.listen_for_shown_rows(this); }
-  ~Screen() { backend_.listen_for_shown_rows(nullptr); }
+  explicit Screen(const Platform& platform) : platform_(platform) { platform_.display.listen_for_shown_rows(this); }
+  ~Screen() { platform_.display.listen_for_shown_rows(nullptr); }
   Screen(const Screen&) = delete;
   Screen& operator=(const Screen&) = delete;
 
@@ -56,33 +56,30 @@ class Screen : private ShownRowsListener {
     rows_drawing_ = nullptr;
   }
   // The rows the display shows: 25, or 24 on a terminal of 24 rows.
-  int shown_rows() { return backend_.shown_rows(); }
+  int shown_rows() { return platform_.display.shown_rows(); }
   // Draws what depends on shown_rows(), and draws it again whenever that
   // changes (the terminal resized), until the screen is next cleared. The
   // place, colours and cursor stay as they were.
   void draw_by_shown_rows(void (*draw)(Screen& screen));
   void set_cursor_visible(bool visible) { model_.set_cursor_visible(visible); }
-  VideoConfig read_video_config() { return backend_.read_video_config(); }
+  VideoConfig read_video_config() { return platform_.terminal.read_video_config(); }
   // Afterwards the model is blank in (7, 0) with the place at (1, 1).
   void set_video_mode(int mode, int rows);
-  std::uint8_t read_key();
-  bool key_waiting() { return backend_.key_byte_waiting(); }
-  void discard_waiting_keys();
-  // After the key 0, scan_codes::kPaste: the pasted text.
-  std::string take_pasted_text() { return backend_.take_pasted_text(); }
+  // The next key; the screen is shown first when the user is to be waited for.
+  Key read_key();
+  void discard_waiting_keys() { platform_.keys.discard_waiting_keys(); }
   // MM/DD/YY
   std::string current_date_text();
-  std::int32_t clock_ms() { return backend_.clock_ms(); }
+  std::int32_t clock_ms() { return platform_.clock.clock_ms(); }
 
   const ScreenModel& model() const { return model_; }
-  Backend& backend() { return backend_; }
 
  private:
   void write_formatted(const char* format, std::va_list arguments) __attribute__((format(printf, 2, 0)));
   const ScreenModel& shown_rows_changed() override;
 
   ScreenModel model_;
-  Backend& backend_;
+  Platform platform_;
   void (*rows_drawing_)(Screen& screen) = nullptr;
 };
 

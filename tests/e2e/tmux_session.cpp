@@ -314,6 +314,15 @@ void TmuxSession::send_bytes_one_by_one(std::string_view bytes) {
   for (char byte : bytes) send_bytes(std::string_view(&byte, 1));
 }
 
+void TmuxSession::type_in_bulk(std::string_view bytes) {
+  const std::filesystem::path file = dir_ / "typed.bin";
+  std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  tmux({"load-buffer", "-b", "typed", file.string()});
+  // -r keeps LF as it is; without -p no paste marks are added.
+  tmux({"paste-buffer", "-d", "-r", "-b", "typed", "-t", "main:0"});
+  std::filesystem::remove(file);
+}
+
 void TmuxSession::resize(int columns, int rows) {
   tmux({"resize-window", "-t", "main:0", "-x", std::to_string(columns), "-y", std::to_string(rows)});
 }

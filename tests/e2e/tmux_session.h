@@ -91,6 +91,9 @@ class TmuxSession {
   void send_bytes(std::string_view bytes);
   // Raw bytes, one send-keys call per byte.
   void send_bytes_one_by_one(std::string_view bytes);
+  // Raw bytes of any amount, as typed (no paste marks), fed to the pane as
+  // fast as the program reads them; the call does not wait for that.
+  void type_in_bulk(std::string_view bytes);
   void resize(int columns, int rows);
 
   // The terminal bell: forget earlier rings, then ask whether one came

@@ -292,7 +292,7 @@ TEST(CountScreens, EnterWithoutTypingStoresTheSameCountAndSetsTheChangeFlag) {
 
 TEST(CountScreens, FieldF11AndF12KeysKeepTheItemAndDropWhatWasTyped) {
   for (const Key& key : {keys::f11, keys::f12, Key::ch('['), Key::ch(']')}) {
-    SCOPED_TRACE(key.scan ? int(*key.scan) : int(key.first));
+    SCOPED_TRACE(int(key.code));
     TestApp t;
     t.party.image.spell_counts[1].set(8);
     t.backend.press(keys::down).type("3").press(key).press(keys::esc);

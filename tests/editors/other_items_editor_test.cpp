@@ -245,7 +245,7 @@ TEST(OtherItems, NextAndPreviousWrapAtBothEnds) {
 
 TEST(OtherItems, FieldF11AndF12KeysStayOnTheFieldAndDropWhatWasTyped) {
   for (const Key& key : {keys::f11, keys::f12, Key::ch('['), Key::ch(']')}) {
-    SCOPED_TRACE(key.scan ? int(*key.scan) : int(key.first));
+    SCOPED_TRACE(int(key.code));
     TestApp t;
     fill_supplies(t.party.image);
     t.backend.press(keys::down).type("77").press(key).press(keys::esc);

@@ -326,9 +326,9 @@ INSTANTIATE_TEST_SUITE_P(F11AndF12, QuestStayKeys,
 class MeddlingBackend : public HeadlessBackend {
  public:
   std::function<void()> before_first_key;
-  std::uint8_t read_key_byte() override {
+  Key read_key() override {
     if (before_first_key) std::exchange(before_first_key, nullptr)();
-    return HeadlessBackend::read_key_byte();
+    return HeadlessBackend::read_key();
   }
 };
 

@@ -1,7 +1,6 @@
-// Random fields and key streams on the headless backend: the buffer never
-// holds more than the width before its NUL, the NUL stands at the width,
-// nothing after a short text's NUL leaks in, an edit that changed nothing
-// gives the text back, and nothing is drawn outside the field's row.
+// Random fields and key streams on the headless backend: the text never
+// holds more than the width, an edit that changed nothing gives the text
+// back, and nothing is drawn outside the field's row.
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -18,9 +17,6 @@ namespace {
 void check(bool condition) {
   if (!condition) __builtin_trap();
 }
-
-// The caller's bytes after a short text's NUL; never typed, never in a text.
-constexpr char kStale = static_cast<char>(0xFF);
 
 struct Input {
   const std::uint8_t* data;
@@ -45,17 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<char> text;
   for (int i = 0; i < length; ++i) {
     std::uint8_t c = in.next();
-    if (c == 0 || c == '\n' || c == '\r' || c == 0xFF) c = 'a' + (c % 26);
+    if (c == 0 || c == '\n' || c == '\r') c = 'a' + (c % 26);
     text.push_back(static_cast<char>(c));
   }
 
-  // Exactly as large as the caller's buffer has to be, so any write beyond
-  // it is caught.
-  const std::size_t buffer_size = static_cast<std::size_t>(std::max(length, width)) + 1;
-  std::unique_ptr<char[]> buffer(new char[buffer_size]);
-  std::memset(buffer.get(), kStale, buffer_size);
-  if (!text.empty()) std::memcpy(buffer.get(), text.data(), text.size());
-  buffer[text.size()] = '\0';
+  EditText edited_text(std::string_view(text.data(), text.size()), width);
+  // What the text holds of a long one.
+  const std::size_t held = edited_text.view().size();
 
   HeadlessBackend backend;
   Screen screen(backend);
@@ -83,8 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool edited = true;
   bool returned = false;
   try {
-    const FieldResult result = edit_field(screen, buffer.get(), row, column, Colours{15, 14}, width);
-    check(result.exit >= FIELD_ENTER && result.exit <= FIELD_F12);
+    const FieldResult result = edit_field(screen, edited_text, row, column, Colours{15, 14});
+    check(result.exit >= FieldExit::FIELD_ENTER && result.exit <= FieldExit::FIELD_F12);
     edited = result.edited;
     returned = true;
   } catch (const ScriptEnded&) {
@@ -93,18 +85,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(screen.model().column() >= column && screen.model().column() <= column + width);
   }
 
-  const std::size_t result_length = std::strlen(buffer.get());
-  check(result_length <= static_cast<std::size_t>(width));
-  check(buffer[static_cast<std::size_t>(width)] == '\0');
-  check(std::memchr(buffer.get(), kStale, result_length) == nullptr);
+  const std::string_view result = edited_text.view();
+  check(result.size() <= static_cast<std::size_t>(width));
   if (returned && !edited) {
     const std::size_t kept = std::min(text.size(), static_cast<std::size_t>(width));
-    check(result_length == kept && (kept == 0 || std::memcmp(buffer.get(), text.data(), kept) == 0));
+    check(result == std::string_view(text.data(), kept));
   }
 
   // Other rows untouched; on the field's row, only the field and the long
   // text shown at entry.
-  const int last_written = column + std::max(length, width) - 1;
+  const int last_written = column + std::max(static_cast<int>(held), width) - 1;
   const auto same = [&](int r, int first, int last) {  // columns first..last of row r
     if (first > last) return true;
     const std::size_t at = static_cast<std::size_t>((r - 1) * kScreenColumns + first - 1);

@@ -13,8 +13,9 @@
 //   accepts. The fields, their places and their ranges come from the field
 //   table, so a screen that writes past its field is caught.
 //
-// Key bytes: 0xE0 makes the key after it arrive together with the one
-// before it (typed ahead); 0xE0 0xE0 is the key 0xE0 itself.
+// Key bytes: 0 and a scan code are an extended key; 0, 0xFE, a length and
+// that many bytes are a paste. 0xE0 makes the key after it arrive together
+// with the one before it (typed ahead); 0xE0 0xE0 is the key 0xE0 itself.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -35,7 +36,8 @@
 #include "menu/quit_and_save.h"
 #include "party/file_ops.h"
 #include "party/party_image.h"
-#include "platform/backend.h"
+#include "platform/platform.h"
+#include "platform/program_end.h"
 #include "screen/screen.h"
 
 using namespace varnethil;
@@ -47,6 +49,7 @@ void check(bool condition) {
 }
 
 constexpr std::uint8_t kTypedAhead = 0xE0;
+constexpr std::uint8_t kPasteScan = 0xFE;
 // Reads allowed once the keys are gone: the answer and its Enter, with room
 // for a screen that asks once more.
 constexpr int kClosingReads = 4;
@@ -69,13 +72,10 @@ __attribute__((no_sanitize("coverage", "address", "undefined"))) bool frame_is_s
 }
 
 struct KeysEnded {};
-struct Exited {
-  int status;
-};
 
-class SessionBackend : public Backend, private ToneOutput {
+class SessionBackend : public Display, public KeyInput, public Clock, public TerminalHold, private ToneOutput {
  public:
-  explicit SessionBackend(const std::uint8_t* keys, std::size_t size) : decoder_(*this) {
+  explicit SessionBackend(const std::uint8_t* keys, std::size_t size) {
     for (std::size_t i = 0; i < size; ++i) {
       bool ahead = false;
       if (keys[i] == kTypedAhead && i + 1 < size) {
@@ -85,6 +85,8 @@ class SessionBackend : public Backend, private ToneOutput {
       script_.push_back({keys[i], ahead});
     }
   }
+
+  operator Platform() { return {*this, *this, *this, *this, decoder_, *this}; }
 
   // From now on the user is quitting: Y, then Enter.
   void start_quitting() {
@@ -98,32 +100,29 @@ class SessionBackend : public Backend, private ToneOutput {
     check(frame_is_sound(model));
   }
 
-  std::uint8_t read_key_byte() override {
+  Key read_key() override {
     calls_ = 0;
     if (available_.empty()) {
       if (script_.empty()) {
         if (quitting_) __builtin_trap();  // quitting asked for more than Y and Enter
         throw KeysEnded{};
       }
-      // After a 0 comes its scan code, and keys typed ahead come with it.
-      do {
-        const bool extended = script_.front().byte == 0;
-        available_.push_back(script_.front().byte);
-        script_.pop_front();
-        if (extended && !script_.empty()) {
-          available_.push_back(script_.front().byte);
-          script_.pop_front();
-        }
-      } while (!script_.empty() && script_.front().ahead);
+      // Keys typed ahead come with the next one.
+      do available_.push_back(next_key());
+      while (!script_.empty() && script_.front().ahead);
     }
     if (quitting_) check(++closing_reads_ <= kClosingReads);
-    const std::uint8_t byte = available_.front();
+    Key key = std::move(available_.front());
     available_.pop_front();
-    return byte;
+    return key;
   }
-  bool key_byte_waiting() override {
+  bool key_waiting() override {
     busy();
     return !available_.empty();
+  }
+  void discard_waiting_keys() override {
+    busy();
+    available_.clear();
   }
   VideoConfig read_video_config() override { return video_; }
   void set_video_mode(const VideoConfig& config) override { video_ = config; }
@@ -136,24 +135,37 @@ class SessionBackend : public Backend, private ToneOutput {
     if (deadline_ms > now_ms_) now_ms_ = deadline_ms;
   }
   CalendarDate today() override { return {2026, 12, 22}; }
-  SpeakerPorts& speaker() override { return decoder_; }
-  void release_terminal() override {}
-  void write_stdout(std::string_view) override {}
-  void write_stderr(std::string_view) override {}
-  [[noreturn]] void exit_program(int status) override { throw Exited{status}; }
 
  private:
   void busy() { check(++calls_ <= kCallsBetweenReads); }
   void start(double, int) override {}
   void stop() override {}
 
+  std::uint8_t next_byte() {
+    const std::uint8_t byte = script_.front().byte;
+    script_.pop_front();
+    return byte;
+  }
+  // A 0 and the byte after it: an extended key by that scan code, or with
+  // kPasteScan a paste whose length and text follow.
+  Key next_key() {
+    const std::uint8_t first = next_byte();
+    if (first != 0 || script_.empty()) return Key::ch(static_cast<char>(first));
+    const std::uint8_t scan = next_byte();
+    if (scan != kPasteScan) return Key::ext(scan);
+    std::string text;
+    for (int n = script_.empty() ? 0 : next_byte(); n > 0 && !script_.empty(); --n)
+      text.push_back(static_cast<char>(next_byte()));
+    return Key::paste(std::move(text));
+  }
+
   struct ScriptByte {
     std::uint8_t byte;
     bool ahead;
   };
   std::deque<ScriptByte> script_;
-  std::deque<std::uint8_t> available_;
-  SpeakerPortDecoder decoder_;
+  std::deque<Key> available_;
+  SpeakerPortDecoder decoder_{*this};
   VideoConfig video_{7, 25};
   std::int32_t now_ms_ = 0;
   long calls_ = 0;
@@ -333,11 +345,11 @@ void run_session(const std::uint8_t* data, std::size_t size) {
     try {
       quit_and_save(app);
       __builtin_trap();  // only Esc at the question comes back, and none is typed
-    } catch (const Exited& exited) {
-      status = exited.status;
+    } catch (const ProgramEnd& end) {
+      status = end.status;
     }
-  } catch (const Exited& exited) {
-    status = exited.status;  // Quit & Save chosen among the keys
+  } catch (const ProgramEnd& end) {
+    status = end.status;  // Quit & Save chosen among the keys
   }
   check(status == 0);
   check(only_party_file());

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "menu/main_menu.h"
+#include "platform/program_end.h"
 #include "support/test_app.h"
 
 namespace varnethil {
@@ -63,7 +64,7 @@ class QuitScene {
   std::optional<int> run() {
     try {
       quit_and_save(t.app);
-    } catch (const ProgramExit& e) {
+    } catch (const ProgramEnd& e) {
       return e.status;
     } catch (const ScriptEnded&) {
     }
@@ -255,7 +256,7 @@ TEST(QuitAndSave, FromTheMenuASecondVisitAsksAgainWithTheAnswerReset) {
   try {
     main_menu(t.app);
     FAIL() << "the menu returned";
-  } catch (const ProgramExit& e) {
+  } catch (const ProgramEnd& e) {
     EXPECT_EQ(e.status, 0);
   }
   EXPECT_EQ(t.backend.keys_left(), 0u);

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "menu/quit_and_save.h"
+#include "platform/program_end.h"
 #include "support/save_fixture.h"
 #include "support/tone_names.h"
 #include "tools/party_generator.h"
@@ -30,16 +31,21 @@ class SaveScreens : public SaveFixture {
     load_and_edit(t.app);
     t.backend.clear_records();
   }
-  // quit_and_save with the answer "Y" given by Enter; the exit status, or
-  // nothing when it came back to the menu or waits for a key.
-  static std::optional<int> quit(TestApp& t) {
+  // quit_and_save with the answer "Y" given by Enter; how the program
+  // ended, or nothing when it came back to the menu or waits for a key.
+  static std::optional<ProgramEnd> quit_ending(TestApp& t) {
     try {
       quit_and_save(t.app);
-    } catch (const ProgramExit& exit) {
-      return exit.status;
+    } catch (const ProgramEnd& end) {
+      return end;
     } catch (const ScriptEnded&) {
     }
     return std::nullopt;
+  }
+  // Its exit status.
+  static std::optional<int> quit(TestApp& t) {
+    const std::optional<ProgramEnd> end = quit_ending(t);
+    return end ? std::optional<int>(end->status) : std::nullopt;
   }
   static void rewrite_in_place() {
     const int fd = ::open("party.sav", O_WRONLY);
@@ -140,8 +146,8 @@ TEST_F(SaveScreens, AChangeDuringTheWriteIsAskedAboutToo) {
   std::optional<int> status;
   try {
     quit_and_save(app);
-  } catch (const ProgramExit& exit) {
-    status = exit.status;
+  } catch (const ProgramEnd& end) {
+    status = end.status;
   }
   EXPECT_EQ(status, 0);
   EXPECT_EQ(t.backend.keys_left(), 0u) << "the y and Enter answered the overwrite question";
@@ -198,9 +204,6 @@ TEST_F(SaveScreens, AFailedSaveShowsWhyAndGoesBackOnAKey) {
       EXPECT_EQ(shown.cell(row, column).background, 1) << row << "," << column;
     }
   EXPECT_EQ(tone_names(t.backend), Tones{"alert"});
-  EXPECT_EQ(t.backend.stdout_text(), "");
-  EXPECT_EQ(t.backend.stderr_text(), "");
-  EXPECT_FALSE(t.backend.released());
   EXPECT_TRUE(t.party.changes_made);
 
   // The cause fixed, the next save lands.
@@ -240,10 +243,11 @@ TEST_F(SaveScreens, WhatALandedSaveLeavesToSayComesAfterTheTerminal) {
   TestApp t;
   load(t);
   t.backend.press(keys::enter);
-  EXPECT_EQ(quit(t), 0);
-  EXPECT_TRUE(t.backend.released());
-  EXPECT_EQ(t.backend.stderr_text(), "varnethil: party.sav had 2 links; the other names still hold the old party\n");
-  EXPECT_EQ(t.backend.stdout_text(), "");
+  const std::optional<ProgramEnd> end = quit_ending(t);
+  ASSERT_TRUE(end);
+  EXPECT_EQ(end->status, 0);
+  EXPECT_EQ(end->err, "varnethil: party.sav had 2 links; the other names still hold the old party\n");
+  EXPECT_EQ(end->out, "");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "menu/main_menu.h"
+#include "platform/program_end.h"
 #include "support/scratch_directory.h"
 #include "support/test_app.h"
 #include "support/tone_names.h"
@@ -38,11 +39,11 @@ TEST_F(StartUp, AMissingFileEndsItBeforeTheModeIsTouchedOrAnythingDrawn) {
   int status = -1;
   try {
     run_program(t.app);
-  } catch (const ProgramExit& exit) {
-    status = exit.status;
+  } catch (const ProgramEnd& end) {
+    status = end.status;
+    EXPECT_EQ(end.out, "\nCannot open saved game file.\n");
   }
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(t.backend.stdout_text(), "\nCannot open saved game file.\n");
   EXPECT_TRUE(t.backend.mode_changes().empty());
   for (int row = 1; row <= kScreenRows; ++row) EXPECT_EQ(t.row(row), std::string(kScreenColumns, ' '));
 }

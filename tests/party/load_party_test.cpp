@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "party/party_file.h"
+#include "platform/program_end.h"
 #include "support/scratch_directory.h"
 #include "support/test_app.h"
 #include "support/tone_names.h"
@@ -25,18 +26,16 @@ using testing::tone_names;
 using Tones = std::vector<std::string>;
 
 // Ends with exit status 1, the open message and the path with its reason,
-// having given the terminal back, with nothing loaded and only the alert
-// tone sounded.
+// with nothing loaded and only the alert tone sounded.
 void expect_cannot_open(TestApp& t, App& app, const std::string& reason_line) {
   try {
     load_party(app);
     ADD_FAILURE() << "load_party returned";
-  } catch (const ProgramExit& exit) {
-    EXPECT_EQ(exit.status, 1);
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.status, 1);
+    EXPECT_EQ(end.out, "\nCannot open saved game file.\n");
+    EXPECT_EQ(end.err, reason_line + "\n");
   }
-  EXPECT_EQ(t.backend.stdout_text(), "\nCannot open saved game file.\n");
-  EXPECT_EQ(t.backend.stderr_text(), reason_line + "\n");
-  EXPECT_TRUE(t.backend.released());
   EXPECT_EQ(tone_names(t.backend), Tones{"alert"});
   EXPECT_EQ(image_bytes(t.party.image), Bytes(kPartyFileSize, 0));
   for (int row = 1; row <= kScreenRows; ++row) EXPECT_EQ(t.row(row), std::string(kScreenColumns, ' '));
@@ -52,7 +51,6 @@ TEST_F(LoadParty, ReadsTheFileWholeBetweenAlertAndDoneTones) {
   EXPECT_EQ(image_bytes(t.party.image), file);
   EXPECT_FALSE(t.party.changes_made);
   EXPECT_EQ(tone_names(t.backend), (Tones{"alert", "done"}));
-  EXPECT_EQ(t.backend.stdout_text(), "");
   EXPECT_EQ(t.app.party_file.path(), "party.sav");
 }
 
@@ -218,7 +216,6 @@ TEST_F(LoadParty, TheNamedFileOrDirectoryIsReadAndSavedBack) {
         EXPECT_EQ(read_file(name), make_party_file(options)) << name << " was written";
       }
     }
-    EXPECT_EQ(t.backend.stderr_text(), "");
     ASSERT_EQ(std::system(("rm -rf " + path() + "/*").c_str()), 0);
   }
 }

@@ -22,6 +22,7 @@
 #include "platform/sound/tone_output_chooser.h"
 #include "platform/speaker_ports.h"
 #include "platform/terminal/terminal_backend.h"
+#include "platform/write_all.h"
 
 namespace varnethil {
 namespace {
@@ -75,8 +76,9 @@ struct ChildRun {
 
 // Runs `body` in a child whose standard input and output are an 80x25
 // pseudo-terminal, with a terminal backend opened there that believes it is
-// on the Linux console. `body` must end the process.
-ChildRun run_on_console(const std::function<void(TerminalBackend&)>& body) {
+// on the Linux console. `body` gives the exit status, and the child ends as
+// the program does: the backend gone, then that status.
+ChildRun run_on_console(const std::function<int(TerminalBackend&)>& body) {
   int master = -1, slave = -1;
   winsize size{};
   size.ws_row = 25;
@@ -101,8 +103,9 @@ ChildRun run_on_console(const std::function<void(TerminalBackend&)>& body) {
       std::fprintf(stderr, "cannot open the terminal backend: %s\n", problem.c_str());
       ::_exit(98);
     }
-    body(*backend);
-    ::_exit(99);  // the body did not end the program
+    const int status = body(*backend);
+    backend.reset();
+    std::exit(status);
   }
   ::close(slave);
   ChildRun run;
@@ -125,7 +128,7 @@ void take_terminal(TerminalBackend& backend) {
 
 struct ExitCase {
   const char* name;
-  std::function<void(TerminalBackend&)> body;
+  std::function<int(TerminalBackend&)> body;
   int exit_status;  // or, when signal is set, the signal that ends it
   bool signal;
 };
@@ -139,15 +142,15 @@ TEST(ConsoleBellRestore, EveryWayOutPutsTheDefaultBellBackAfterTheLastTone) {
          take_terminal(backend);
          sound_tone(backend.speaker(), 238, 200);  // a refusal
          backend.set_video_mode(VideoConfig{kTerminalAsFoundMode, kScreenRows});
-         backend.exit_program(0);
+         return 0;
        },
        0, false},
       {"party file cannot be opened: exit before the terminal is taken",
        [](TerminalBackend& backend) {
          sound_tone(backend.speaker(), 238, 200);
          backend.release_terminal();
-         backend.write_stdout("\nCannot open saved game file.\n");
-         backend.exit_program(1);
+         write_all(STDOUT_FILENO, "\nCannot open saved game file.\n");
+         return 1;
        },
        1, false},
       {"party file cannot be saved: exit from the held terminal",
@@ -157,15 +160,15 @@ TEST(ConsoleBellRestore, EveryWayOutPutsTheDefaultBellBackAfterTheLastTone) {
          take_terminal(backend);
          sound_tone(backend.speaker(), 238, 200);
          backend.release_terminal();
-         backend.write_stdout("\nCannot create saved game file.\n");
-         backend.exit_program(1);
+         write_all(STDOUT_FILENO, "\nCannot create saved game file.\n");
+         return 1;
        },
        1, false},
       {"exit while the terminal is still held",
        [](TerminalBackend& backend) {
          take_terminal(backend);
          sound_tone(backend.speaker(), 477, 300);
-         backend.exit_program(0);
+         return 0;
        },
        0, false},
       {"terminated while held",
@@ -173,12 +176,14 @@ TEST(ConsoleBellRestore, EveryWayOutPutsTheDefaultBellBackAfterTheLastTone) {
          take_terminal(backend);
          sound_tone(backend.speaker(), 238, 200);
          ::raise(SIGTERM);
+         return 99;
        },
        SIGTERM, true},
       {"interrupted during the load tones, before the terminal is taken",
        [](TerminalBackend& backend) {
          sound_tone(backend.speaker(), 238, 200);
          ::raise(SIGINT);
+         return 99;
        },
        SIGINT, true},
       {"hung up while held",
@@ -186,6 +191,7 @@ TEST(ConsoleBellRestore, EveryWayOutPutsTheDefaultBellBackAfterTheLastTone) {
          take_terminal(backend);
          sound_tone(backend.speaker(), 477, 300);
          ::raise(SIGHUP);
+         return 99;
        },
        SIGHUP, true},
   };

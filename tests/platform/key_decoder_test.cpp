@@ -11,8 +11,10 @@ namespace {
 using namespace scan_codes;
 using Bytes = std::vector<int>;
 
-// An extended key as the decoder gives it: the prefix byte, then the scan code.
-Bytes scan(int code) { return {kExtendedKey, code}; }
+// Keys written as bytes: a character as its byte, an extended key as 0 and
+// its scan code, a paste (its text aside) as 0 and kPasteMark.
+constexpr int kPasteMark = 0x1FE;
+Bytes scan(int code) { return {0, code}; }
 // Keys one after the other.
 Bytes keys(std::initializer_list<Bytes> parts) {
   Bytes out;
@@ -23,7 +25,11 @@ Bytes keys(std::initializer_list<Bytes> parts) {
 // Everything decoded so far.
 Bytes drain(KeyDecoder& decoder) {
   Bytes out;
-  while (decoder.has_byte()) out.push_back(decoder.take_byte());
+  while (decoder.has_key()) {
+    const Key key = decoder.take_key();
+    if (!key.is_character()) out.push_back(0);
+    out.push_back(key.is_paste() ? kPasteMark : key.code);
+  }
   return out;
 }
 
@@ -107,7 +113,7 @@ TEST(KeyDecoder, CtrlLAsksForARedrawAndIsNoKey) {
       {"alone", "\x0c", {}, true},
       {"among keys", "a\x0c\x1b[Bb", {'a', 0, 80, 'b'}, true},
       {"twice is one request", "\x0c\x0c", {}, true},
-      {"inside a paste it is text", "\x1b[200~x\x0cy\x1b[201~", {0, scan_codes::kPaste}, false},
+      {"inside a paste it is text", "\x1b[200~x\x0cy\x1b[201~", {0, kPasteMark}, false},
       {"other control keys are keys", "\x0b\x0d", {11, 13}, false},
   };
   for (const Case& c : cases) {
@@ -123,11 +129,11 @@ TEST(KeyDecoder, CtrlLAsksForARedrawAndIsNoKey) {
 TEST(KeyDecoder, LoneEscWaitsForTheDelayOnly) {
   KeyDecoder decoder(50);
   decoder.feed("\x1b", 100);
-  EXPECT_FALSE(decoder.has_byte());
+  EXPECT_FALSE(decoder.has_key());
   ASSERT_TRUE(decoder.deadline_ms().has_value());
   EXPECT_EQ(*decoder.deadline_ms(), 150);
   decoder.advance(149);
-  EXPECT_FALSE(decoder.has_byte());
+  EXPECT_FALSE(decoder.has_key());
   decoder.advance(150);
   EXPECT_EQ(drain(decoder), Bytes{'\x1b'});
   EXPECT_FALSE(decoder.deadline_ms().has_value());
@@ -138,7 +144,7 @@ TEST(KeyDecoder, SequenceStillArrivingWithinDelayIsOneKey) {
   decoder.feed("\x1b", 0);
   decoder.feed("[", 40);
   decoder.advance(85);  // 45 ms after the last byte: still waiting
-  EXPECT_FALSE(decoder.has_byte());
+  EXPECT_FALSE(decoder.has_key());
   decoder.feed("B", 85);
   EXPECT_EQ(drain(decoder), scan(kDown));
 }
@@ -153,7 +159,7 @@ TEST(KeyDecoder, PartialSequenceTimingOutIsOneUnknownKey) {
   KeyDecoder decoder(50);
   decoder.feed("\x1b[1;5", 0);
   decoder.advance(49);
-  EXPECT_FALSE(decoder.has_byte());
+  EXPECT_FALSE(decoder.has_key());
   decoder.advance(50);
   EXPECT_EQ(drain(decoder), scan(kUnknown));
 }
@@ -246,7 +252,7 @@ TEST(KeyDecoder, ClearDropsDecodedAndPending) {
   KeyDecoder decoder(50);
   decoder.feed("ab\x1b[", 0);
   decoder.clear();
-  EXPECT_FALSE(decoder.has_byte());
+  EXPECT_FALSE(decoder.has_key());
   EXPECT_FALSE(decoder.deadline_ms().has_value());
   decoder.feed("c", 1);
   EXPECT_EQ(drain(decoder), Bytes{'c'});
@@ -279,14 +285,14 @@ std::string scan_entry(int code) { return "scan:" + std::to_string(code); }
 // Each decoded key, a paste as "paste:" and its text.
 std::vector<std::string> keys_and_pastes(KeyDecoder& decoder) {
   std::vector<std::string> out;
-  while (decoder.has_byte()) {
-    const int byte = decoder.take_byte();
-    if (byte != 0) {
-      out.push_back(std::string(1, static_cast<char>(byte)));
-      continue;
-    }
-    const int scan = decoder.take_byte();
-    out.push_back(scan == kPaste ? "paste:" + decoder.take_paste() : scan_entry(scan));
+  while (decoder.has_key()) {
+    const Key key = decoder.take_key();
+    if (key.is_paste())
+      out.push_back("paste:" + key.text);
+    else if (key.is_extended())
+      out.push_back(scan_entry(key.code));
+    else
+      out.push_back(std::string(1, static_cast<char>(key.code)));
   }
   return out;
 }
@@ -331,7 +337,7 @@ TEST(PasteDecoding, PasteIsCutAt4KiBAndTheRestToItsEndDropped) {
   KeyDecoder decoder;
   decoder.feed(kStart + std::string(5000, 'a'), 1000);
   // Ended at its size: there at once, and what follows it is no key.
-  ASSERT_TRUE(decoder.has_byte());
+  ASSERT_TRUE(decoder.has_key());
   EXPECT_EQ(keys_and_pastes(decoder), Decoded{"paste:" + std::string(kMaxPasteBytes, 'a')});
   EXPECT_FALSE(decoder.key_pending());
   decoder.feed(std::string(3000, 'b') + kEnd + "z", 1010);
@@ -341,11 +347,11 @@ TEST(PasteDecoding, PasteIsCutAt4KiBAndTheRestToItsEndDropped) {
 TEST(PasteDecoding, PasteWhoseEndNeverComesEndsAfterOneSecond) {
   KeyDecoder decoder;
   decoder.feed(kStart + "abc\x1b[20", 1000);
-  EXPECT_FALSE(decoder.has_byte());
+  EXPECT_FALSE(decoder.has_key());
   EXPECT_TRUE(decoder.key_pending());
   EXPECT_EQ(decoder.deadline_ms(), 1000 + kPasteTimeLimitMs);
   decoder.advance(1000 + kPasteTimeLimitMs - 1);
-  EXPECT_FALSE(decoder.has_byte());
+  EXPECT_FALSE(decoder.has_key());
   decoder.advance(1000 + kPasteTimeLimitMs);
   EXPECT_EQ(keys_and_pastes(decoder), Decoded{"paste:abc"});
   EXPECT_FALSE(decoder.key_pending());
@@ -360,7 +366,7 @@ TEST(PasteDecoding, PasteWhoseEndNeverComesEndsAfterOneSecond) {
   cut.feed(kStart + std::string(kMaxPasteBytes + 10, 'a'), 1000);
   EXPECT_EQ(keys_and_pastes(cut).size(), 1u);
   cut.feed("bbb", 1500);
-  EXPECT_FALSE(cut.has_byte());
+  EXPECT_FALSE(cut.has_key());
   cut.advance(2000);
   cut.feed("z", 2001);
   EXPECT_EQ(keys_and_pastes(cut), Decoded{"z"});

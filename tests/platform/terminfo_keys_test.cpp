@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_codes.h"
+#include "platform/key.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/terminfo_probe.h"
 
@@ -20,9 +20,10 @@ namespace varnethil {
 namespace {
 
 using namespace scan_codes;
-using Bytes = std::vector<int>;
+using Keys = std::vector<Key>;
 
-Bytes scan(int code) { return {kExtendedKey, code}; }
+Keys scan(std::uint8_t code) { return {Key::ext(code)}; }
+Keys ch(char c) { return {Key::ch(c)}; }
 
 // TERM set for the life of the object, the old value back afterwards.
 class TermSetting {
@@ -58,11 +59,11 @@ class TermSetting {
   return ::testing::AssertionSuccess();
 }
 
-Bytes decode(KeyDecoder& decoder, const std::string& bytes) {
+Keys decode(KeyDecoder& decoder, const std::string& bytes) {
   decoder.feed(bytes, 1000);
   decoder.advance(1000 + kDefaultEscapeDelayMs);
-  Bytes out;
-  while (decoder.has_byte()) out.push_back(decoder.take_byte());
+  Keys out;
+  while (decoder.has_key()) out.push_back(decoder.take_key());
   return out;
 }
 
@@ -70,7 +71,7 @@ struct TermKey {
   const char* term;
   const char* name;
   std::string bytes;
-  Bytes expected;
+  Keys expected;
 };
 void PrintTo(const TermKey& c, std::ostream* out) { *out << c.name << " under " << c.term; }
 
@@ -94,7 +95,7 @@ TEST_P(KeysUnderTerm, DecodeAsTheirKey) {
 struct Variant {
   const char* name;
   std::string bytes;
-  Bytes expected;
+  Keys expected;
 };
 const Variant kVariants[] = {
     {"HomeCsi", "\x1b[H", scan(kHome)},
@@ -131,17 +132,17 @@ const Variant kVariants[] = {
     {"F11", "\x1b[23~", scan(kF11)},
     {"F12", "\x1b[24~", scan(kF12)},
     {"ShiftTab", "\x1b[Z", scan(kShiftTab)},
-    {"Tab", "\t", {'\t'}},
-    {"Backspace127", "\x7f", {'\b'}},
-    {"Backspace8", "\x08", {'\b'}},
-    {"EnterCr", "\r", {'\r'}},
-    {"KeypadEnter", "\x1bOM", {'\r'}},
+    {"Tab", "\t", ch('\t')},
+    {"Backspace127", "\x7f", ch('\b')},
+    {"Backspace8", "\x08", ch('\b')},
+    {"EnterCr", "\r", ch('\r')},
+    {"KeypadEnter", "\x1bOM", ch('\r')},
     {"AltX", "\x1bx", scan(kUnknown)},
     {"CtrlUp", "\x1b[1;5A", scan(kUnknown)},
-    {"CtrlS", "\x13", {0x13}},
-    {"CtrlQ", "\x11", {0x11}},
-    {"CtrlV", "\x16", {0x16}},
-    {"CtrlO", "\x0f", {0x0f}},
+    {"CtrlS", "\x13", ch('\x13')},
+    {"CtrlQ", "\x11", ch('\x11')},
+    {"CtrlV", "\x16", ch('\x16')},
+    {"CtrlO", "\x0f", ch('\x0f')},
 };
 
 std::vector<TermKey> variants_under(std::initializer_list<const char*> terms) {

@@ -13,6 +13,7 @@ namespace varnethil {
 namespace {
 
 using testing::TestApp;
+using enum FieldExit;
 
 constexpr int kRow = 12, kColumn = 20;
 
@@ -39,18 +40,19 @@ struct Outcome {
   bool nul_at_width = false;
 };
 
-// Runs the edit with the buffer filled with 'Z' after the text's NUL, so any
-// byte of the caller's beyond the text that leaks into the result shows.
+// Runs the edit on the text as a caller's buffer would hold it, 'Z' after
+// its NUL, so any byte beyond the text that leaks into the result shows.
 Outcome run_edit(TestApp& t, const char* text, int width, const std::vector<Key>& keys) {
   for (const Key& key : keys) t.backend.press(key);
-  std::vector<char> buffer(std::max<std::size_t>(std::strlen(text), static_cast<std::size_t>(width)) + 8, 'Z');
-  std::memcpy(buffer.data(), text, std::strlen(text) + 1);
+  std::string buffer(text);
+  buffer.append(1, '\0').append(8, 'Z');
+  EditText edited(buffer, width);
   Outcome out;
-  const FieldResult result = edit_field(t.screen, buffer.data(), kRow, kColumn, Colours{15, 14}, width);
+  const FieldResult result = edit_field(t.screen, edited, kRow, kColumn, Colours{15, 14});
   out.exit = result.exit;
   out.edited = result.edited;
-  out.result = buffer.data();
-  out.nul_at_width = buffer[static_cast<std::size_t>(width)] == '\0';
+  out.result = edited.str();
+  out.nul_at_width = out.result.size() <= static_cast<std::size_t>(width);
   return out;
 }
 
@@ -353,7 +355,7 @@ TEST(FieldMove, EveryExitGivesItsMove) {
       {FIELD_UP, FieldMove::kPrevious}, {FIELD_ESCAPE, FieldMove::kLeave},     {FIELD_F11, FieldMove::kStay},
       {FIELD_F12, FieldMove::kStay},
   };
-  for (const auto& [exit, move] : moves) EXPECT_EQ(field_move(exit), move) << "exit " << exit;
+  for (const auto& [exit, move] : moves) EXPECT_EQ(field_move(exit), move) << "exit " << static_cast<int>(exit);
 }
 
 TEST(EditField, KeysTypedAheadAreDiscarded) {
@@ -362,9 +364,9 @@ TEST(EditField, KeysTypedAheadAreDiscarded) {
   // typed ahead of a key is lost as well.
   t.backend.press(Key::ch('7')).press_ahead(Key::ch('8')).press_ahead(Key::ch('9'));
   t.backend.press(keys::right).press_ahead(keys::enter);
-  char text[4] = "123";
-  EXPECT_THROW(edit_field(t.screen, text, kRow, kColumn, Colours{15, 14}, 3), ScriptEnded);
-  EXPECT_STREQ(text, "7  ");
+  EditText text("123", 3);
+  EXPECT_THROW(edit_field(t.screen, text, kRow, kColumn, Colours{15, 14}), ScriptEnded);
+  EXPECT_EQ(text.view(), "7  ");
   EXPECT_EQ(t.screen.model().column(), kColumn + 2);
 }
 
@@ -373,17 +375,17 @@ TEST(EditField, ExtendedKeyTypedAheadIsDiscardedWhole) {
   // The scan code of a discarded key must not be read as a character: Home's
   // scan code 71 is "G".
   t.backend.press(keys::right).press_ahead(keys::home).press(keys::enter);
-  char text[4] = "123";
-  EXPECT_EQ(edit_field(t.screen, text, kRow, kColumn, Colours{15, 14}, 3).exit, FIELD_ENTER);
-  EXPECT_STREQ(text, "123");
+  EditText text("123", 3);
+  EXPECT_EQ(edit_field(t.screen, text, kRow, kColumn, Colours{15, 14}).exit, FIELD_ENTER);
+  EXPECT_EQ(text.view(), "123");
 }
 
 TEST(EditField, KeyTypedAheadOfARefusedKeyIsLost) {
   TestApp t;
   t.backend.press(keys::left).press_ahead(Key::ch('5')).press(keys::enter);
-  char text[3] = "12";
-  EXPECT_EQ(edit_field(t.screen, text, kRow, kColumn, Colours{15, 14}, 2).exit, FIELD_ENTER);
-  EXPECT_STREQ(text, "12");
+  EditText text("12", 2);
+  EXPECT_EQ(edit_field(t.screen, text, kRow, kColumn, Colours{15, 14}).exit, FIELD_ENTER);
+  EXPECT_EQ(text.view(), "12");
   EXPECT_EQ(t.backend.tones().size(), 1u);
 }
 
@@ -392,10 +394,10 @@ TEST(EditField, ShowsTheCursorAndWritesOnlyInFieldColours) {
   t.screen.set_cursor_visible(false);
   t.screen.print_at(kRow, 1, kLabelColours, "%79s", "");
   t.backend.press(Key::ch('x')).press(keys::del).press(keys::backspace).press(keys::enter);
-  char text[6] = "abcde";
-  EXPECT_EQ(edit_field(t.screen, text, kRow, kColumn, Colours{14, 14}, 5).exit, FIELD_ENTER);
+  EditText text("abcde", 5);
+  EXPECT_EQ(edit_field(t.screen, text, kRow, kColumn, Colours{14, 14}).exit, FIELD_ENTER);
   EXPECT_TRUE(t.screen.model().cursor_visible());
-  EXPECT_STREQ(text, "     ");
+  EXPECT_EQ(text.view(), "     ");
   EXPECT_TRUE(t.colours(kRow, kColumn, 5, 14, 6));
   EXPECT_TRUE(t.colours(kRow, 1, kColumn - 1, 14, 1));
   EXPECT_TRUE(t.colours(kRow, kColumn + 5, 79 - (kColumn + 4), 14, 1));
@@ -407,25 +409,24 @@ TEST(EditField, ShowsTheCursorAndWritesOnlyInFieldColours) {
 
 TEST(EditField, EachCallStartsAfresh) {
   TestApp t;
-  char text[3] = "12";
+  EditText text("12", 2);
   t.backend.press(Key::ch('5')).press(keys::end).press(keys::tab);
-  EXPECT_EQ(edit_field(t.screen, text, kRow, kColumn, Colours{15, 14}, 2).exit, FIELD_TAB);
+  EXPECT_EQ(edit_field(t.screen, text, kRow, kColumn, Colours{15, 14}).exit, FIELD_TAB);
   // The next call starts at the first position with the mark clear.
   t.backend.press(Key::ch('8')).press(keys::enter);
-  const FieldResult result = edit_field(t.screen, text, kRow, kColumn, Colours{15, 14}, 2);
+  const FieldResult result = edit_field(t.screen, text, kRow, kColumn, Colours{15, 14});
   EXPECT_EQ(result.exit, FIELD_ENTER);
-  EXPECT_STREQ(text, "8 ");
+  EXPECT_EQ(text.view(), "8 ");
   EXPECT_TRUE(result.edited);
 }
 
 TEST(EditField, ShortTextNeverTakesBytesAfterItsNul) {
   // A name buffer as the file gives it: old bytes after the NUL.
   TestApp t;
-  char name[16];
-  std::memcpy(name, "Ann\0QQQQQQQQQQQ", 16);
+  EditText name(std::string_view("Ann\0QQQQQQQQQQQ", 16), 15);
   t.backend.press(keys::end).press(keys::backspace).press(keys::enter);
-  EXPECT_EQ(edit_field(t.screen, name, kRow, kColumn, Colours{14, 14}, 15).exit, FIELD_ENTER);
-  EXPECT_EQ(std::string(name), "Ann            ");
+  EXPECT_EQ(edit_field(t.screen, name, kRow, kColumn, Colours{14, 14}).exit, FIELD_ENTER);
+  EXPECT_EQ(name.view(), "Ann            ");
   EXPECT_EQ(t.text(kRow, kColumn, 16), "Ann             ");
 }
 

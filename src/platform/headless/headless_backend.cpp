@@ -4,10 +4,7 @@ namespace varnethil {
 
 HeadlessBackend::HeadlessBackend() : recorder_(*this, *this) {}
 
-void HeadlessBackend::push_key(Key key, bool ahead, bool paste) {
-  script_.push_back({key.first, ahead, true});
-  if (key.scan) script_.push_back({*key.scan, true, false, paste});
-}
+void HeadlessBackend::push_key(Key key, bool ahead) { script_.push_back({std::move(key), ahead}); }
 
 HeadlessBackend& HeadlessBackend::press(Key key) {
   push_key(key, false);
@@ -20,8 +17,7 @@ HeadlessBackend& HeadlessBackend::press_ahead(Key key) {
 }
 
 HeadlessBackend& HeadlessBackend::paste(const std::string& text, bool ahead) {
-  pastes_.push_back(text);
-  push_key(Key::ext(scan_codes::kPaste), ahead, true);
+  push_key(Key::paste(text), ahead);
   return *this;
 }
 
@@ -30,26 +26,20 @@ HeadlessBackend& HeadlessBackend::type(const std::string& text) {
   return *this;
 }
 
-std::uint8_t HeadlessBackend::read_key_byte() {
+Key HeadlessBackend::read_key() {
   if (available_.empty()) {
     // The program waits: the next key arrives, and with it every key typed
     // ahead of the program.
     if (script_.empty()) throw ScriptEnded{};
     do {
-      available_.push_back(script_.front());
+      available_.push_back(std::move(script_.front().key));
       script_.pop_front();
     } while (!script_.empty() && script_.front().ahead);
   }
-  const ScriptByte next = available_.front();
+  Key next = std::move(available_.front());
   available_.pop_front();
-  if (next.paste) {
-    taken_paste_ = std::move(pastes_.front());
-    pastes_.pop_front();
-  }
-  return next.byte;
+  return next;
 }
-
-void HeadlessBackend::present(const ScreenModel& model) { last_frame_ = model; }
 
 void HeadlessBackend::set_shown_rows(int rows) {
   if (rows == shown_rows_) return;
@@ -67,16 +57,9 @@ void HeadlessBackend::sleep_until_ms(std::int32_t deadline_ms) {
     now_ms_ = deadline_ms;
 }
 
-void HeadlessBackend::exit_program(int status) {
-  released_ = true;
-  throw ProgramExit{status};
-}
-
 void HeadlessBackend::clear_records() {
   port_log_.clear();
   tones_.clear();
-  stdout_.clear();
-  stderr_.clear();
   mode_changes_.clear();
 }
 

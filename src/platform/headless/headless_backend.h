@@ -1,7 +1,7 @@
 #pragma once
-// A scripted backend for tests and tools: keys from a script, a virtual
+// A scripted platform for tests and tools: keys from a script, a virtual
 // clock (waits cost no real time), a fixed date, and a record of speaker
-// port traffic, tones, standard output and presented frames.
+// port traffic, tones, video mode changes and presented frames.
 
 #include <cstdint>
 #include <deque>
@@ -10,29 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/key_codes.h"
+#include "platform/key.h"
+#include "platform/platform.h"
 #include "platform/screen_model.h"
 #include "platform/speaker_ports.h"
 
 namespace varnethil {
 
-// Thrown by exit_program so a test can see the status.
-struct ProgramExit {
-  int status;
-};
-
 // Thrown when the program waits for a key and the script has none left.
 struct ScriptEnded {};
-
-// A key as the keyboard delivers it: one byte, or 0 and a scan code.
-struct Key {
-  std::uint8_t first;
-  std::optional<std::uint8_t> scan;
-
-  static Key ch(char c) { return Key{static_cast<std::uint8_t>(c), std::nullopt}; }
-  static Key ext(std::uint8_t scan_code) { return Key{kExtendedKey, scan_code}; }
-};
 
 namespace keys {
 inline const Key enter = Key::ch('\r');
@@ -72,9 +58,14 @@ struct RecordedTone {
   std::int32_t duration_ms;
 };
 
-class HeadlessBackend : public Backend, private ToneOutput {
+class HeadlessBackend : public Display, public KeyInput, public Clock, public TerminalHold, private ToneOutput {
  public:
   HeadlessBackend();
+  HeadlessBackend(const HeadlessBackend&) = delete;
+  HeadlessBackend& operator=(const HeadlessBackend&) = delete;
+
+  // Every seam a Screen needs, all of them this backend.
+  operator Platform() { return {*this, *this, *this, *this, recorder_, *this}; }
 
   // --- the script ---
   // A key that arrives only once the program waits for one.
@@ -97,31 +88,24 @@ class HeadlessBackend : public Backend, private ToneOutput {
   // --- what happened ---
   const std::vector<PortAccess>& port_log() const { return port_log_; }
   const std::vector<RecordedTone>& tones() const { return tones_; }
-  const std::string& stdout_text() const { return stdout_; }
-  const std::string& stderr_text() const { return stderr_; }
   const std::vector<VideoConfig>& mode_changes() const { return mode_changes_; }
-  bool released() const { return released_; }
   // The model as last presented.
   const std::optional<ScreenModel>& last_frame() const { return last_frame_; }
   void clear_records();
 
-  // --- Backend ---
-  void present(const ScreenModel& model) override;
-  std::uint8_t read_key_byte() override;
-  bool key_byte_waiting() override { return !available_.empty(); }
+  // --- the seams ---
+  void present(const ScreenModel& model) override { last_frame_ = model; }
   int shown_rows() override { return shown_rows_; }
   void listen_for_shown_rows(ShownRowsListener* listener) override { rows_listener_ = listener; }
-  std::string take_pasted_text() override { return std::move(taken_paste_); }
+  Key read_key() override;
+  bool key_waiting() override { return !available_.empty(); }
+  void discard_waiting_keys() override { available_.clear(); }
   VideoConfig read_video_config() override { return video_; }
   void set_video_mode(const VideoConfig& config) override;
   std::int32_t clock_ms() override { return now_ms_; }
   void sleep_until_ms(std::int32_t deadline_ms) override;
   CalendarDate today() override { return date_; }
-  SpeakerPorts& speaker() override { return recorder_; }
-  void release_terminal() override { released_ = true; }
-  void write_stdout(std::string_view text) override { stdout_.append(text); }
-  void write_stderr(std::string_view text) override { stderr_.append(text); }
-  [[noreturn]] void exit_program(int status) override;
+  SpeakerPorts& speaker() { return recorder_; }
 
   // Moves the virtual clock on, as time passing between keys.
   void advance_clock(std::int32_t milliseconds) { now_ms_ += milliseconds; }
@@ -142,18 +126,14 @@ class HeadlessBackend : public Backend, private ToneOutput {
 
   void start(double frequency_hz, int expected_ms) override;
   void stop() override;
-  void push_key(Key key, bool ahead, bool paste = false);
+  void push_key(Key key, bool ahead);
 
-  struct ScriptByte {
-    std::uint8_t byte;
+  struct ScriptKey {
+    Key key;
     bool ahead;  // arrives together with the key before it
-    bool key_start;
-    bool paste = false;  // the scan byte of a paste: its text is next in pastes_
   };
-  std::deque<ScriptByte> script_;
-  std::deque<ScriptByte> available_;
-  std::deque<std::string> pastes_;
-  std::string taken_paste_;
+  std::deque<ScriptKey> script_;
+  std::deque<Key> available_;
 
   RecordingPorts recorder_;
   std::vector<PortAccess> port_log_;
@@ -165,9 +145,6 @@ class HeadlessBackend : public Backend, private ToneOutput {
   CalendarDate date_{2026, 12, 22};
   VideoConfig video_{7, 25};
   std::vector<VideoConfig> mode_changes_;
-  std::string stdout_;
-  std::string stderr_;
-  bool released_ = false;
   std::optional<ScreenModel> last_frame_;
   int shown_rows_ = kScreenRows;
   ShownRowsListener* rows_listener_ = nullptr;

@@ -86,7 +86,7 @@ DecodedKey single_byte(std::uint8_t byte) {
     case 127: return DecodedKey::ordinary(8);  // Backspace, whatever the terminal sends
     case 10: return DecodedKey::ordinary(13);  // Enter where the terminal sends LF
     case 0:
-      // Ctrl+Space: a 0 passed on would read as the start of an extended key.
+      // Ctrl+Space: no character the screens know, so an unknown key.
       return DecodedKey::scan(kUnknown);
     default: return DecodedKey::ordinary(byte);
   }
@@ -143,51 +143,33 @@ std::optional<std::int32_t> KeyDecoder::deadline_ms() const {
   return last_arrival_ms_ + escape_delay_ms_;
 }
 
-bool KeyDecoder::key_pending() const { return has_byte() || paste_.collecting() || !pending_.empty(); }
+bool KeyDecoder::key_pending() const { return has_key() || paste_.collecting() || !pending_.empty(); }
 
-std::uint8_t KeyDecoder::take_byte() {
-  const std::uint8_t byte = output_.front();
+Key KeyDecoder::take_key() {
+  Key key = std::move(output_.front());
   output_.pop_front();
-  if (!paste_positions_.empty() && paste_positions_.front() == bytes_taken_) {
-    taken_paste_ = std::move(pastes_.front());
-    pastes_.pop_front();
-    paste_positions_.pop_front();
-  }
-  ++bytes_taken_;
-  return byte;
+  return key;
 }
 
 void KeyDecoder::clear() {
   output_.clear();
   pending_.clear();
   paste_.clear();
-  pastes_.clear();
-  paste_positions_.clear();
-  taken_paste_.clear();
-  bytes_taken_ = bytes_emitted_;
   skipping_ = false;
 }
 
-void KeyDecoder::emit(DecodedKey key) {
+void KeyDecoder::emit(Key key) {
   constexpr std::uint8_t kCtrlL = 12;
-  if (key == DecodedKey::ordinary(kCtrlL)) {
+  if (key == Key::ch(kCtrlL)) {
     redraw_requested_ = true;
     return;
   }
-  if (key.extended) {
-    output_.push_back(kExtendedKey);
-    ++bytes_emitted_;
-  }
-  output_.push_back(key.code);
-  ++bytes_emitted_;
+  output_.push_back(std::move(key));
 }
 
 void KeyDecoder::emit_finished_paste(std::int32_t now_ms) {
   std::optional<std::string> text = paste_.take_finished(now_ms);
-  if (!text) return;
-  emit(DecodedKey::scan(scan_codes::kPaste));
-  pastes_.push_back(std::move(*text));
-  paste_positions_.push_back(bytes_emitted_ - 1);
+  if (text) emit(Key::paste(std::move(*text)));
 }
 
 void KeyDecoder::decode(std::int32_t now_ms, bool timed_out) {
@@ -218,7 +200,7 @@ void KeyDecoder::decode(std::int32_t now_ms, bool timed_out) {
       continue;
     }
     if (first != kEsc) {
-      emit(single_byte(first));
+      emit(single_byte(first).key());
       ++at;
       continue;
     }
@@ -228,19 +210,19 @@ void KeyDecoder::decode(std::int32_t now_ms, bool timed_out) {
     const std::string_view key = rest.substr(0, std::min({next_esc, rest.size(), kLongestSequence}));
     const Result result = match_escape(key);
     if (result.match == Match::kComplete) {
-      emit(result.key);
+      emit(result.key.key());
       at += result.length;
       continue;
     }
     if (key.size() == kLongestSequence) {
-      emit(DecodedKey::scan(kUnknown));
+      emit(Key::ext(kUnknown));
       at += key.size();
       skipping_ = true;
       continue;
     }
     if (!timed_out && next_esc == std::string_view::npos) break;
     if (key.size() == 1) {
-      emit(DecodedKey::ordinary(kEsc));  // a lone Esc
+      emit(Key::ch(kEsc));  // a lone Esc
       ++at;
       continue;
     }
@@ -255,7 +237,7 @@ void KeyDecoder::decode(std::int32_t now_ms, bool timed_out) {
         best_key = known;
       }
     }
-    emit(best_key);
+    emit(best_key.key());
     at += best == 0 ? key.size() : best;
   }
   steps_ += pending_.size() - at;  // the bytes the erase moves

@@ -1,11 +1,11 @@
 #pragma once
-// Turns the bytes a terminal sends for keys into the screen layer's key
-// bytes: ordinary characters as themselves, extended keys as 0 and a scan
-// code. A pure parser over bytes with a virtual clock: each prefix of the
+// Turns the bytes a terminal sends for keys into the screen layer's keys:
+// ordinary characters as themselves, extended keys by their scan codes,
+// pastes with their text. A pure parser over bytes with a virtual clock: each prefix of the
 // pending bytes is a complete key, a partial one that may still grow, or no
 // known sequence at all. A lone Esc is told from the start of a sequence by
 // time alone: when no further byte comes within the escape delay. A
-// bracketed paste decodes as one key, its text kept beside it.
+// bracketed paste decodes as one key that holds its text.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +17,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/key_codes.h"
+#include "platform/key.h"
 #include "platform/terminal/paste_collector.h"
 
 namespace varnethil {
@@ -29,6 +29,7 @@ struct DecodedKey {
 
   static constexpr DecodedKey ordinary(std::uint8_t c) { return {false, c}; }
   static constexpr DecodedKey scan(std::uint8_t s) { return {true, s}; }
+  Key key() const { return extended ? Key::ext(code) : Key::ch(static_cast<char>(code)); }
   friend bool operator==(const DecodedKey&, const DecodedKey&) = default;
 };
 
@@ -58,15 +59,16 @@ class KeyDecoder {
   // When advance() will next decide something (a pending Esc or sequence,
   // or a paste whose end has not come).
   std::optional<std::int32_t> deadline_ms() const;
-  // A key is decoded or on its way: a decoded byte, a pending Esc or
+  // A key is decoded or on its way: a decoded key, a pending Esc or
   // sequence, or a paste still arriving (not the dropped rest of a cut one).
   bool key_pending() const;
 
-  bool has_byte() const { return !output_.empty(); }
-  std::uint8_t take_byte();
-  // The text of the paste whose key was taken last, once.
-  std::string take_paste() { return std::move(taken_paste_); }
-  // Drops every decoded byte and every pending one.
+  bool has_key() const { return !output_.empty(); }
+  std::size_t keys_ready() const { return output_.size(); }
+  Key take_key();
+  // Drops every decoded key; what is still pending stays.
+  void drop_decoded() { output_.clear(); }
+  // Drops every decoded key and every pending one.
   void clear();
   // Ctrl-L came since the last call. It asks the terminal to be drawn
   // again and is no key of the screens': it never reaches the decoded bytes.
@@ -87,22 +89,16 @@ class KeyDecoder {
   // the last byte) a pending Esc or partial sequence is decided too.
   void decode(std::int32_t now_ms, bool timed_out);
   Result match_escape(std::string_view pending) const;
-  void emit(DecodedKey key);
+  void emit(Key key);
   void emit_finished_paste(std::int32_t now_ms);
 
   int escape_delay_ms_;
   std::map<std::string, DecodedKey, std::less<>> sequences_;
   std::string pending_;
   std::int32_t last_arrival_ms_ = 0;
-  std::deque<std::uint8_t> output_;
+  std::deque<Key> output_;
 
   PasteCollector paste_;
-  // Pastes decoded and not yet taken, and where their keys' scan bytes
-  // stand in the count of bytes ever decoded.
-  std::deque<std::string> pastes_;
-  std::deque<std::uint64_t> paste_positions_;
-  std::uint64_t bytes_emitted_ = 0, bytes_taken_ = 0;
-  std::string taken_paste_;
   bool skipping_ = false;  // inside an overlong sequence, already decoded
   bool redraw_requested_ = false;
   mutable std::uint64_t steps_ = 0;

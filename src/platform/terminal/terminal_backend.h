@@ -1,14 +1,14 @@
 #pragma once
 // The platform on a real terminal: ncurses for output (wide-character, the
-// terminal's own terminfo entry), raw bytes from the tty decoded into key
-// bytes, the terminal bell for tones, a monotonic clock. The terminal is
+// terminal's own terminfo entry), raw bytes from the tty decoded into keys,
+// the best tone output the user has, a monotonic clock. The terminal is
 // taken when the program selects 80x25 colour text and given back as it was
 // found on every way out.
 
 #include <memory>
 #include <string>
 
-#include "platform/backend.h"
+#include "platform/platform.h"
 
 namespace varnethil {
 
@@ -18,7 +18,7 @@ struct SoundEnvironment;
 // it. Selecting it gives the terminal back.
 constexpr int kTerminalAsFoundMode = -1;
 
-class TerminalBackend : public Backend {
+class TerminalBackend : public Display, public KeyInput, public Clock, public TerminalHold {
  public:
   // Checks, writing nothing anywhere, that standard input and output are
   // terminals, that the process controls the one on standard input, and that
@@ -28,24 +28,29 @@ class TerminalBackend : public Backend {
   // The same, with the tone output chosen from `sound` rather than from the
   // process's own environment and terminal.
   static std::unique_ptr<TerminalBackend> open(std::string& problem, const SoundEnvironment& sound);
+  // Gives back the terminal and whatever the tones changed on it.
   ~TerminalBackend() override;
 
+  operator Platform();
+
   void present(const ScreenModel& model) override;
-  std::uint8_t read_key_byte() override;
-  bool key_byte_waiting() override;
-  std::string take_pasted_text() override;
   int shown_rows() override;
   void listen_for_shown_rows(ShownRowsListener* listener) override;
+  Key read_key() override;
+  bool key_waiting() override;
+  void discard_waiting_keys() override;
   VideoConfig read_video_config() override;
   void set_video_mode(const VideoConfig& config) override;
   std::int32_t clock_ms() override;
   void sleep_until_ms(std::int32_t deadline_ms) override;
   CalendarDate today() override;
-  SpeakerPorts& speaker() override;
-  void release_terminal() override;
-  void write_stdout(std::string_view text) override;
-  void write_stderr(std::string_view text) override;
-  [[noreturn]] void exit_program(int status) override;
+
+  // Gives the display and keyboard back to the user (idempotent), so that
+  // what the program says last shows on the user's own screen.
+  void release_terminal();
+  // The tone output chosen at start.
+  ToneOutput& tones();
+  SpeakerPorts& speaker();
 
   struct Impl;
 

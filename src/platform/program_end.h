@@ -1,0 +1,17 @@
+#pragma once
+// How the program ends from wherever it decides to: thrown up to main,
+// which gives the terminal back, says what is left to say and exits with the
+// status. So the screens and the file layer never write to stdout or stderr
+// themselves, and a test sees the ending as a value.
+
+#include <string>
+
+namespace varnethil {
+
+struct ProgramEnd {
+  int status;
+  std::string out;  // for stdout, written after the terminal is given back
+  std::string err;  // for stderr, after `out`
+};
+
+}  // namespace varnethil

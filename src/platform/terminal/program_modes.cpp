@@ -1,0 +1,18 @@
+#include "platform/terminal/program_modes.h"
+
+#include <termios.h>
+
+namespace varnethil {
+
+void set_program_modes(int fd) {
+  termios modes{};
+  ::tcgetattr(fd, &modes);
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR);
+  modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+  modes.c_lflag |= ISIG;
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  ::tcsetattr(fd, TCSANOW, &modes);
+}
+
+}  // namespace varnethil
