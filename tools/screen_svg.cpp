@@ -20,14 +20,14 @@
 
 #include "app/app.h"
 #include "menu/main_menu.h"
-#include "menu/screen_list.h"
 #include "party/file_ops.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/headless/key_words.h"
 #include "platform/headless/screen_svg.h"
 #include "platform/program_end.h"
 #include "screen/screen.h"
 #include "tools/party_generator.h"
+#include "tools/screen_walk/key_words.h"
+#include "tools/screen_walk/screen_walk.h"
 
 namespace fs = std::filesystem;
 using namespace varnethil;
@@ -47,7 +47,7 @@ Key key_of(const std::string& word, const char* screen) {
 
 // Runs the program from start-up through the keys that reach the screen; the
 // screen as shown when it asks for the key after the last one.
-std::string picture(const ScreenRow& shot) {
+std::string picture(const WalkRow& shot) {
   HeadlessBackend backend;
   for (const std::string& word : keys_to_screen(shot.name)) backend.press(key_of(word, shot.name));
   Screen screen{backend};
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
   if (chdir(work_dir.c_str()) != 0) fail("cannot enter the working directory");
 
   std::set<std::string> produced;
-  for (const ScreenRow& shot : screen_list) {
+  for (const WalkRow& shot : walk_rows) {
     const std::string file = std::string(shot.name) + ".svg";
     std::ofstream(out_dir / file, std::ios::binary) << picture(shot);
     produced.insert(file);

@@ -5,8 +5,8 @@
 //   tone_probe [STEP]...   (default: alert done)
 //
 // Steps: alert, done, tone:HZ:MS (as the program sounds a tone), sleep:MS,
-// and unannounced:HZ:MS, a tone whose length the output is not told, so
-// only the gate turning off ends it.
+// and unannounced:HZ:MS, a tone started with no length, so only its stop
+// ends it.
 
 #include <time.h>
 #include <unistd.h>
@@ -20,6 +20,7 @@
 #include "platform/platform.h"
 #include "platform/sound/pulse_tone_output.h"
 #include "platform/sound/tone_output_chooser.h"
+#include "platform/timer_pitch.h"
 #include "screen/screen.h"
 
 namespace varnethil {
@@ -38,12 +39,12 @@ class StdoutBellWriter : public RawTerminalWriter {
 };
 
 // Just enough of a platform for tones: a real clock, real sleeps and the
-// speaker ports decoded into the chosen output.
+// chosen output.
 class ProbeBackend : public Display, public KeyInput, public Clock, public TerminalHold {
  public:
-  explicit ProbeBackend(ToneOutput& output) : output_(output), ports_(output) {}
+  explicit ProbeBackend(ToneOutput& output) : output_(output) {}
 
-  operator Platform() { return {*this, *this, *this, output_, ports_, *this}; }
+  operator Platform() { return {*this, *this, *this, output_, *this}; }
 
   void present(const ScreenModel&) override {}
   Key read_key() override { return Key::ch(27); }
@@ -62,12 +63,10 @@ class ProbeBackend : public Display, public KeyInput, public Clock, public Termi
     nanosleep(&pause, nullptr);
   }
   CalendarDate today() override { return {}; }
-  SpeakerPorts& speaker() { return ports_; }
 
  private:
   std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
   ToneOutput& output_;
-  SpeakerPortDecoder ports_;
 };
 
 int run(int argc, char** argv) {
@@ -94,14 +93,9 @@ int run(int argc, char** argv) {
     } else if (std::sscanf(step.c_str(), "tone:%d:%d", &hz, &ms) == 2) {
       screen.tone(hz, ms);
     } else if (std::sscanf(step.c_str(), "unannounced:%d:%d", &hz, &ms) == 2 && hz > 0) {
-      SpeakerPorts& ports = backend.speaker();
-      const auto divisor = static_cast<std::uint16_t>(kTimerInputHz / static_cast<std::uint32_t>(hz));
-      ports.out(kTimerCommandPort, 0xB6);
-      ports.out(kTimerChannel2Port, static_cast<std::uint8_t>(divisor & 0xFF));
-      ports.out(kTimerChannel2Port, static_cast<std::uint8_t>(divisor >> 8));
-      ports.out(kSpeakerControlPort, 0x03);
+      output->start(*timer_pitch_hz(hz), 0);
       screen.wait_ms(ms);
-      ports.out(kSpeakerControlPort, 0x00);
+      output->stop();
     } else if (std::sscanf(step.c_str(), "sleep:%d", &ms) == 1) {
       screen.wait_ms(ms);
     } else {

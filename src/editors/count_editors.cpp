@@ -1,9 +1,10 @@
-#include "editors/count_editors.h"
-
+#include "editors/count_screen.h"
 #include "editors/editors.h"
 
 namespace varnethil {
+namespace {
 
+// The layouts that tell the four inventory count screens apart.
 constexpr CountScreen armour_count_screen{
     .screen = FieldScreen::kArmour, .item_rows = 8, .label_width = 12, .label_columns = {1, 0}, .prompt_row = 13};
 constexpr CountScreen weapon_count_screen{
@@ -13,10 +14,7 @@ constexpr CountScreen spell_count_screen{
 constexpr CountScreen reagent_count_screen{
     .screen = FieldScreen::kReagents, .item_rows = 8, .label_width = 12, .label_columns = {1, 0}, .prompt_row = 13};
 
-void draw_armour_screen(App& app) { draw_count_screen(app, armour_count_screen); }
-void draw_weapons_screen(App& app) { draw_count_screen(app, weapon_count_screen); }
-void draw_spells_screen(App& app) { draw_count_screen(app, spell_count_screen); }
-void draw_reagents_screen(App& app) { draw_count_screen(app, reagent_count_screen); }
+}  // namespace
 
 void edit_armour(App& app) { edit_counts(app, armour_count_screen); }
 void edit_weapons(App& app) { edit_counts(app, weapon_count_screen); }

@@ -11,7 +11,9 @@ namespace {
 
 constexpr int kFirstItemRow = 5;
 
-FieldRef count_field(const CountScreen& screen, int item) { return {&screen.items()[static_cast<std::size_t>(item)]}; }
+FieldRef count_field(const CountScreen& screen, int item) {
+  return {&screen_fields(screen.screen)[static_cast<std::size_t>(item)]};
+}
 
 void redraw_count(App& app, const CountScreen& screen, int item) {
   const FieldRef ref = count_field(screen, item);
@@ -25,7 +27,7 @@ class CountCycle : public FieldCycleScreen {
  public:
   CountCycle(App& app, const CountScreen& screen) : app_(app), screen_(screen) {}
 
-  int field_count() const override { return static_cast<int>(screen_.items().size()); }
+  int field_count() const override { return static_cast<int>(screen_fields(screen_.screen).size()); }
   FieldRef field(int item) const override { return count_field(screen_, item); }
   FieldPlace place(int item) const override {
     return {count_row(screen_, item), count_column(screen_, item), kEditColours};
@@ -50,7 +52,7 @@ int count_column(const CountScreen& screen, int item) {
 void draw_count_screen(App& app, const CountScreen& screen) {
   Screen& s = app.screen;
   draw_header(s);
-  const std::span<const Field> items = screen.items();
+  const std::span<const Field> items = screen_fields(screen.screen);
   for (int item = 0; item < static_cast<int>(items.size()); ++item) {
     s.print_at(count_row(screen, item), screen.label_columns[item / screen.item_rows], kLabelColours,
                "%-*s:", screen.label_width, field_words(items[static_cast<std::size_t>(item)]).c_str());

@@ -3,8 +3,6 @@
 // the layout that tells one screen from another; the counts, their names
 // and their range are the screen's rows of the field table.
 
-#include <span>
-
 #include "fields/field_table.h"
 
 namespace varnethil {
@@ -17,8 +15,6 @@ struct CountScreen {
   int label_width;       // the name is left-aligned in this many characters, then ':'
   int label_columns[2];  // screen column of each column's labels
   int prompt_row;
-
-  std::span<const Field> items() const { return screen_fields(screen); }
 };
 
 // Where item k of a screen stands: its row, and its count's column, which

@@ -15,7 +15,6 @@ namespace {
 constexpr int kFirstRow = 5;
 constexpr int kValueColumn = 10;
 
-std::span<const Field> supply_fields() { return screen_fields(FieldScreen::kSupplies); }
 int field_row(int index) { return kFirstRow + index; }
 
 // The whole screen is drawn again before every move. A number out of range
@@ -25,8 +24,10 @@ class SupplyCycle : public FieldCycleScreen {
  public:
   explicit SupplyCycle(App& app) : app_(app) {}
 
-  int field_count() const override { return static_cast<int>(supply_fields().size()); }
-  FieldRef field(int index) const override { return {&supply_fields()[static_cast<std::size_t>(index)]}; }
+  int field_count() const override { return static_cast<int>(screen_fields(FieldScreen::kSupplies).size()); }
+  FieldRef field(int index) const override {
+    return {&screen_fields(FieldScreen::kSupplies)[static_cast<std::size_t>(index)]};
+  }
   FieldPlace place(int index) const override { return {field_row(index), kValueColumn, kEditColours}; }
   RefusalPolicy refusal(int index) const override {
     return field(index).field->kind == FieldKind::kLocation ? RefusalPolicy::kToneAndStay
@@ -43,7 +44,7 @@ class SupplyCycle : public FieldCycleScreen {
 
 void draw_other_items_screen(App& app) {
   Screen& s = app.screen;
-  const std::span<const Field> fields = supply_fields();
+  const std::span<const Field> fields = screen_fields(FieldScreen::kSupplies);
   for (int i = 0; i < static_cast<int>(fields.size()); ++i)
     s.print_at(field_row(i), 1, kLabelColours, "%s", fields[static_cast<std::size_t>(i)].words);
   const PartyImage& image = app.party.image;

@@ -20,6 +20,11 @@ namespace {
 constexpr int kPromptRow = 15, kFieldRow = 16, kFieldColumn = 2;
 constexpr int kSelectionRow = 13, kSelectionColumn = 23;
 
+// Columns 1 to 79 of both prompt rows blanked in label colours.
+void clear_prompt_rows(Screen& screen) {
+  for (int row : {kPromptRow, kFieldRow}) screen.print_at(row, 1, kLabelColours, "%79s", "");
+}
+
 // Runs the selection; gives the chosen player (0-7), or nothing on Esc.
 std::optional<int> select_player(App& app) {
   Screen& screen = app.screen;
@@ -55,7 +60,7 @@ class PlayerCycle : public FieldCycleScreen {
   void before_edit(int k, const std::string& start) override {
     Screen& screen = app_.screen;
     const Field& field = fields_[static_cast<std::size_t>(k)];
-    screen.clear_prompt_rows();
+    clear_prompt_rows(screen);
     screen.print_at(kPromptRow, 1, kLabelColours, "%s", field.words);
     switch (field.kind) {
       case FieldKind::kName: screen.print_at(kFieldRow, kFieldColumn, kValueColours, "%-15s", start.c_str()); break;

@@ -22,8 +22,6 @@ struct QuestPlace {
 };
 QuestPlace quest_place(int cell);
 
-inline std::span<const Field> quest_fields() { return screen_fields(FieldScreen::kQuest); }
-
 // The row of the first of the three help lines, for the rows the terminal
 // shows.
 int quest_help_top_row(int shown_rows);

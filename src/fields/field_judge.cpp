@@ -2,12 +2,11 @@
 
 #include <cstdio>
 
+#include "platform/ascii_case.h"
 #include "screen/number_reader.h"
 
 namespace varnethil {
 namespace {
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 int hex_digit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -37,7 +36,7 @@ Judgement judge_number(const Field& field, std::string_view text) {
 
 Judgement judge_location(std::string_view text) {
   int digit[4];
-  for (std::size_t i = 0; i < 4; ++i) digit[i] = i < text.size() ? hex_digit(upper(text[i])) : -1;
+  for (std::size_t i = 0; i < 4; ++i) digit[i] = i < text.size() ? hex_digit(ascii_upper(text[i])) : -1;
   if (digit[0] < 0 || digit[1] < 0) return refused("is not four hexadecimal digits");
   const auto x = static_cast<std::uint32_t>(16 * digit[0] + digit[1]);
   if (digit[2] < 0 || digit[3] < 0)
@@ -48,7 +47,7 @@ Judgement judge_location(std::string_view text) {
 }  // namespace
 
 Judgement judge_field(const Field& field, std::string_view text) {
-  const char first = text.empty() ? '\0' : upper(text[0]);
+  const char first = text.empty() ? '\0' : ascii_upper(text[0]);
   switch (field.kind) {
     case FieldKind::kName: {
       const std::string_view typed = text.substr(0, std::min(text.find('\0'), std::size_t{kNameBytes - 1}));

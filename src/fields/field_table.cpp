@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/ascii_case.h"
+
 namespace varnethil {
 namespace {
 
@@ -297,7 +299,7 @@ bool stored_value_is_odd(const PartyImage& image, FieldRef ref) {
     case FieldKind::kNumber:
     case FieldKind::kChoice: return stored < field.low || stored > field.high;
     case FieldKind::kLetter: {
-      const std::uint32_t upper = stored >= 'a' && stored <= 'z' ? stored - 'a' + 'A' : stored;
+      const auto upper = static_cast<std::uint8_t>(ascii_upper(static_cast<char>(stored)));
       for (const LetterCode& code : field.letters)
         if (code.byte == upper) return false;
       return true;

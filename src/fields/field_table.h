@@ -83,7 +83,6 @@ std::string field_words(const Field& field);
 // SCREEN.FIELD: "player.3.intelligence", "weapons.magic-sword".
 std::string field_name(FieldRef ref);
 
-// The offset of the field's first byte in the image.
 std::size_t image_offset(FieldRef ref);
 
 // The stored value of every kind but a name: the number, the byte, the bit

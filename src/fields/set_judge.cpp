@@ -4,6 +4,7 @@
 #include <string>
 
 #include "fields/field_text.h"
+#include "platform/ascii_case.h"
 
 namespace varnethil {
 namespace {
@@ -12,8 +13,6 @@ namespace {
 // end an edit.
 bool typeable(char c) { return c >= 32 && c <= 126 && c != '[' && c != ']'; }
 
-char upper(char c) { return c >= 'a' && c <= 'f' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // The value with the digits of its \xHH escapes upper-cased, as a print
 // form writes them.
 std::string with_upper_escapes(std::string_view text) {
@@ -21,7 +20,7 @@ std::string with_upper_escapes(std::string_view text) {
   for (std::size_t i = 0; i + 1 < out.size(); ++i) {
     if (out[i] != '\\') continue;
     if (out[i + 1] == 'x')
-      for (std::size_t j = i + 2; j < std::min(i + 4, out.size()); ++j) out[j] = upper(out[j]);
+      for (std::size_t j = i + 2; j < std::min(i + 4, out.size()); ++j) out[j] = ascii_upper(out[j]);
     ++i;  // past the escaped character: "\\x41" is a backslash and "x41"
   }
   return out;

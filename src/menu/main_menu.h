@@ -1,6 +1,6 @@
 #pragma once
 
-#include "menu/screen_list.h"  // menu_entries
+#include "menu/menu_entries.h"
 
 namespace varnethil {
 

@@ -6,14 +6,13 @@
 #include "app/header.h"
 #include "app/save_notes.h"
 #include "menu/save_screens.h"
+#include "platform/ascii_case.h"
 #include "platform/exit_status.h"
 #include "platform/program_end.h"
 #include "screen/field_editor.h"
 
 namespace varnethil {
 namespace {
-
-char upper_case(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Shows the question and edits the one-character answer, pre-filled "Y".
 // Gives the exit code; the answer comes back upper-cased.
@@ -22,7 +21,7 @@ FieldExit ask_to_save(Screen& screen, char& answer) {
   screen.print_at(11, 1, kLabelColours, "Do you wish to save them? (Y/N):");
   EditText text("Y", 1);
   const FieldExit exit = edit_field(screen, text, 11, 33, kValueColours).exit;
-  answer = upper_case(text.c_str()[0]);
+  answer = ascii_upper(text.c_str()[0]);
   return exit;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "platform/ascii_case.h"
 #include "platform/quoted_name.h"
 #include "screen/field_editor.h"
 
@@ -12,8 +13,6 @@ namespace {
 constexpr int kFirstMessageRow = 13;
 constexpr int kLastMessageRow = 24;
 
-char upper_case(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // "Y" to the question whether to overwrite a file that changed since it was
 // read. As at the save question, every way out but Esc takes the answer
 // shown, which starts as "N".
@@ -22,7 +21,7 @@ bool overwrite_agreed(Screen& screen) {
   screen.print_at(14, 1, kLabelColours, "Overwrite it? (Y/N):");
   EditText text("N", 1);
   const FieldExit exit = edit_field(screen, text, 14, 21, kValueColours).exit;
-  return exit != FieldExit::FIELD_ESCAPE && upper_case(text.c_str()[0]) == 'Y';
+  return exit != FieldExit::FIELD_ESCAPE && ascii_upper(text.c_str()[0]) == 'Y';
 }
 
 void print_cut(Screen& screen, int row, const std::string& text) {

@@ -8,6 +8,8 @@
 
 #include <signal.h>
 
+#include "platform/signals_held.h"
+
 namespace varnethil {
 
 class HeldSignals {
@@ -20,7 +22,7 @@ class HeldSignals {
   HeldSignals& operator=(const HeldSignals&) = delete;
 
  private:
-  sigset_t previous_mask_;
+  SignalsHeld held_;
   struct sigaction previous_xfsz_;
 };
 

@@ -22,23 +22,23 @@ struct LittleEndian {
     for (int i = 0; i < N; ++i) bytes[i] = static_cast<std::uint8_t>((value >> (8 * i)) & 0xFF);
   }
 };
-using U16 = LittleEndian<2, std::uint16_t>;
-using U32 = LittleEndian<4, std::uint32_t>;
+using LittleEndian16 = LittleEndian<2, std::uint16_t>;
+using LittleEndian32 = LittleEndian<4, std::uint32_t>;
 
 constexpr int kPlayerCount = 8;
 constexpr int kNameBytes = 16;  // at most 15 characters and a NUL
 
 struct PlayerRecord {
-  U16 hit_points;
-  U16 max_hit_points;
-  U16 experience;
-  U16 strength;
-  U16 dexterity;
-  U16 intelligence;
-  U16 magic_points;
-  U16 unknown;
-  U16 weapon;
-  U16 armour;
+  LittleEndian16 hit_points;
+  LittleEndian16 max_hit_points;
+  LittleEndian16 experience;
+  LittleEndian16 strength;
+  LittleEndian16 dexterity;
+  LittleEndian16 intelligence;
+  LittleEndian16 magic_points;
+  LittleEndian16 unknown;
+  LittleEndian16 weapon;
+  LittleEndian16 armour;
   char name[kNameBytes];
   std::uint8_t sex;  // kMale or kFemale
   std::uint8_t type;
@@ -50,20 +50,20 @@ constexpr std::uint8_t kFemale = 0x0C;
 
 struct PartyImage {
   std::uint8_t leading[4];  // not interpreted; carried through
-  U32 moves_made;
+  LittleEndian32 moves_made;
   PlayerRecord players[kPlayerCount];
-  U32 food;
-  U16 gold;
-  U16 virtues[8];
-  U16 torches;
-  U16 gems;
-  U16 keys;
-  U16 sextants;
-  U16 armour_counts[8];
-  U16 weapon_counts[16];
-  U16 reagent_counts[8];
-  U16 spell_counts[26];
-  U16 quest_items;  // bit 0 and bits 2-9 edited; the rest carried through
+  LittleEndian32 food;
+  LittleEndian16 gold;
+  LittleEndian16 virtues[8];
+  LittleEndian16 torches;
+  LittleEndian16 gems;
+  LittleEndian16 keys;
+  LittleEndian16 sextants;
+  LittleEndian16 armour_counts[8];
+  LittleEndian16 weapon_counts[16];
+  LittleEndian16 reagent_counts[8];
+  LittleEndian16 spell_counts[26];
+  LittleEndian16 quest_items;  // bit 0 and bits 2-9 edited; the rest carried through
   std::uint8_t location_x;
   std::uint8_t location_y;
   std::uint8_t stones;        // bit i = stone colour i

@@ -5,7 +5,6 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/key_input.h"
-#include "platform/speaker_ports.h"
 #include "platform/terminal_hold.h"
 #include "platform/tone_output.h"
 
@@ -16,9 +15,6 @@ struct Platform {
   KeyInput& keys;
   Clock& clock;
   ToneOutput& tones;
-  // The timer ports the screen's tones are written to; they decode into
-  // `tones`.
-  SpeakerPorts& speaker;
   TerminalHold& terminal;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
-// Where decoded tones go: a bell, a sound server, a test record. An output
-// the program owns also gives back, when the program ends, what it changed.
+// Where the program's tones go: a bell, a sound server, a test record. An
+// output the program owns also gives back, when the program ends, what it
+// changed.
 
 #include <string_view>
 
@@ -10,8 +11,9 @@ class ToneOutput {
  public:
   virtual ~ToneOutput() = default;
 
-  // frequency_hz is 1193180 / divisor; expected_ms is the length announced
-  // before the gate turned on (0 when none was).
+  // A tone of that pitch (timer_pitch_hz) for about `expected_ms` (0: not
+  // known); stop() comes once the program has waited it out, and ends any
+  // of it still sounding.
   virtual void start(double frequency_hz, int expected_ms) = 0;
   virtual void stop() = 0;
 

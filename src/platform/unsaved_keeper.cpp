@@ -18,8 +18,11 @@ namespace {
 constexpr int kNameCount = 100;  // NAME.save, then NAME.save.1 to NAME.save.99
 // Every errno value the C library names has its line ready (EHWPOISON is 133).
 constexpr int kReasonCount = 134;
-// In place of an errno value: every name is taken.
-constexpr int kAllTaken = -1;
+// Why a directory did not keep the file.
+struct Failure {
+  enum class Kind { kErrno, kAllNamesTaken } kind = Kind::kErrno;
+  int error = 0;  // the errno value, for kErrno
+};
 
 // Everything the handler reads. Made once and never freed: a signal may come
 // while the program ends, after static objects are gone.
@@ -52,9 +55,10 @@ bool write_bytes(int fd, const void* bytes, std::size_t size) {
 void print(int fd, const std::string& line) { (void)write_bytes(fd, line.data(), line.size()); }
 
 // The directory will not take the file; another place may.
-bool refuses(int error) {
-  return error == EACCES || error == EPERM || error == EROFS || error == ENOSPC || error == EDQUOT ||
-         error == kAllTaken;
+bool refuses(const Failure& failure) {
+  if (failure.kind == Failure::Kind::kAllNamesTaken) return true;
+  const int error = failure.error;
+  return error == EACCES || error == EPERM || error == EROFS || error == ENOSPC || error == EDQUOT;
 }
 
 // The bytes past the image, as far as the file still has them.
@@ -74,24 +78,24 @@ bool copy_tail(const Edits& edits, int out) {
 }
 
 // Writes the first free name in the directory. The index kept, or -1 with
-// error set.
-int keep_in(const Prepared& prepared, int directory_fd, int& error) {
+// `failure` set.
+int keep_in(const Prepared& prepared, int directory_fd, Failure& failure) {
   for (int index = 0; index < kNameCount; ++index) {
     const int out = ::openat(directory_fd, prepared.names[index].c_str(),
                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (out < 0 && errno == EEXIST) continue;
     if (out < 0) {
-      error = errno;
+      failure = {Failure::Kind::kErrno, errno};
       return -1;
     }
     const Edits& edits = prepared.edits;
     const bool kept =
         write_bytes(out, edits.image, edits.size) && copy_tail(edits, out) && (::fsync(out) == 0 || errno == EINVAL);
-    error = errno;
+    failure = {Failure::Kind::kErrno, errno};
     ::close(out);
     return kept ? index : -1;
   }
-  error = kAllTaken;
+  failure = {Failure::Kind::kAllNamesTaken, 0};
   return -1;
 }
 
@@ -152,25 +156,25 @@ void keep(int message_fd) {
 
   const std::string* line = &prepared.nowhere_line;
   const int saved_errno = errno;
-  int error = 0;
+  Failure failure;
   const struct {
     int fd;
     const std::vector<std::string>& lines;
   } places[] = {{prepared.beside_fd, prepared.beside_lines}, {prepared.home_fd, prepared.home_lines}};
   for (const auto& place : places) {
     if (place.fd < 0) continue;
-    const int index = keep_in(prepared, place.fd, error);
+    const int index = keep_in(prepared, place.fd, failure);
     if (index >= 0) {
       line = &place.lines[static_cast<std::size_t>(index)];
       break;
     }
-    if (error == kAllTaken)
+    if (failure.kind == Failure::Kind::kAllNamesTaken)
       line = &prepared.all_taken_line;
-    else if (error > 0 && error < kReasonCount)
-      line = &prepared.reason_lines[static_cast<std::size_t>(error)];
+    else if (failure.error > 0 && failure.error < kReasonCount)
+      line = &prepared.reason_lines[static_cast<std::size_t>(failure.error)];
     else
       line = &prepared.unknown_reason_line;
-    if (!refuses(error)) break;
+    if (!refuses(failure)) break;
   }
   print(message_fd, *line);
   errno = saved_errno;

@@ -5,7 +5,6 @@
 
 namespace varnethil {
 
-// A code point as UTF-8 bytes.
 std::string utf8_encode(char32_t code_point);
 
 }  // namespace varnethil

@@ -30,36 +30,37 @@ class FieldEdit {
   void type(char c);
   void type_pasted(const std::string& text);
   void delete_at_cursor();
-  void mark_changed() { changed_ = true; }
+  void mark_edited() { edited_ = true; }
 
   Screen& screen_;
   char* text_;
   int row_, column_;
   Colours colours_;
   int width_;
-  int p_ = 0;
-  bool typed_ = false;
-  bool changed_ = false;
+  int position_ = 0;  // the cursor's, from 0
+  // The first character typed has blanked the field: the rest follow it.
+  bool started_afresh_ = false;
+  bool edited_ = false;
   int pad_start_ = 0;  // where a short text's NUL stood
 };
 
 void FieldEdit::type(char c) {
-  if (p_ == width_) {
+  if (position_ == width_) {
     screen_.alert_tone();
     return;
   }
-  if (!typed_) {
+  if (!started_afresh_) {
     for (int i = 0; i < width_; ++i) {
       text_[i] = ' ';
       show_char(i, ' ');
     }
-    p_ = 0;
-    typed_ = true;
+    position_ = 0;
+    started_afresh_ = true;
   }
-  text_[p_] = c;
-  show_char(p_, c);
-  ++p_;
-  mark_changed();
+  text_[position_] = c;
+  show_char(position_, c);
+  ++position_;
+  mark_edited();
 }
 
 // A paste is typed as keys are, but as one key: what does not fit is dropped
@@ -67,7 +68,7 @@ void FieldEdit::type(char c) {
 // mean nothing in a field are dropped, never typed.
 void FieldEdit::type_pasted(const std::string& text) {
   for (const char c : text) {
-    if (p_ == width_) return;
+    if (position_ == width_) return;
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 32 || byte > 126 || c == '[' || c == ']') continue;
     type(c);
@@ -75,11 +76,11 @@ void FieldEdit::type_pasted(const std::string& text) {
 }
 
 void FieldEdit::delete_at_cursor() {
-  for (int i = p_; i <= width_ - 2; ++i) text_[i] = text_[i + 1];
+  for (int i = position_; i <= width_ - 2; ++i) text_[i] = text_[i + 1];
   text_[width_ - 1] = ' ';
   text_[width_] = '\0';
   show_text();
-  mark_changed();
+  mark_edited();
 }
 
 FieldResult FieldEdit::run() {
@@ -99,16 +100,16 @@ FieldResult FieldEdit::run() {
     show_text();
     text_[width_] = '\0';
   }
-  p_ = 0;
-  typed_ = false;
+  position_ = 0;
+  started_afresh_ = false;
 
   auto finish = [&](FieldExit code) {
-    if (short_text && !changed_) text_[pad_start_] = '\0';
-    return FieldResult{code, changed_};
+    if (short_text && !edited_) text_[pad_start_] = '\0';
+    return FieldResult{code, edited_};
   };
 
   for (;;) {
-    place(p_);
+    place(position_);
     const Key key = screen_.read_key();
     screen_.discard_waiting_keys();
 
@@ -124,13 +125,13 @@ FieldResult FieldEdit::run() {
         case '[': return finish(FieldExit::FIELD_F11);
         case ']': return finish(FieldExit::FIELD_F12);
         case kBackspace:
-          if (p_ == 0) {
+          if (position_ == 0) {
             screen_.alert_tone();
           } else {
-            --p_;
-            show_char(p_, ' ');
-            text_[p_] = ' ';
-            mark_changed();
+            --position_;
+            show_char(position_, ' ');
+            text_[position_] = ' ';
+            mark_edited();
           }
           break;
         default:
@@ -147,17 +148,17 @@ FieldResult FieldEdit::run() {
       case scan_codes::kPageDown: return finish(FieldExit::FIELD_PAGE_DOWN);
       case scan_codes::kF11: return finish(FieldExit::FIELD_F11);
       case scan_codes::kF12: return finish(FieldExit::FIELD_F12);
-      case scan_codes::kHome: p_ = 0; break;
-      case scan_codes::kEnd: p_ = width_; break;
+      case scan_codes::kHome: position_ = 0; break;
+      case scan_codes::kEnd: position_ = width_; break;
       case scan_codes::kLeft:
-        if (p_ > 0)
-          --p_;
+        if (position_ > 0)
+          --position_;
         else
           screen_.alert_tone();
         break;
       case scan_codes::kRight:
-        if (p_ < width_)
-          ++p_;
+        if (position_ < width_)
+          ++position_;
         else
           screen_.alert_tone();
         break;

@@ -2,6 +2,9 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <optional>
+
+#include "platform/timer_pitch.h"
 
 namespace varnethil {
 
@@ -33,15 +36,6 @@ void Screen::print_at(int row, int column, Colours colours, const char* format, 
   va_end(arguments);
 }
 
-void Screen::clear_prompt_rows() {
-  for (int row : {15, 16}) {
-    for (int column = 1; column <= 79; ++column) {
-      set_text_place(row, column, kLabelColours);
-      write_text(" ");
-    }
-  }
-}
-
 void Screen::draw_box(int top, int left, int bottom, int right, int foreground, int background) {
   auto put = [&](int row, int column, std::uint8_t code) {
     set_text_place(row, column, foreground, background);
@@ -65,26 +59,12 @@ void Screen::draw_box(int top, int left, int bottom, int right, int foreground, 
 }
 
 void Screen::tone(int frequency, int milliseconds) {
-  SpeakerPorts& ports = platform_.speaker;
-  // Frequencies are 16-bit values; one that is 0 in 16 bits is silence,
-  // never a division by zero.
-  const std::uint16_t hertz = static_cast<std::uint16_t>(frequency);
-  std::uint8_t kept = 0;
-  if (hertz != 0) {
-    ports.out(kTimerCommandPort, 0xB6);
-    const std::uint32_t divisor = (kTimerInputHz / hertz) & 0xFFFF;
-    ports.out(kTimerChannel2Port, static_cast<std::uint8_t>(divisor & 0xFF));
-    ports.out(kTimerChannel2Port, static_cast<std::uint8_t>(divisor >> 8));
-    kept = ports.in(kSpeakerControlPort);
-    // The screen is shown before the program holds for the tone.
-    platform_.display.present(model_);
-    ports.expect_tone_length(milliseconds);
-    ports.out(kSpeakerControlPort, static_cast<std::uint8_t>(kept | 0x03));
-  } else {
-    platform_.display.present(model_);
-  }
+  const std::optional<double> pitch = timer_pitch_hz(frequency);
+  // The screen is shown before the program holds for the tone.
+  platform_.display.present(model_);
+  if (pitch) platform_.tones.start(*pitch, milliseconds);
   wait_ms(milliseconds);
-  if (hertz != 0) ports.out(kSpeakerControlPort, kept);
+  if (pitch) platform_.tones.stop();
 }
 
 void Screen::wait_ms(std::int32_t milliseconds) {

@@ -42,7 +42,6 @@ class Screen : private ShownRowsListener {
   void screen_printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
   // set_text_place, then screen_printf: how every screen writes its text.
   void print_at(int row, int column, Colours colours, const char* format, ...) __attribute__((format(printf, 5, 6)));
-  void clear_prompt_rows();
   void draw_box(int top, int left, int bottom, int right, int foreground, int background);
   void tone(int frequency, int milliseconds);
   void alert_tone() { tone(5000, 200); }

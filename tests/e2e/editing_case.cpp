@@ -7,8 +7,8 @@
 #include <fstream>
 
 #include "e2e/party_fixture.h"
-#include "menu/screen_list.h"
 #include "tools/party_generator.h"
+#include "tools/screen_walk/screen_walk.h"
 
 namespace varnethil::e2e {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "e2e/editing_case.h"
 #include "e2e/party_fixture.h"
-#include "menu/screen_list.h"
+#include "tools/screen_walk/screen_walk.h"
 
 namespace varnethil::e2e {
 namespace {

@@ -18,7 +18,7 @@
 #include "e2e/party_fixture.h"
 #include "e2e/terminal_output.h"
 #include "e2e/tmux_session.h"
-#include "menu/screen_list.h"
+#include "tools/screen_walk/screen_walk.h"
 
 namespace varnethil::e2e {
 namespace {
@@ -170,7 +170,7 @@ class ScreenWalk : public ::testing::TestWithParam<Terminal> {
 
   // From the menu as first shown, types the keys that reach the screen and
   // waits for it.
-  void reach(const ScreenRow& screen) {
+  void reach(const WalkRow& screen) {
     for (const std::string& word : keys_to_screen(screen.name)) ASSERT_NO_FATAL_FAILURE(press(word));
     ASSERT_NO_FATAL_FAILURE(wait_for(screen.shown));
   }
@@ -202,7 +202,7 @@ TEST_P(ScreenWalk, EveryScreenLooksAsItsGoldenAndOnlyTheTerminalsOwnBytesAreSent
   highlight = style_at(7, 32);
   EXPECT_NE(highlight, style_at(8, 35)) << "highlighted entry looks like the others";
 
-  for (const ScreenRow& screen : screen_list) {
+  for (const WalkRow& screen : walk_rows) {
     SCOPED_TRACE(screen.name);
     ASSERT_NO_FATAL_FAILURE(reach(screen));
     compare_with_golden(screen.name);

@@ -1,15 +1,17 @@
-#include "editors/count_editors.h"
+#include "editors/editors.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <ostream>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "editors/editors.h"
+#include "party/name_tables.h"
 #include "support/test_app.h"
 
 namespace varnethil {
@@ -17,76 +19,22 @@ namespace {
 
 using testing::TestApp;
 
-// Each screen as its users see it, written out independently of the code's
-// parameter rows.
+// Each screen by its editor and its counts in the image. Where each count
+// stands is read back from the screen as drawn, never copied from the code.
 struct ScreenCase {
   const char* label;
   void (*edit)(App&);
-  void (*draw)(App&);
-  U16* (*counts)(PartyImage&);
-  std::vector<std::string> names;
-  int rows;
-  int columns;
-  int label_width;
-  std::array<int, 2> label_columns;
-  std::array<int, 2> count_columns;
-  int prompt_row;
-
-  int items() const { return static_cast<int>(names.size()); }
-  int row_of(int item) const { return 5 + item % rows; }
-  int column_of(int item) const { return count_columns[item / rows]; }
+  LittleEndian16* (*counts)(PartyImage&);
+  const NameTable* names;
 };
 
 void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.label; }
 
 const ScreenCase kScreens[] = {
-    {"armour",
-     edit_armour,
-     draw_armour_screen,
-     [](PartyImage& p) { return p.armour_counts; },
-     {"Skin", "Cloth", "Leather", "Chain Mail", "Plate Mail", "Magic Chain", "Magic Plate", "Mystic Robe"},
-     8,
-     1,
-     12,
-     {1, 0},
-     {14, 0},
-     13},
-    {"weapons",
-     edit_weapons,
-     draw_weapons_screen,
-     [](PartyImage& p) { return p.weapon_counts; },
-     {"Hands", "Staff", "Dagger", "Sling", "Mace", "Axe", "Sword", "Bow", "Crossbow", "Flaming Oil", "Halberd",
-      "Magic Axe", "Magic Sword", "Magic Bow", "Magic Wand", "Mystic Sword"},
-     8,
-     2,
-     13,
-     {1, 40},
-     {15, 54},
-     13},
-    {"spells",
-     edit_spells,
-     draw_spells_screen,
-     [](PartyImage& p) { return p.spell_counts; },
-     {"Awaken", "Blink",  "Cure",   "Dispell",    "Energy", "Fireball", "Gate",    "Heal",      "Iceball",
-      "Jinx",   "Kill",   "Light",  "Magic Misl", "Negate", "Open",     "Protect", "Quickness", "Resurrect",
-      "Sleep",  "Tremor", "Undead", "View",       "Winds",  "X-it",     "Y-up",    "Z-down"},
-     13,
-     2,
-     11,
-     {1, 40},
-     {13, 52},
-     19},
-    {"reagents",
-     edit_reagents,
-     draw_reagents_screen,
-     [](PartyImage& p) { return p.reagent_counts; },
-     {"Sulfur Ash", "Ginseng", "Garlic", "Spider Silk", "Blood Moss", "Black Pearl", "Nightshade", "Mandrake"},
-     8,
-     1,
-     12,
-     {1, 0},
-     {14, 0},
-     13},
+    {"armour", edit_armour, [](PartyImage& p) { return p.armour_counts; }, &armour_names},
+    {"weapons", edit_weapons, [](PartyImage& p) { return p.weapon_counts; }, &weapon_names},
+    {"spells", edit_spells, [](PartyImage& p) { return p.spell_counts; }, &spell_names},
+    {"reagents", edit_reagents, [](PartyImage& p) { return p.reagent_counts; }, &reagent_names},
 };
 
 const ScreenCase& screen_named(const std::string& label) {
@@ -99,72 +47,146 @@ std::string padded(const std::string& text, int width) {
   return text + std::string(static_cast<std::size_t>(width) - text.size(), ' ');
 }
 
+// One item as the screen shows it: the label "NAME   :" from `label_column`
+// and the count right after the colon.
+struct DrawnItem {
+  int row = 0;
+  int label_column = 0;
+  int colon_column = 0;
+  int count_column() const { return colon_column + 1; }
+};
+
+// Every place the screen shows `name` as a label: at a row's start or after
+// two blanks (so "Axe" is not found in "Magic Axe"), then only blanks up to
+// a colon.
+std::vector<DrawnItem> labels_named(const TestApp& t, const std::string& name) {
+  std::vector<DrawnItem> found;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    const std::string text = t.row(row);
+    for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+      if (at != 0 && (at < 2 || text.compare(at - 2, 2, "  ") != 0)) continue;
+      const std::size_t colon = text.find_first_not_of(' ', at + name.size());
+      if (colon == std::string::npos || text[colon] != ':') continue;
+      found.push_back({row, static_cast<int>(at) + 1, static_cast<int>(colon) + 1});
+    }
+  }
+  return found;
+}
+
+// The screen's items as drawn, in the order of its name table.
+std::vector<DrawnItem> drawn_items(const TestApp& t, const ScreenCase& s) {
+  std::vector<DrawnItem> items;
+  for (std::uint32_t i = 0; i < s.names->entries; ++i) {
+    const std::vector<DrawnItem> found = labels_named(t, s.names->name(i));
+    EXPECT_EQ(found.size(), 1u) << s.names->name(i);
+    items.push_back(found.empty() ? DrawnItem{} : found.front());
+  }
+  return items;
+}
+
+// The layout of a screen as it is first drawn.
+std::vector<DrawnItem> layout_of(const ScreenCase& s) {
+  TestApp t;
+  t.backend.press(keys::esc);
+  s.edit(t.app);
+  return drawn_items(t, s);
+}
+
 // The item whose field was open when the script ended: the field editor
 // leaves the place at the field's first position while it waits.
 int open_item(const TestApp& t, const ScreenCase& s) {
-  for (int item = 0; item < s.items(); ++item)
-    if (t.screen.model().row() == s.row_of(item) && t.screen.model().column() == s.column_of(item)) return item;
+  const std::vector<DrawnItem> items = layout_of(s);
+  for (std::size_t item = 0; item < items.size(); ++item)
+    if (t.screen.model().row() == items[item].row && t.screen.model().column() == items[item].count_column())
+      return static_cast<int>(item);
   return -1;
 }
 
 class CountScreenTest : public ::testing::TestWithParam<ScreenCase> {};
 
-TEST_P(CountScreenTest, LayoutColoursPromptAndHelp) {
+// The names run down the left column from row 5, then down the right one;
+// the labels of a screen are one width, so its colons line up, and each
+// count stands right after its colon.
+TEST_P(CountScreenTest, LabelsInAlignedColumnsEachCountAfterItsColonThenPromptAndHelp) {
   const ScreenCase& s = GetParam();
   TestApp t;
-  for (int i = 0; i < s.items(); ++i) s.counts(t.party.image)[i].set(static_cast<std::uint16_t>(i == 0 ? 5 : 10 + i));
+  const int items = static_cast<int>(s.names->entries);
+  for (int i = 0; i < items; ++i) s.counts(t.party.image)[i].set(static_cast<std::uint16_t>(i == 0 ? 5 : 10 + i));
   t.backend.press(keys::esc);
   s.edit(t.app);
 
-  for (int item = 0; item < s.items(); ++item) {
-    SCOPED_TRACE(s.names[item]);
-    const int row = s.row_of(item);
-    const int label_column = s.label_columns[item / s.rows];
-    EXPECT_EQ(t.text(row, label_column, s.label_width + 1), padded(s.names[item], s.label_width) + ":");
-    EXPECT_TRUE(t.colours(row, label_column, s.label_width + 1, 14, 1));
+  const std::vector<DrawnItem> drawn = drawn_items(t, s);
+  std::set<int> label_columns;
+  int last_row = 0, in_left_column = 0;
+  for (int item = 0; item < items; ++item) {
+    SCOPED_TRACE(s.names->name(static_cast<std::uint32_t>(item)));
+    const DrawnItem& d = drawn[static_cast<std::size_t>(item)];
+    const bool new_column = item == 0 || d.label_column != drawn[static_cast<std::size_t>(item) - 1].label_column;
+    if (new_column) {
+      EXPECT_EQ(d.row, 5);
+      if (item > 0) {
+        EXPECT_GT(d.label_column, drawn[static_cast<std::size_t>(item) - 1].count_column() + 2);
+      }
+    } else {
+      EXPECT_EQ(d.row, drawn[static_cast<std::size_t>(item) - 1].row + 1);
+    }
+    label_columns.insert(d.label_column);
+    if (d.label_column == drawn[0].label_column) ++in_left_column;
+    EXPECT_EQ(d.colon_column - d.label_column, drawn[0].colon_column - drawn[0].label_column);
+    EXPECT_TRUE(t.colours(d.row, d.label_column, d.colon_column - d.label_column + 1, 14, 1));
+    last_row = std::max(last_row, d.row);
     if (item == 0) continue;
-    EXPECT_EQ(t.text(row, s.column_of(item), 2), std::to_string(10 + item));
-    EXPECT_TRUE(t.colours(row, s.column_of(item), 2, 14, 6));
+    EXPECT_EQ(t.text(d.row, d.count_column(), 2), std::to_string(10 + item));
+    EXPECT_TRUE(t.colours(d.row, d.count_column(), 2, 14, 6));
   }
+  EXPECT_LE(label_columns.size(), 2u);
+  EXPECT_GE(in_left_column, items - in_left_column);
   // The first count is the open field, left-aligned in edit colours, with
   // the cursor on its first position.
-  EXPECT_EQ(t.text(5, s.count_columns[0], 2), "5 ");
-  EXPECT_TRUE(t.colours(5, s.count_columns[0], 2, 15, 6));
+  EXPECT_EQ(t.text(5, drawn[0].count_column(), 2), "5 ");
+  EXPECT_TRUE(t.colours(5, drawn[0].count_column(), 2, 15, 6));
   EXPECT_EQ(open_item(t, s), 0);
   EXPECT_TRUE(t.screen.model().cursor_visible());
 
-  EXPECT_EQ(t.row(s.prompt_row), padded("Enter amount for each item (0-99)", 80));
-  EXPECT_TRUE(t.colours(s.prompt_row, 1, 80, 14, 1));
+  // The prompt below the counts, the help line at the foot; blank between.
+  int prompt_row = 0;
+  for (int row = last_row + 1; row < 24; ++row)
+    if (t.row(row) == padded("Enter amount for each item (0-99)", 80)) prompt_row = row;
+  ASSERT_NE(prompt_row, 0) << "no prompt below the counts";
+  EXPECT_TRUE(t.colours(prompt_row, 1, 80, 14, 1));
   EXPECT_EQ(t.row(24), padded("Use ENTER key to move around.  ESCape when done", 80));
   EXPECT_TRUE(t.colours(24, 1, 80, 14, 1));
-  for (int row = 5 + s.rows; row <= 25; ++row) {
-    if (row == s.prompt_row || row == 24) continue;
+  for (int row = last_row + 1; row <= 25; ++row) {
+    if (row == prompt_row || row == 24) continue;
     EXPECT_EQ(t.row(row), std::string(80, ' ')) << "row " << row;
   }
   EXPECT_TRUE(t.backend.tones().empty());
 }
 
-TEST_P(CountScreenTest, DrawingShowsAOneDigitCountRightAligned) {
+TEST_P(CountScreenTest, AOneDigitCountShowsRightAlignedUnderTheHeader) {
   const ScreenCase& s = GetParam();
   TestApp t;
-  const int last = s.items() - 1;
+  const std::size_t last = s.names->entries - 1;
   s.counts(t.party.image)[last].set(5);
-  s.draw(t.app);
-  EXPECT_EQ(t.text(s.row_of(last), s.column_of(last), 2), " 5");
-  EXPECT_TRUE(t.colours(s.row_of(last), s.column_of(last), 2, 14, 6));
+  t.backend.press(keys::esc);
+  s.edit(t.app);
+  const DrawnItem d = drawn_items(t, s)[last];
+  EXPECT_EQ(t.text(d.row, d.count_column(), 2), " 5");
+  EXPECT_TRUE(t.colours(d.row, d.count_column(), 2, 14, 6));
   EXPECT_EQ(t.text(1, 15, 8), "12/22/26");  // the header is part of the screen
 }
 
 TEST_P(CountScreenTest, EnterStoresRedrawsAndMovesOnWithLastWrappingToFirst) {
   const ScreenCase& s = GetParam();
   TestApp t;
-  const int last = s.items() - 1;
+  const std::size_t last = s.names->entries - 1;
   t.backend.press(keys::up).type("42").press(keys::enter).press(keys::esc);
   s.edit(t.app);
   EXPECT_EQ(s.counts(t.party.image)[last].get(), 42);
   EXPECT_TRUE(t.party.changes_made);
-  EXPECT_EQ(t.text(s.row_of(last), s.column_of(last), 2), "42");
-  EXPECT_TRUE(t.colours(s.row_of(last), s.column_of(last), 2, 14, 6));
+  const DrawnItem d = drawn_items(t, s)[last];
+  EXPECT_EQ(t.text(d.row, d.count_column(), 2), "42");
+  EXPECT_TRUE(t.colours(d.row, d.count_column(), 2, 14, 6));
   EXPECT_EQ(open_item(t, s), 0);
 }
 
@@ -177,7 +199,7 @@ TEST_P(CountScreenTest, EditsLeaveEveryOtherByteOfTheImageAlone) {
   std::memcpy(before.data(), bytes, kPartyFileSize);
   // Store into the first two items, walk the rest of the screen, leave.
   t.backend.type("5").press(keys::enter).type("6").press(keys::enter);
-  for (int i = 0; i < s.items(); ++i) t.backend.press(keys::tab);
+  for (std::size_t i = 0; i < s.names->entries; ++i) t.backend.press(keys::tab);
   t.backend.press(keys::up).press(keys::esc);
   s.edit(t.app);
 
@@ -223,8 +245,56 @@ TEST(CountScreens, NextAndPreviousCycleThroughTheColumnsAndWrap) {
     t.backend.press(keys::esc);
     s.edit(t.app);
     EXPECT_EQ(open_item(t, s), c.item);
-    EXPECT_TRUE(t.colours(s.row_of(c.item), s.column_of(c.item), 2, 15, 6));
+    const DrawnItem d = drawn_items(t, s)[static_cast<std::size_t>(c.item)];
+    EXPECT_TRUE(t.colours(d.row, d.count_column(), 2, 15, 6));
     EXPECT_FALSE(t.party.changes_made);
+  }
+}
+
+// What each key that ends an edit does on a screen of the one field cycle:
+// "5" typed into the second weapon count, then the key.
+TEST(FieldMove, EveryExitGivesItsMove) {
+  enum class Seen { kStoredAndNext, kNext, kPrevious, kLeft, kSameAgain };
+  struct Case {
+    const char* name;
+    Key key;
+    Seen seen;
+  };
+  const Case cases[] = {
+      {"Enter", keys::enter, Seen::kStoredAndNext},
+      {"PgDn", keys::page_down, Seen::kNext},
+      {"Tab", keys::tab, Seen::kNext},
+      {"Down", keys::down, Seen::kNext},
+      {"PgUp", keys::page_up, Seen::kPrevious},
+      {"Shift+Tab", keys::shift_tab, Seen::kPrevious},
+      {"Up", keys::up, Seen::kPrevious},
+      {"Esc", keys::esc, Seen::kLeft},
+      {"F11", keys::f11, Seen::kSameAgain},
+      {"F12", keys::f12, Seen::kSameAgain},
+      {"[", Key::ch('['), Seen::kSameAgain},
+      {"]", Key::ch(']'), Seen::kSameAgain},
+  };
+  const ScreenCase& weapons = screen_named("weapons");
+  for (const auto& [name, key, seen] : cases) {
+    SCOPED_TRACE(name);
+    TestApp t;
+    t.party.image.weapon_counts[1].set(8);
+    t.backend.press(keys::down).type("5").press(key);
+    bool left = true;
+    try {
+      edit_weapons(t.app);
+    } catch (const ScriptEnded&) {
+      left = false;
+    }
+    EXPECT_EQ(left, seen == Seen::kLeft);
+    EXPECT_EQ(t.party.image.weapon_counts[1].get(), seen == Seen::kStoredAndNext ? 5 : 8);
+    EXPECT_EQ(t.party.changes_made, seen == Seen::kStoredAndNext);
+    if (left) continue;
+    const int opened = seen == Seen::kPrevious ? 0 : seen == Seen::kSameAgain ? 1 : 2;
+    EXPECT_EQ(open_item(t, weapons), opened);
+    EXPECT_EQ(t.text(6, drawn_items(t, weapons)[1].count_column(), 2), seen == Seen::kStoredAndNext ? " 5"
+                                                                       : seen == Seen::kSameAgain   ? "8 "
+                                                                                                    : " 8");
   }
 }
 

@@ -131,7 +131,7 @@ TEST(OtherItems, NumberEntriesAreJudgedAgainstTheirFieldsRange) {
     TestApp t;
     PartyImage& p = t.party.image;
     p.food.set(50000);
-    for (U16* f : {&p.gold, &p.torches, &p.gems, &p.keys, &p.sextants}) f->set(50);
+    for (LittleEndian16* f : {&p.gold, &p.torches, &p.gems, &p.keys, &p.sextants}) f->set(50);
     go_to(t, c.field);
     t.backend.type(c.typed).press(keys::enter).press(keys::esc);
     edit_other_items(t.app);

@@ -58,6 +58,30 @@ TEST(PlayerFieldCycle, AsksTheFourteenFieldsInOrderAndWraps) {
   }
 }
 
+// A prompt first blanks columns 1 to 79 of both prompt rows in label
+// colours, so nothing of a longer prompt or a wider entry before it stays;
+// column 80 and the rows around are left as they were.
+TEST(ClearPromptRows, BlanksColumns1To79OfRows15And16InLabelColours) {
+  TestApp at_name;
+  fill_sample_party(at_name.party);
+  reach_field(at_name, 0);
+  at_name.run_until_script_ends([&] { edit_player_stats(at_name.app); });
+
+  TestApp t;
+  fill_sample_party(t.party);
+  reach_field(t, 0);
+  t.backend.type("ABCDEFGHIJKLMNO").press(keys::enter);
+  t.run_until_script_ends([&] { edit_player_stats(t.app); });
+  const std::string prompt = "Enter player Hit Points (0-999)";
+  EXPECT_EQ(t.text(15, 1, 79), prompt + std::string(79 - prompt.size(), ' '));
+  EXPECT_EQ(t.text(16, 1, 79), ">123" + std::string(75, ' '));
+  for (const auto& [row, blank_from] : {std::pair{15, 32}, std::pair{16, 7}}) {
+    for (int column = blank_from; column <= 79; ++column) EXPECT_EQ(t.cell(row, column), (Cell{' ', 14, 1})) << column;
+    EXPECT_EQ(t.cell(row, 80), at_name.cell(row, 80)) << "column 80 is left as it was";
+  }
+  for (int row : {14, 17}) EXPECT_EQ(t.text(row, 1, 80), at_name.text(row, 1, 80));
+}
+
 TEST(PlayerFieldCycle, EnterThroughEveryPromptStoresEveryValueUnchanged) {
   TestApp t;
   fill_sample_party(t.party);

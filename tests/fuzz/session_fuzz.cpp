@@ -86,7 +86,7 @@ class SessionBackend : public Display, public KeyInput, public Clock, public Ter
     }
   }
 
-  operator Platform() { return {*this, *this, *this, *this, decoder_, *this}; }
+  operator Platform() { return {*this, *this, *this, *this, *this}; }
 
   // From now on the user is quitting: Y, then Enter.
   void start_quitting() {
@@ -165,7 +165,6 @@ class SessionBackend : public Display, public KeyInput, public Clock, public Ter
   };
   std::deque<ScriptByte> script_;
   std::deque<Key> available_;
-  SpeakerPortDecoder decoder_{*this};
   VideoConfig video_{7, 25};
   std::int32_t now_ms_ = 0;
   long calls_ = 0;

@@ -10,9 +10,11 @@
 #     cli        the command line and its front ends, beside the menu
 #   8 main.cpp
 # A file may include from its own layer or below. The fields know nothing of
-# screens: of the toolkit they include only the number reader. Every file under src must
-# sit in a layer, and every quoted include must name a file under src, so a
-# new folder cannot slip past the check.
+# screens: below party they include only the number reader and the ASCII
+# case helper. Every file under src must sit in a layer, and every quoted
+# include must name a file under src, so a new folder cannot slip past the
+# check. No file under src uses the C++ streams (<iostream>, <sstream>, ...):
+# the program writes through its own seams and parses with string views.
 #
 #   tests/layers/check_layers.sh [SRC_DIR]     (default: src)
 set -eu
@@ -50,13 +52,21 @@ done | awk -v src="$src" '
     } else if (to > from) {
       print file ":" line ": layer " from " includes \"" target "\" from layer " to " above it"
       bad = 1
-    } else if (file ~ /^fields\// && target ~ /^(platform|screen)\// && target != "screen/number_reader.h") {
-      print file ":" line ": the fields include \"" target "\"; of the layers below party only screen/number_reader.h"
+    } else if (file ~ /^fields\// && target ~ /^(platform|screen)\// && target != "screen/number_reader.h" && target != "platform/ascii_case.h") {
+      print file ":" line ": the fields include \"" target "\"; of the layers below party only screen/number_reader.h and platform/ascii_case.h"
       bad = 1
     }
   }
   END { exit bad }
 ' || { echo "check_layers: includes that point up, or out of the layers (see above)" >&2; exit 1; }
+
+streams=$(grep -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(iostream|sstream|fstream|istream|ostream|strstream|spanstream|syncstream)>' \
+  $(find . -type f \( -name '*.h' -o -name '*.cpp' \) | sed 's#^\./##' | sort) /dev/null || true)
+if [ -n "$streams" ]; then
+  echo "$streams" >&2
+  echo "check_layers: the program uses no C++ streams (see above)" >&2
+  exit 1
+fi
 
 # Files without any include are still placed in a layer.
 unplaced=$(find . -type f \( -name '*.h' -o -name '*.cpp' \) | sed 's#^\./##' |

@@ -5,8 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/headless/key_words.h"
 #include "support/test_app.h"
+#include "tools/screen_walk/key_words.h"
+#include "tools/screen_walk/screen_walk.h"
 
 namespace varnethil {
 namespace {

@@ -6,8 +6,11 @@
 #include <cstdio>
 #include <cstring>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
+
+#include "fields/field_table.h"
 
 namespace varnethil {
 namespace {
@@ -15,53 +18,35 @@ namespace {
 struct TableCase {
   const char* label;
   const NameTable* table;
-  std::size_t slot_size;
-  std::vector<std::string> names;
 };
 
 void PrintTo(const TableCase& c, std::ostream* os) { *os << c.label; }
 
 const TableCase kTables[] = {
-    {"weapons",
-     &weapon_names,
-     13,
-     {"Hands", "Staff", "Dagger", "Sling", "Mace", "Axe", "Sword", "Bow", "Crossbow", "Flaming Oil", "Halberd",
-      "Magic Axe", "Magic Sword", "Magic Bow", "Magic Wand", "Mystic Sword"}},
-    {"armour",
-     &armour_names,
-     12,
-     {"Skin", "Cloth", "Leather", "Chain Mail", "Plate Mail", "Magic Chain", "Magic Plate", "Mystic Robe"}},
-    {"types", &type_names, 9, {"Mage", "Bard", "Fighter", "Druid", "Tinker", "Paladin", "Ranger", "Shepherd"}},
-    {"reagents",
-     &reagent_names,
-     12,
-     {"Sulfur Ash", "Ginseng", "Garlic", "Spider Silk", "Blood Moss", "Black Pearl", "Nightshade", "Mandrake"}},
-    {"spells", &spell_names, 11, {"Awaken", "Blink",   "Cure",      "Dispell",   "Energy", "Fireball",   "Gate",
-                                  "Heal",   "Iceball", "Jinx",      "Kill",      "Light",  "Magic Misl", "Negate",
-                                  "Open",   "Protect", "Quickness", "Resurrect", "Sleep",  "Tremor",     "Undead",
-                                  "View",   "Winds",   "X-it",      "Y-up",      "Z-down"}},
-    {"virtues",
-     &virtue_names,
-     13,
-     {"Honesty", "Compassion", "Valor", "Justice", "Sacrifice", "Honor", "Spirituality", "Humility"}},
-    {"stones", &stone_names, 7, {"Blue", "Yellow", "Red", "Green", "Orange", "Purple", "White", "Black"}},
+    {"weapons", &weapon_names}, {"armour", &armour_names},  {"types", &type_names},   {"reagents", &reagent_names},
+    {"spells", &spell_names},   {"virtues", &virtue_names}, {"stones", &stone_names},
 };
 
 class NameTableTest : public ::testing::TestWithParam<TableCase> {};
 
-TEST_P(NameTableTest, SlotsHoldEveryNameNulPaddedAtTheTablesStride) {
-  const TableCase& c = GetParam();
-  const NameTable& t = *c.table;
-  ASSERT_EQ(t.entries, c.names.size());
-  EXPECT_EQ(t.slot_size, c.slot_size);
+// A name is shown padded to the table's width, so a slot is the widest name
+// and its NUL: every name ends within its slot and leaves nothing after it.
+TEST_P(NameTableTest, EveryNameIsPrintableDistinctAndEndsWithinItsSlot) {
+  const NameTable& t = *GetParam().table;
+  ASSERT_GT(t.entries, 0u);
+  std::set<std::string> seen;
   std::size_t longest = 0;
-  for (std::size_t i = 0; i < c.names.size(); ++i) {
-    SCOPED_TRACE(c.names[i]);
+  for (std::size_t i = 0; i < t.entries; ++i) {
     const char* slot = t.slots + i * t.slot_size;
     EXPECT_EQ(t.name(static_cast<std::uint32_t>(i)), slot);
-    EXPECT_EQ(std::string(slot), c.names[i]);
-    for (std::size_t b = c.names[i].size(); b < t.slot_size; ++b) EXPECT_EQ(slot[b], '\0') << "byte " << b;
-    longest = std::max(longest, c.names[i].size());
+    const std::string name(slot, strnlen(slot, t.slot_size));
+    SCOPED_TRACE(name);
+    ASSERT_LT(name.size(), t.slot_size) << "entry " << i << " runs into the next slot";
+    EXPECT_FALSE(name.empty()) << "entry " << i;
+    for (const char c : name) EXPECT_TRUE(c >= ' ' && c <= '~') << "entry " << i;
+    for (std::size_t b = name.size(); b < t.slot_size; ++b) EXPECT_EQ(slot[b], '\0') << "byte " << b;
+    EXPECT_TRUE(seen.insert(name).second);
+    longest = std::max(longest, name.size());
   }
   EXPECT_EQ(t.slot_size, longest + 1);
 }
@@ -75,6 +60,23 @@ TEST_P(NameTableTest, IndexOutsideTheTableGivesThePlaceholderPaddedLikeAnyName) 
   char shown[32];
   std::snprintf(shown, sizeof shown, "%-*s", int(t.slot_size - 1), t.name(static_cast<std::uint32_t>(t.entries)));
   EXPECT_EQ(std::string(shown), "?" + std::string(t.slot_size - 2, ' '));
+}
+
+// The screens that label fields from a table label each entry alike: every
+// count, virtue, rune and stone has its one name, and no name is left over.
+TEST_P(NameTableTest, TheFieldsLabelledFromTheTableCoverEveryEntryAlike) {
+  const NameTable& t = *GetParam().table;
+  std::vector<int> labelled(t.entries, 0);
+  for (const Field& field : field_rows) {
+    if (field.names != &t) continue;
+    ASSERT_GE(field.entry, 0);
+    ASSERT_LT(static_cast<std::size_t>(field.entry), t.entries) << field_words(field);
+    ++labelled[static_cast<std::size_t>(field.entry)];
+  }
+  // The type names label no field: the player sheet shows one by its index.
+  if (labelled == std::vector<int>(t.entries, 0)) return;
+  const std::set<int> counts(labelled.begin(), labelled.end());
+  EXPECT_EQ(counts.size(), 1u) << "some entries label more fields than others";
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTables, NameTableTest, ::testing::ValuesIn(kTables),

@@ -17,10 +17,10 @@ bool name_has_nul(const PlayerRecord& p) { return std::memchr(p.name, 0, kNameBy
 // The supplies and every inventory count.
 std::vector<unsigned> all_counts(const PartyImage& i) {
   std::vector<unsigned> counts = {i.torches.get(), i.gems.get(), i.keys.get(), i.sextants.get()};
-  for (const U16& c : i.armour_counts) counts.push_back(c.get());
-  for (const U16& c : i.weapon_counts) counts.push_back(c.get());
-  for (const U16& c : i.reagent_counts) counts.push_back(c.get());
-  for (const U16& c : i.spell_counts) counts.push_back(c.get());
+  for (const LittleEndian16& c : i.armour_counts) counts.push_back(c.get());
+  for (const LittleEndian16& c : i.weapon_counts) counts.push_back(c.get());
+  for (const LittleEndian16& c : i.reagent_counts) counts.push_back(c.get());
+  for (const LittleEndian16& c : i.spell_counts) counts.push_back(c.get());
   return counts;
 }
 
@@ -49,7 +49,7 @@ TEST(PartyGenerator, TheDefaultPartyHoldsOnlyValuesTheEditorsAccept) {
   EXPECT_EQ(names.size(), 8u);
 
   EXPECT_LE(image.gold.get(), 9999);
-  for (const U16& v : image.virtues) EXPECT_LE(v.get(), 127);
+  for (const LittleEndian16& v : image.virtues) EXPECT_LE(v.get(), 127);
   for (const unsigned c : all_counts(image)) EXPECT_LE(c, 99u);
 }
 
@@ -78,13 +78,13 @@ TEST(PartyGenerator, EachOddValueOptionBringsItsValue) {
        [](const PartyImage& i) { return i.gold.get() > 9999; }},
       {"virtues over 127", [](PartyOptions& o) { o.virtues_over_127 = true; },
        [](const PartyImage& i) {
-         for (const U16& v : i.virtues)
+         for (const LittleEndian16& v : i.virtues)
            if (v.get() <= 127 || v.get() > 999) return false;
          return true;
        }},
       {"virtues over 999", [](PartyOptions& o) { o.virtues_over_999 = true; },
        [](const PartyImage& i) {
-         for (const U16& v : i.virtues)
+         for (const LittleEndian16& v : i.virtues)
            if (v.get() <= 999) return false;
          return true;
        }},

@@ -8,7 +8,7 @@
 #include "platform/sound/bell_tone_output.h"
 #include "platform/sound/console_bell_tone_output.h"
 #include "platform/sound/flash_tone_output.h"
-#include "platform/speaker_ports.h"
+#include "platform/timer_pitch.h"
 
 namespace varnethil {
 namespace {
@@ -20,15 +20,10 @@ class RecordingWriter : public RawTerminalWriter {
   std::string written;
 };
 
-// One tone as Screen::tone sends it through the ports.
-void sound_through_ports(ToneOutput& output, std::uint16_t divisor, int ms) {
-  SpeakerPortDecoder ports(output);
-  ports.out(kTimerCommandPort, 0xB6);
-  ports.out(kTimerChannel2Port, static_cast<std::uint8_t>(divisor & 0xFF));
-  ports.out(kTimerChannel2Port, static_cast<std::uint8_t>(divisor >> 8));
-  ports.expect_tone_length(ms);
-  ports.out(kSpeakerControlPort, 0x03);
-  ports.out(kSpeakerControlPort, 0x00);
+// One tone as Screen::tone plays it, without the wait.
+void sound(ToneOutput& output, int frequency, int ms) {
+  output.start(*timer_pitch_hz(frequency), ms);
+  output.stop();
 }
 
 // Light for the tone's length: the terminal's reverse video where its
@@ -38,14 +33,9 @@ TEST(FlashToneOutput, LightsForTheToneAndPutsTheScreenBack) {
   for (const bool terminal_reverses : {true, false}) {
     RecordingWriter writer;
     FlashToneOutput output(writer, terminal_reverses);
-    SpeakerPortDecoder ports(output);
-    ports.out(kTimerCommandPort, 0xB6);
-    ports.out(kTimerChannel2Port, 0xEE);
-    ports.out(kTimerChannel2Port, 0x00);
-    ports.expect_tone_length(200);
-    ports.out(kSpeakerControlPort, 0x03);
+    output.start(*timer_pitch_hz(5000), 200);
     EXPECT_EQ(writer.written, terminal_reverses ? "\x1b[?5h" : "<swapped>");
-    ports.out(kSpeakerControlPort, 0x00);
+    output.stop();
     EXPECT_EQ(writer.written, terminal_reverses ? "\x1b[?5h\x1b[?5l" : "<swapped><as drawn>");
     output.restore();  // nothing lit: nothing to put back
     EXPECT_EQ(writer.written, terminal_reverses ? "\x1b[?5h\x1b[?5l" : "<swapped><as drawn>");
@@ -64,17 +54,17 @@ TEST(FlashToneOutput, ReverseVideoOnlyWhereTheVisibleBellIsIt) {
 TEST(ConsoleBellToneOutput, SetsPitchAndLengthBeforeEachBell) {
   RecordingWriter writer;
   ConsoleBellToneOutput output(writer);
-  sound_through_ports(output, 238, 200);
+  sound(output, 5000, 200);
   EXPECT_EQ(writer.written, "\x1b[10;5013]\x1b[11;200]\a");
   writer.written.clear();
-  sound_through_ports(output, 477, 300);
+  sound(output, 2500, 300);
   EXPECT_EQ(writer.written, "\x1b[10;2501]\x1b[11;300]\a");
 }
 
 TEST(ConsoleBellToneOutput, RestoreGivesTheConsoleItsDefaultBell) {
   RecordingWriter writer;
   ConsoleBellToneOutput output(writer);
-  sound_through_ports(output, 238, 200);
+  sound(output, 5000, 200);
   writer.written.clear();
   output.restore();
   EXPECT_EQ(writer.written, "\x1b[10;750]\x1b[11;125]");
@@ -102,8 +92,8 @@ TEST(ConsoleBellBytes, KeepsPitchAndLengthWithinWhatTheConsoleTakes) {
 TEST(BellToneOutput, RingsOncePerToneAndChangesNothingToRestore) {
   RecordingWriter writer;
   BellToneOutput output(writer);
-  sound_through_ports(output, 238, 200);
-  sound_through_ports(output, 477, 300);
+  sound(output, 5000, 200);
+  sound(output, 2500, 300);
   EXPECT_EQ(writer.written, "\a\a");
   output.restore();
   EXPECT_EQ(writer.written, "\a\a");

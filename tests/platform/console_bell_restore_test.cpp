@@ -20,8 +20,8 @@
 #include "platform/sound/console_bell_tone_output.h"
 #include "platform/sound/sound_environment.h"
 #include "platform/sound/tone_output_chooser.h"
-#include "platform/speaker_ports.h"
 #include "platform/terminal/terminal_backend.h"
+#include "platform/timer_pitch.h"
 #include "platform/write_all.h"
 
 namespace varnethil {
@@ -40,14 +40,10 @@ SoundEnvironment on_the_console() {
   return env;
 }
 
-// One tone as the screen layer sends it through the ports, without the wait.
-void sound_tone(SpeakerPorts& ports, std::uint16_t divisor, int ms) {
-  ports.out(kTimerCommandPort, 0xB6);
-  ports.out(kTimerChannel2Port, static_cast<std::uint8_t>(divisor & 0xFF));
-  ports.out(kTimerChannel2Port, static_cast<std::uint8_t>(divisor >> 8));
-  ports.expect_tone_length(ms);
-  ports.out(kSpeakerControlPort, 0x03);
-  ports.out(kSpeakerControlPort, 0x00);
+// One tone as the screen layer plays it, without the wait.
+void sound_tone(ToneOutput& output, int frequency, int ms) {
+  output.start(*timer_pitch_hz(frequency), ms);
+  output.stop();
 }
 
 constexpr std::string_view kAlertBytes = "\x1b[10;5013]\x1b[11;200]\a";
@@ -57,9 +53,8 @@ TEST(ConsoleToneOutputFromTheChooser, PitchAndLengthComeBeforeEachBellAndRestore
   RecordingWriter writer;
   const auto output = choose_tone_output(on_the_console(), writer);
   ASSERT_EQ(output->name(), "console");
-  SpeakerPortDecoder ports(*output);
-  sound_tone(ports, 238, 200);
-  sound_tone(ports, 477, 300);
+  sound_tone(*output, 5000, 200);
+  sound_tone(*output, 2500, 300);
   EXPECT_EQ(writer.written, std::string(kAlertBytes) + std::string(kDoneBytes));
 
   writer.written.clear();
@@ -98,7 +93,8 @@ ChildRun run_on_console(const std::function<int(TerminalBackend&)>& body) {
     ::close(slave);
     ::setenv("TERM", "xterm", 1);
     std::string problem;
-    auto backend = TerminalBackend::open(problem, on_the_console());
+    const SoundEnvironment console = on_the_console();
+    auto backend = TerminalBackend::open(problem, &console);
     if (!backend) {
       std::fprintf(stderr, "cannot open the terminal backend: %s\n", problem.c_str());
       ::_exit(98);
@@ -137,17 +133,17 @@ TEST(ConsoleBellRestore, EveryWayOutPutsTheDefaultBellBackAfterTheLastTone) {
   const ExitCase cases[] = {
       {"quit: terminal given back, then exit",
        [](TerminalBackend& backend) {
-         sound_tone(backend.speaker(), 238, 200);  // load tones, before the terminal is taken
-         sound_tone(backend.speaker(), 477, 300);
+         sound_tone(backend.tones(), 5000, 200);  // load tones, before the terminal is taken
+         sound_tone(backend.tones(), 2500, 300);
          take_terminal(backend);
-         sound_tone(backend.speaker(), 238, 200);  // a refusal
+         sound_tone(backend.tones(), 5000, 200);  // a refusal
          backend.set_video_mode(VideoConfig{kTerminalAsFoundMode, kScreenRows});
          return 0;
        },
        0, false},
       {"party file cannot be opened: exit before the terminal is taken",
        [](TerminalBackend& backend) {
-         sound_tone(backend.speaker(), 238, 200);
+         sound_tone(backend.tones(), 5000, 200);
          backend.release_terminal();
          write_all(STDOUT_FILENO, "\nCannot open saved game file.\n");
          return 1;
@@ -155,10 +151,10 @@ TEST(ConsoleBellRestore, EveryWayOutPutsTheDefaultBellBackAfterTheLastTone) {
        1, false},
       {"party file cannot be saved: exit from the held terminal",
        [](TerminalBackend& backend) {
-         sound_tone(backend.speaker(), 238, 200);
-         sound_tone(backend.speaker(), 477, 300);
+         sound_tone(backend.tones(), 5000, 200);
+         sound_tone(backend.tones(), 2500, 300);
          take_terminal(backend);
-         sound_tone(backend.speaker(), 238, 200);
+         sound_tone(backend.tones(), 5000, 200);
          backend.release_terminal();
          write_all(STDOUT_FILENO, "\nCannot create saved game file.\n");
          return 1;
@@ -167,21 +163,21 @@ TEST(ConsoleBellRestore, EveryWayOutPutsTheDefaultBellBackAfterTheLastTone) {
       {"exit while the terminal is still held",
        [](TerminalBackend& backend) {
          take_terminal(backend);
-         sound_tone(backend.speaker(), 477, 300);
+         sound_tone(backend.tones(), 2500, 300);
          return 0;
        },
        0, false},
       {"terminated while held",
        [](TerminalBackend& backend) {
          take_terminal(backend);
-         sound_tone(backend.speaker(), 238, 200);
+         sound_tone(backend.tones(), 5000, 200);
          ::raise(SIGTERM);
          return 99;
        },
        SIGTERM, true},
       {"interrupted during the load tones, before the terminal is taken",
        [](TerminalBackend& backend) {
-         sound_tone(backend.speaker(), 238, 200);
+         sound_tone(backend.tones(), 5000, 200);
          ::raise(SIGINT);
          return 99;
        },
@@ -189,7 +185,7 @@ TEST(ConsoleBellRestore, EveryWayOutPutsTheDefaultBellBackAfterTheLastTone) {
       {"hung up while held",
        [](TerminalBackend& backend) {
          take_terminal(backend);
-         sound_tone(backend.speaker(), 477, 300);
+         sound_tone(backend.tones(), 2500, 300);
          ::raise(SIGHUP);
          return 99;
        },

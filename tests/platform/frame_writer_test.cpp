@@ -47,9 +47,12 @@ struct Written {
 Written write(const Frame& before, const Frame& after, ColourDepth depth, bool unicode, Pen pen = {},
               std::optional<TerminalPlace> cursor = std::nullopt, std::optional<TerminalPlace> put = std::nullopt,
               const TerminalCodes& codes = readable_codes()) {
+  FrameWriter writer{codes, depth, AnsiPalette::kVga, unicode, kScreenRows};
+  writer.assume(pen, cursor);
   Written w{false, {}, pen, cursor};
-  const FrameWriter writer{codes, depth, AnsiPalette::kVga, unicode, kScreenRows};
-  w.ok = writer.write(after, changed_runs(&before, after), w.pen, w.cursor, put, w.bytes);
+  w.ok = writer.write(after, changed_runs(&before, after), put, w.bytes);
+  w.pen = writer.pen();
+  w.cursor = writer.cursor();
   return w;
 }
 
@@ -333,29 +336,29 @@ TEST_P(WholeFrames, BytesTurnTheShownFrameIntoTheNextByTheCheapestErases) {
   TerminalCodes codes = erasing_codes();
   codes.erases_in_background = c.bce;
   codes.last_cell_writable = c.last_cell_writable;
-  const FrameWriter writer{codes, c.depth, AnsiPalette::kVga, true, kScreenRows};
+  FrameWriter writer{codes, c.depth, AnsiPalette::kVga, true, kScreenRows};
   // The terminal shows `before`, drawn cell by cell, with its last pen.
   ReadableTerminal terminal;
   std::string first;
-  Pen pen;
-  std::optional<TerminalPlace> cursor;
   {
     TerminalCodes drawing = codes;
     drawing.last_cell_writable = true;
-    const FrameWriter drawer{drawing, c.depth, AnsiPalette::kVga, true, kScreenRows};
-    ASSERT_TRUE(drawer.write(c.before, changed_runs(nullptr, c.before), pen, cursor, std::nullopt, first));
+    FrameWriter drawer{drawing, c.depth, AnsiPalette::kVga, true, kScreenRows};
+    ASSERT_TRUE(drawer.write(c.before, changed_runs(nullptr, c.before), std::nullopt, first));
+    writer.assume(drawer.pen(), drawer.cursor());
   }
   terminal.feed(first);
-  ASSERT_EQ(terminal.pen, pen);
+  ASSERT_EQ(terminal.pen, writer.pen());
+  const Pen pen = writer.pen();
 
   std::string bytes;
-  ASSERT_TRUE(writer.write_frame(c.before, c.after, pen, cursor, TerminalPlace{4, 24}, bytes));
+  ASSERT_TRUE(writer.write_frame(c.before, c.after, TerminalPlace{4, 24}, bytes));
   terminal.feed(bytes);
   int where = -1;
   EXPECT_TRUE(look_alike(terminal.cells, ReadableTerminal::of(c.after, writer), where))
       << "first wrong cell at row " << where / kScreenColumns + 1 << " column " << where % kScreenColumns + 1 << "\n"
       << bytes;
-  EXPECT_EQ(terminal.pen, pen) << "pen left as the terminal holds it";
+  EXPECT_EQ(terminal.pen, writer.pen()) << "pen left as the terminal holds it";
   EXPECT_EQ(terminal.row, 4);
   EXPECT_EQ(terminal.column, 24);
   EXPECT_EQ(bytes.find("<el>") != std::string::npos, std::string(c.erases) == "el") << bytes;
@@ -368,10 +371,10 @@ TEST_P(WholeFrames, BytesTurnTheShownFrameIntoTheNextByTheCheapestErases) {
   }
 
   // Never longer than the changed runs alone, where those can be written.
-  Pen run_pen = pen;
-  std::optional<TerminalPlace> run_cursor;
+  FrameWriter by_runs{codes, c.depth, AnsiPalette::kVga, true, kScreenRows};
+  by_runs.assume(pen, std::nullopt);
   std::string runs;
-  if (writer.write(c.after, changed_runs(&c.before, c.after), run_pen, run_cursor, TerminalPlace{4, 24}, runs)) {
+  if (by_runs.write(c.after, changed_runs(&c.before, c.after), TerminalPlace{4, 24}, runs)) {
     EXPECT_LE(bytes.size(), runs.size() + 16) << "runs alone: " << runs;
   }
 }
@@ -381,27 +384,30 @@ INSTANTIATE_TEST_SUITE_P(Erases, WholeFrames, ::testing::ValuesIn(frame_cases())
 
 TEST(FrameWriter, FirstFrameIsOneClearInItsCommonestBackgroundThenItsText) {
   const Frame menu = with_text(with_text(filled(14, 1), 1, 1, "Current Date:", 14, 1), 7, 32, "Edit Armour", 14, 6);
-  const FrameWriter writer{erasing_codes(), ColourDepth::k256, AnsiPalette::kVga, true, kScreenRows};
+  const TerminalCodes codes = erasing_codes();
+  FrameWriter writer{codes, ColourDepth::k256, AnsiPalette::kVga, true, kScreenRows};
   ReadableTerminal terminal;
   terminal.feed("<g 3>Hello, shell");  // whatever the screen held before
-  Pen pen = terminal.pen;
-  std::optional<TerminalPlace> cursor;
+  writer.assume(terminal.pen, std::nullopt);
   std::string bytes;
-  ASSERT_TRUE(writer.write_first(menu, pen, cursor, std::nullopt, bytes));
+  ASSERT_TRUE(writer.write_first(menu, std::nullopt, bytes));
   EXPECT_EQ(bytes.rfind("<f 227><g 19><cl>Current Date:", 0), 0u) << bytes;
   terminal.feed(bytes);
   int where = -1;
   EXPECT_TRUE(look_alike(terminal.cells, ReadableTerminal::of(menu, writer), where)) << where << "\n" << bytes;
-  EXPECT_EQ(terminal.pen, pen);
+  EXPECT_EQ(terminal.pen, writer.pen());
 
   // Where a clear would leave the terminal's own background, the library
   // draws the first frame: nothing is written here.
   TerminalCodes no_bce = erasing_codes();
   no_bce.erases_in_background = false;
+  FrameWriter refusing{no_bce, ColourDepth::k256, AnsiPalette::kVga, true, kScreenRows};
+  refusing.assume(terminal.pen, TerminalPlace{3, 9});
   std::string none;
-  EXPECT_FALSE((FrameWriter{no_bce, ColourDepth::k256, AnsiPalette::kVga, true, kScreenRows}.write_first(
-      menu, pen, cursor, std::nullopt, none)));
+  EXPECT_FALSE(refusing.write_first(menu, std::nullopt, none));
   EXPECT_EQ(none, "");
+  EXPECT_EQ(refusing.pen(), terminal.pen);
+  EXPECT_EQ(refusing.cursor(), (TerminalPlace{3, 9}));
 }
 
 // On a terminal of 24 rows the frame's row 25 is not shown: nothing of it
@@ -412,17 +418,17 @@ TEST(FrameWriter, TwentyFourRowsWriteNothingOfRow25) {
   next.text(24, 1, "Hit ENTER to select", 14, 1);
   next_with_row_25 = next;
   next_with_row_25.text(25, 1, "Everything else", 14, 1);
-  const FrameWriter writer{erasing_codes(), ColourDepth::k256, AnsiPalette::kVga, true, kFewestShownRows};
+  const TerminalCodes codes = erasing_codes();
   for (const bool first : {false, true}) {
-    Pen pen, pen_25;
-    std::optional<TerminalPlace> cursor, cursor_25;
+    FrameWriter writer{codes, ColourDepth::k256, AnsiPalette::kVga, true, kFewestShownRows};
+    FrameWriter writer_25 = writer;
     std::string bytes, bytes_25;
     if (first) {
-      ASSERT_TRUE(writer.write_first(next.frame, pen, cursor, std::nullopt, bytes));
-      ASSERT_TRUE(writer.write_first(next_with_row_25.frame, pen_25, cursor_25, std::nullopt, bytes_25));
+      ASSERT_TRUE(writer.write_first(next.frame, std::nullopt, bytes));
+      ASSERT_TRUE(writer_25.write_first(next_with_row_25.frame, std::nullopt, bytes_25));
     } else {
-      ASSERT_TRUE(writer.write_frame(shown.frame, next.frame, pen, cursor, std::nullopt, bytes));
-      ASSERT_TRUE(writer.write_frame(shown.frame, next_with_row_25.frame, pen_25, cursor_25, std::nullopt, bytes_25));
+      ASSERT_TRUE(writer.write_frame(shown.frame, next.frame, std::nullopt, bytes));
+      ASSERT_TRUE(writer_25.write_frame(shown.frame, next_with_row_25.frame, std::nullopt, bytes_25));
     }
     EXPECT_EQ(bytes_25, bytes) << (first ? "first frame" : "frame");
     EXPECT_EQ(bytes.find("Everything"), std::string::npos);
@@ -434,11 +440,9 @@ TEST(FrameWriter, TwentyFourRowsWriteNothingOfRow25) {
   scrolling.last_cell_writable = false;
   Canvas corner;
   corner.text(24, 80, "x", 14, 1);
-  const FrameWriter short_writer{scrolling, ColourDepth::k256, AnsiPalette::kVga, true, kFewestShownRows};
-  Pen pen;
-  std::optional<TerminalPlace> cursor;
+  FrameWriter short_writer{scrolling, ColourDepth::k256, AnsiPalette::kVga, true, kFewestShownRows};
   std::string bytes;
-  EXPECT_FALSE(short_writer.write(corner.frame, changed_runs(&shown.frame, corner.frame, kFewestShownRows), pen, cursor,
+  EXPECT_FALSE(short_writer.write(corner.frame, changed_runs(&shown.frame, corner.frame, kFewestShownRows),
                                   std::nullopt, bytes));
 }
 

@@ -348,16 +348,6 @@ TEST(EditField, EveryEndingKeyGivesItsCode) {
   }
 }
 
-TEST(FieldMove, EveryExitGivesItsMove) {
-  const std::pair<FieldExit, FieldMove> moves[] = {
-      {FIELD_ENTER, FieldMove::kJudge}, {FIELD_PAGE_DOWN, FieldMove::kNext},   {FIELD_TAB, FieldMove::kNext},
-      {FIELD_DOWN, FieldMove::kNext},   {FIELD_PAGE_UP, FieldMove::kPrevious}, {FIELD_BACK_TAB, FieldMove::kPrevious},
-      {FIELD_UP, FieldMove::kPrevious}, {FIELD_ESCAPE, FieldMove::kLeave},     {FIELD_F11, FieldMove::kStay},
-      {FIELD_F12, FieldMove::kStay},
-  };
-  for (const auto& [exit, move] : moves) EXPECT_EQ(field_move(exit), move) << "exit " << static_cast<int>(exit);
-}
-
 TEST(EditField, KeysTypedAheadAreDiscarded) {
   TestApp t;
   // Three characters faster than they are read count as the first; an Enter

@@ -47,24 +47,6 @@ TEST(PrintAt, PlacesColoursAndCutsLikeTheTwoPrimitives) {
   EXPECT_TRUE(t.colours(8, 2, 3, 14, 6));
 }
 
-TEST(ClearPromptRows, BlanksColumns1To79OfRows15And16InLabelColours) {
-  TestApp t;
-  for (int row : {14, 15, 16, 17}) {
-    t.screen.set_text_place(row, 1, 15, 4);
-    t.screen.screen_printf("%s", std::string(80, '#').c_str());
-  }
-  t.screen.clear_prompt_rows();
-  for (int row : {15, 16}) {
-    for (int column = 1; column <= 79; ++column) EXPECT_EQ(t.cell(row, column), (Cell{' ', 14, 1}));
-    EXPECT_EQ(t.cell(row, 80), (Cell{'#', 15, 4})) << "column 80 is left as it was";
-  }
-  for (int row : {14, 17}) EXPECT_EQ(t.text(row, 1, 80), std::string(80, '#'));
-  EXPECT_EQ(t.screen.model().row(), 16);
-  EXPECT_EQ(t.screen.model().column(), 80);
-  EXPECT_EQ(t.screen.model().foreground(), 14);
-  EXPECT_EQ(t.screen.model().background(), 1);
-}
-
 TEST(DrawBox, DoubleFrameAroundBlanksAllInTheGivenColours) {
   TestApp t;
   t.screen.set_text_place(1, 1, 14, 1);

@@ -2,8 +2,6 @@
 
 namespace varnethil {
 
-HeadlessBackend::HeadlessBackend() : recorder_(*this, *this) {}
-
 void HeadlessBackend::push_key(Key key, bool ahead) { script_.push_back({std::move(key), ahead}); }
 
 HeadlessBackend& HeadlessBackend::press(Key key) {
@@ -58,20 +56,8 @@ void HeadlessBackend::sleep_until_ms(std::int32_t deadline_ms) {
 }
 
 void HeadlessBackend::clear_records() {
-  port_log_.clear();
   tones_.clear();
   mode_changes_.clear();
-}
-
-void HeadlessBackend::RecordingPorts::out(std::uint16_t port, std::uint8_t value) {
-  owner_.port_log_.push_back({PortAccess::kOut, port, value, owner_.now_ms_});
-  decoder_.out(port, value);
-}
-
-std::uint8_t HeadlessBackend::RecordingPorts::in(std::uint16_t port) {
-  const std::uint8_t value = decoder_.in(port);
-  owner_.port_log_.push_back({PortAccess::kIn, port, value, owner_.now_ms_});
-  return value;
 }
 
 void HeadlessBackend::start(double frequency_hz, int /*expected_ms*/) {

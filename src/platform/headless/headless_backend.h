@@ -1,7 +1,7 @@
 #pragma once
 // A scripted platform for tests and tools: keys from a script, a virtual
-// clock (waits cost no real time), a fixed date, and a record of speaker
-// port traffic, tones, video mode changes and presented frames.
+// clock (waits cost no real time), a fixed date, and a record of tones,
+// video mode changes and presented frames.
 
 #include <cstdint>
 #include <deque>
@@ -13,7 +13,6 @@
 #include "platform/key.h"
 #include "platform/platform.h"
 #include "platform/screen_model.h"
-#include "platform/speaker_ports.h"
 
 namespace varnethil {
 
@@ -41,17 +40,8 @@ inline const Key f11 = Key::ext(scan_codes::kF11);
 inline const Key f12 = Key::ext(scan_codes::kF12);
 }  // namespace keys
 
-// One access to a speaker port, in program order.
-struct PortAccess {
-  enum Kind { kOut, kIn } kind;
-  std::uint16_t port;
-  std::uint8_t value;  // written, or the value the read gave
-  std::int32_t at_ms;
-  friend bool operator==(const PortAccess&, const PortAccess&) = default;
-};
-
-// A tone decoded from the gate: frequency from the divisor, length from gate
-// on to gate off on the virtual clock.
+// A tone as played: its pitch, and its length from start to stop on the
+// virtual clock.
 struct RecordedTone {
   double frequency_hz;
   std::int32_t start_ms;
@@ -60,12 +50,12 @@ struct RecordedTone {
 
 class HeadlessBackend : public Display, public KeyInput, public Clock, public TerminalHold, private ToneOutput {
  public:
-  HeadlessBackend();
+  HeadlessBackend() = default;
   HeadlessBackend(const HeadlessBackend&) = delete;
   HeadlessBackend& operator=(const HeadlessBackend&) = delete;
 
   // Every seam a Screen needs, all of them this backend.
-  operator Platform() { return {*this, *this, *this, *this, recorder_, *this}; }
+  operator Platform() { return {*this, *this, *this, *this, *this}; }
 
   // --- the script ---
   // A key that arrives only once the program waits for one.
@@ -86,10 +76,8 @@ class HeadlessBackend : public Display, public KeyInput, public Clock, public Te
   void set_video_config(VideoConfig config) { video_ = config; }
 
   // --- what happened ---
-  const std::vector<PortAccess>& port_log() const { return port_log_; }
   const std::vector<RecordedTone>& tones() const { return tones_; }
   const std::vector<VideoConfig>& mode_changes() const { return mode_changes_; }
-  // The model as last presented.
   const std::optional<ScreenModel>& last_frame() const { return last_frame_; }
   void clear_records();
 
@@ -105,25 +93,11 @@ class HeadlessBackend : public Display, public KeyInput, public Clock, public Te
   std::int32_t clock_ms() override { return now_ms_; }
   void sleep_until_ms(std::int32_t deadline_ms) override;
   CalendarDate today() override { return date_; }
-  SpeakerPorts& speaker() { return recorder_; }
 
   // Moves the virtual clock on, as time passing between keys.
   void advance_clock(std::int32_t milliseconds) { now_ms_ += milliseconds; }
 
  private:
-  // Records port traffic and passes it to the decoder.
-  class RecordingPorts : public SpeakerPorts {
-   public:
-    RecordingPorts(HeadlessBackend& owner, ToneOutput& output) : owner_(owner), decoder_(output) {}
-    void out(std::uint16_t port, std::uint8_t value) override;
-    std::uint8_t in(std::uint16_t port) override;
-    void expect_tone_length(int milliseconds) override { decoder_.expect_tone_length(milliseconds); }
-
-   private:
-    HeadlessBackend& owner_;
-    SpeakerPortDecoder decoder_;
-  };
-
   void start(double frequency_hz, int expected_ms) override;
   void stop() override;
   void push_key(Key key, bool ahead);
@@ -135,8 +109,6 @@ class HeadlessBackend : public Display, public KeyInput, public Clock, public Te
   std::deque<ScriptKey> script_;
   std::deque<Key> available_;
 
-  RecordingPorts recorder_;
-  std::vector<PortAccess> port_log_;
   std::vector<RecordedTone> tones_;
   std::optional<double> sounding_hz_;
   std::int32_t sound_start_ms_ = 0;

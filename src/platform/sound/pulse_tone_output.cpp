@@ -100,7 +100,7 @@ void PulseToneOutput::start(double frequency_hz, int expected_ms) {
   // Take in whatever the server said meanwhile; it may have gone away.
   lib_.mainloop_iterate(mainloop_, 0, nullptr);
   if (!healthy()) {
-    fall_back();
+    release();
     return bell_.start(frequency_hz, expected_ms);
   }
   // Each tone begins fresh: nothing left over from an earlier one plays first.
@@ -112,7 +112,7 @@ void PulseToneOutput::start(double frequency_hz, int expected_ms) {
   if (lib_.stream_write(stream_, samples.data(), samples.size() * sizeof(std::int16_t), nullptr, 0,
                         pulse::kSeekRelative) < 0 ||
       !drain()) {
-    fall_back();
+    release();
     return bell_.start(frequency_hz, expected_ms);
   }
   written_until_ = now + std::chrono::milliseconds(ms);
@@ -124,11 +124,9 @@ void PulseToneOutput::stop() {
   // one): the rest must not sound past the wait.
   if (Clock::now() + kNaturalEndSlack < written_until_) {
     flush_unplayed();
-    if (!drain()) fall_back();
+    if (!drain()) release();
   }
 }
-
-void PulseToneOutput::fall_back() { release(); }
 
 void PulseToneOutput::release() {
   if (stream_ != nullptr) {

@@ -57,7 +57,6 @@ class PulseToneOutput : public ToneOutput {
   // Sends everything queued (and waits for the replies) within the budget.
   bool drain();
   void flush_unplayed();
-  void fall_back();
   void release();
 
   const pulse::Library& lib_;

@@ -1,8 +1,6 @@
 #include "platform/sound/tone_output_chooser.h"
 
-#include <algorithm>
-#include <cctype>
-
+#include "platform/ascii_case.h"
 #include "platform/sound/bell_tone_output.h"
 #include "platform/sound/console_bell_tone_output.h"
 #include "platform/sound/flash_tone_output.h"
@@ -14,8 +12,7 @@ namespace varnethil {
 namespace {
 
 std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  for (char& c : text) c = ascii_lower(c);
   return text;
 }
 

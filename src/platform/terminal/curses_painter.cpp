@@ -22,8 +22,7 @@ void CursesPainter::start(bool unicode, ColourDepth depth, AnsiPalette palette, 
   next_pair_ = 1;
   cursor_shown_ = -1;
   sent_.reset();
-  pen_ = Pen{};
-  cursor_.reset();
+  writer_ = FrameWriter{codes_, depth_, palette_, unicode_, rows_};
   library_cursor_.reset();
   library_fresh_ = true;
 }
@@ -68,8 +67,6 @@ void CursesPainter::show_cursor(bool visible) {
   }
 }
 
-void CursesPainter::write_out(const std::string& bytes) const { write_all(output_fd_, bytes); }
-
 void CursesPainter::paint(const ScreenModel& model) {
   const bool visible = model.cursor_visible();
   // A place on a row not shown (no screen leaves one there while it waits)
@@ -77,19 +74,14 @@ void CursesPainter::paint(const ScreenModel& model) {
   const TerminalPlace place{std::min(model.row(), rows_) - 1, model.column() - 1};
   const std::vector<CellRun> runs = changed_runs(sent_ ? &*sent_ : nullptr, model.cells(), rows_);
   if (sent_ || library_fresh_) {
-    Pen pen = pen_;
-    std::optional<TerminalPlace> cursor = cursor_;
     std::string bytes;
-    const FrameWriter writer{codes_, depth_, palette_, unicode_, rows_};
     const std::optional<TerminalPlace> put = visible ? std::optional(place) : std::nullopt;
-    if (sent_ ? writer.write_frame(*sent_, model.cells(), pen, cursor, put, bytes)
-              : writer.write_first(model.cells(), pen, cursor, put, bytes)) {
+    if (sent_ ? writer_.write_frame(*sent_, model.cells(), put, bytes)
+              : writer_.write_first(model.cells(), put, bytes)) {
       // Hidden before drawing, shown after: no cursor flickers across.
       if (!visible) show_cursor(false);
-      write_out(bytes);
+      write_all(output_fd_, bytes);
       if (visible) show_cursor(true);
-      pen_ = pen;
-      cursor_ = cursor;
       // ncurses keeps its pictures true: what the window holds, and what it
       // believes the terminal shows (so its own next update diffs right).
       int curscr_row = 0, curscr_column = 0;
@@ -116,25 +108,26 @@ void CursesPainter::paint(const ScreenModel& model) {
   wnoutrefresh(stdscr);
   doupdate();
   // ncurses ends an update with its normal pen.
-  pen_ = Pen{};
-  cursor_ = library_cursor_ = place;
+  library_cursor_ = place;
+  writer_.assume(Pen{}, place);
   sent_ = model.cells();
 }
 
 void CursesPainter::hand_back() {
   library_fresh_ = false;
   std::string bytes;
-  if (!(pen_ == Pen{})) {
-    if (pen_.alternate) bytes += codes_.alternate_off;
+  if (!(writer_.pen() == Pen{})) {
+    if (writer_.pen().alternate) bytes += codes_.alternate_off;
     bytes += codes_.default_colours;
     bytes += codes_.reset;
-    pen_ = Pen{};
   }
-  if (library_cursor_ && cursor_ != library_cursor_) {
+  std::optional<TerminalPlace> cursor = writer_.cursor();
+  if (library_cursor_ && cursor != library_cursor_) {
     bytes += codes_.move(library_cursor_->row, library_cursor_->column);
-    cursor_ = library_cursor_;
+    cursor = library_cursor_;
   }
-  write_out(bytes);
+  writer_.assume(Pen{}, cursor);
+  write_all(output_fd_, bytes);
 }
 
 void CursesPainter::show_size_notice(int rows, int columns) {
@@ -148,8 +141,8 @@ void CursesPainter::show_size_notice(int rows, int columns) {
   wmove(stdscr, 0, 0);
   wnoutrefresh(stdscr);
   doupdate();
-  pen_ = Pen{};
-  cursor_ = library_cursor_ = TerminalPlace{0, 0};
+  library_cursor_ = TerminalPlace{0, 0};
+  writer_.assume(Pen{}, library_cursor_);
 }
 
 }  // namespace varnethil

@@ -30,6 +30,11 @@ namespace varnethil {
 
 class CursesPainter {
  public:
+  CursesPainter() = default;
+  // The writer points at this painter's codes.
+  CursesPainter(const CursesPainter&) = delete;
+  CursesPainter& operator=(const CursesPainter&) = delete;
+
   // After the screen library has started: sets up colours for the depth and
   // the terminal's codes for direct writes to `output_fd`.
   void start(bool unicode, ColourDepth depth, AnsiPalette palette, int output_fd);
@@ -40,6 +45,7 @@ class CursesPainter {
   // The model's rows the terminal shows: all, or its first kFewestShownRows.
   void set_shown_rows(int rows) {
     rows_ = rows;
+    writer_.set_rows(rows);
     sent_.reset();
   }
   int shown_rows() const { return rows_; }
@@ -53,7 +59,6 @@ class CursesPainter {
   void put_cell(WINDOW* window, int row, int column, const Cell& cell);
   short pair_for(int foreground, int background);
   void show_cursor(bool visible);
-  void write_out(const std::string& bytes) const;
 
   bool unicode_ = true;
   ColourDepth depth_ = ColourDepth::kNone;
@@ -64,9 +69,9 @@ class CursesPainter {
   std::optional<Frame> sent_;
   std::map<std::pair<int, int>, short> pairs_;
   short next_pair_ = 1;
-  int cursor_shown_ = -1;                        // unknown at first
-  Pen pen_;                                      // as the terminal holds it
-  std::optional<TerminalPlace> cursor_;          // where the cursor is, when known
+  int cursor_shown_ = -1;  // unknown at first
+  // Holds the pen and cursor as the terminal holds them.
+  FrameWriter writer_{codes_, depth_, palette_, unicode_, rows_};
   std::optional<TerminalPlace> library_cursor_;  // where ncurses believes it is
   // ncurses has written nothing since it started: the first frame may be
   // written directly too, and ncurses clears for itself if it ever draws.

@@ -33,43 +33,59 @@ struct TerminalPlace {
   friend bool operator==(const TerminalPlace&, const TerminalPlace&) = default;
 };
 
-struct FrameWriter {
-  const TerminalCodes& codes;
-  ColourDepth depth;
-  AnsiPalette palette;
-  bool unicode;
-  int rows;  // the terminal's: the frame's first rows are shown, the rest not
+// Holds what the terminal holds, its pen and its cursor, across the frames
+// it writes; each write starts from them and leaves them as the terminal has
+// them afterwards.
+class FrameWriter {
+ public:
+  // `rows` is the terminal's: the frame's first rows are shown, the rest not.
+  FrameWriter(const TerminalCodes& codes, ColourDepth depth, AnsiPalette palette, bool unicode, int rows)
+      : codes_(&codes), depth_(depth), palette_(palette), unicode_(unicode), rows_(rows) {}
+  // The writer keeps the codes it is given, so they must outlive it.
+  FrameWriter(TerminalCodes&&, ColourDepth, AnsiPalette, bool, int) = delete;
 
-  // Appends to `out` the bytes for `runs` of `next`, starting from `pen` and
-  // the cursor at `cursor` (nullopt: not known), and leaves both as the
-  // terminal has them afterwards. When `put_cursor` is given the cursor ends
-  // there. Gives false, with `out` unusable, when the runs cannot be written
-  // this way (the last cell of a terminal that would scroll).
-  bool write(const Frame& next, const std::vector<CellRun>& runs, Pen& pen, std::optional<TerminalPlace>& cursor,
-             std::optional<TerminalPlace> put_cursor, std::string& out) const;
+  const Pen& pen() const { return pen_; }
+  // Where the cursor is; nothing when not known.
+  const std::optional<TerminalPlace>& cursor() const { return cursor_; }
+  // The terminal was written by another (the screen library) and left so.
+  void assume(const Pen& pen, std::optional<TerminalPlace> cursor) {
+    pen_ = pen;
+    cursor_ = cursor;
+  }
+  void set_rows(int rows) { rows_ = rows; }
+
+  // Appends to `out` the bytes for `runs` of `next`. When `put_cursor` is
+  // given the cursor ends there. Gives false, with nothing appended and the
+  // pen and cursor as they were, when the runs cannot be written this way
+  // (the last cell of a terminal that would scroll).
+  bool write(const Frame& next, const std::vector<CellRun>& runs, std::optional<TerminalPlace> put_cursor,
+             std::string& out);
 
   // The same from the frame the terminal shows, by the shortest of: the
   // changed runs; a row's blank end erased (el); everything from the first
   // change erased (ed), then the rows so. Erases are used only where they
   // fill with the pen's background and the blanks' pen is plain (no bold,
   // reverse or line drawing), so an erased cell is the blank it stands for.
-  bool write_frame(const Frame& shown, const Frame& next, Pen& pen, std::optional<TerminalPlace>& cursor,
-                   std::optional<TerminalPlace> put_cursor, std::string& out) const;
+  bool write_frame(const Frame& shown, const Frame& next, std::optional<TerminalPlace> put_cursor, std::string& out);
 
   // A frame on a screen of unknown content: one clear in the commonest plain
   // blank's pen, then the rest as above. False (nothing written) where the
   // terminal has no clear that fills with the pen's background.
-  bool write_first(const Frame& next, Pen& pen, std::optional<TerminalPlace>& cursor,
-                   std::optional<TerminalPlace> put_cursor, std::string& out) const;
+  bool write_first(const Frame& next, std::optional<TerminalPlace> put_cursor, std::string& out);
 
   // The pen and glyph a cell is drawn with.
   Pen pen_for(const Cell& cell, std::string& glyph) const;
-  // Appends the bytes that change the pen from `from` to `to`.
-  void change_pen(Pen& from, const Pen& to, std::string& out) const;
-  void move(std::optional<TerminalPlace>& cursor, TerminalPlace to, std::string& out) const;
 
  private:
-  bool can_erase() const { return codes.erases_in_background && !codes.erase_line.empty(); }
+  // Appends the bytes that change the pen to `to`.
+  void change_pen(const Pen& to, std::string& out);
+  void move(TerminalPlace to, std::string& out);
+  // The shortest bytes that take the cursor from `from` (nothing: not
+  // known) to `to`: a move along the row where the terminal has one.
+  std::string cheapest_move(std::optional<TerminalPlace> from, TerminalPlace to) const;
+  // `write` without putting things back on failure.
+  bool write_runs(const Frame& next, const std::vector<CellRun>& runs, std::string& out);
+  bool can_erase() const { return codes_->erases_in_background && !codes_->erase_line.empty(); }
   bool erasable(const Cell& cell) const;
   // The commonest plain blank of the frame from cell index `from` on.
   std::optional<Cell> commonest_blank(const Frame& frame, int from) const;
@@ -81,10 +97,16 @@ struct FrameWriter {
   // One row from `shown` to `next`, the cheapest of its runs, its blank end
   // erased, and the row erased from its first change; `shown` is left as the
   // terminal then shows the row.
-  bool write_row(Frame& shown, const Frame& next, int row, Pen& pen, std::optional<TerminalPlace>& cursor,
-                 std::string& out) const;
-  bool write_rows(Frame& shown, const Frame& next, int from_row, Pen& pen, std::optional<TerminalPlace>& cursor,
-                  std::string& out) const;
+  bool write_row(Frame& shown, const Frame& next, int row, std::string& out);
+  bool write_rows(Frame& shown, const Frame& next, int from_row, std::string& out);
+
+  const TerminalCodes* codes_;
+  ColourDepth depth_;
+  AnsiPalette palette_;
+  bool unicode_;
+  int rows_;
+  Pen pen_;
+  std::optional<TerminalPlace> cursor_;
 };
 
 }  // namespace varnethil

@@ -78,16 +78,20 @@ void TerminalBackend::Impl::give_back() {
   if (hold == Hold::kNotYetTaken) give_back_before_taken();
   if (hold != Hold::kHeld) return;
   restore_sound();
-  painter.hand_back();
-  terminal_signals::disarm();
   // Keys typed during the last work (the final save) are the program's: the
   // shell never runs them.
   ::tcflush(kInputFd, TCIFLUSH);
+  leave_screen();
+  hold = Hold::kGivenBack;
+}
+
+void TerminalBackend::Impl::leave_screen() {
+  painter.hand_back();
+  terminal_signals::disarm();
   // Leaves the alternate screen, shows the cursor, resets colours and puts
   // back the modes found when the library started.
   endwin();
   write_all(kOutputFd, facts.paste_off);
-  hold = Hold::kGivenBack;
 }
 
 // Only the modes were changed: echo comes back before a message is shown.
@@ -128,10 +132,7 @@ bool TerminalBackend::Impl::service_due() const {
 void TerminalBackend::Impl::suspend() {
   {
     const terminal_signals::OutputStopsHeld held;
-    painter.hand_back();
-    terminal_signals::disarm();
-    endwin();
-    write_all(kOutputFd, facts.paste_off);
+    leave_screen();
   }
   terminal_signals::stop_until_foreground(kOutputFd);
   // Continued in the foreground (fg): take the terminal again and draw the

@@ -80,7 +80,6 @@ constexpr Definition kCommonSequences[] = {
     {"\x1bOy", DecodedKey::ordinary('9')},
 };
 
-// A single byte outside any sequence.
 DecodedKey single_byte(std::uint8_t byte) {
   switch (byte) {
     case 127: return DecodedKey::ordinary(8);  // Backspace, whatever the terminal sends
@@ -90,10 +89,6 @@ DecodedKey single_byte(std::uint8_t byte) {
       return DecodedKey::scan(kUnknown);
     default: return DecodedKey::ordinary(byte);
   }
-}
-
-bool starts_with(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
 }
 
 }  // namespace
@@ -232,7 +227,7 @@ void KeyDecoder::decode(std::int32_t now_ms, bool timed_out) {
     DecodedKey best_key = DecodedKey::scan(kUnknown);
     for (const auto& [sequence, known] : sequences_) {
       ++steps_;
-      if (sequence.size() > best && starts_with(key, sequence)) {
+      if (sequence.size() > best && key.starts_with(sequence)) {
         best = sequence.size();
         best_key = known;
       }
@@ -255,9 +250,9 @@ KeyDecoder::Result KeyDecoder::match_escape(std::string_view s) const {
   for (auto it = sequences_.lower_bound(s.substr(0, 2)); it != sequences_.end(); ++it) {
     ++steps_;
     const std::string& sequence = it->first;
-    if (!starts_with(sequence, s.substr(0, 2))) break;
-    if (sequence.size() > s.size() && starts_with(sequence, s)) return partial;
-    if (sequence.size() > best && starts_with(s, sequence)) {
+    if (!sequence.starts_with(s.substr(0, 2))) break;
+    if (sequence.size() > s.size() && sequence.starts_with(s)) return partial;
+    if (sequence.size() > best && s.starts_with(sequence)) {
       best = sequence.size();
       best_key = it->second;
     }

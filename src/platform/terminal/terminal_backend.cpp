@@ -33,8 +33,7 @@ TerminalBackend::Impl::Impl(TerminalFacts facts, bool unicode, const SoundEnviro
       // The one place the tone output is chosen: once, at start, the best
       // the user has (a pitched console bell, a sound server, or the plain
       // bell).
-      tone_output(choose_tone_output(sound, *this)),
-      speaker(*tone_output) {
+      tone_output(choose_tone_output(sound, *this)) {
   for (const auto& [sequence, key] : this->facts.keys) decoder.define(sequence, key);
   ::clock_gettime(CLOCK_MONOTONIC, &started);
   // Keys typed during the load tones, before the terminal is taken, must
@@ -70,12 +69,6 @@ void TerminalBackend::Impl::show_reversed(bool reversed) {
   painter.paint(swapped);
 }
 
-std::unique_ptr<TerminalBackend> TerminalBackend::open(std::string& problem) { return open(problem, nullptr); }
-
-std::unique_ptr<TerminalBackend> TerminalBackend::open(std::string& problem, const SoundEnvironment& sound) {
-  return open(problem, &sound);
-}
-
 std::unique_ptr<TerminalBackend> TerminalBackend::open(std::string& problem, const SoundEnvironment* sound) {
   std::setlocale(LC_ALL, "");
   // Numbers are read and shown the same way in every locale.
@@ -108,7 +101,7 @@ TerminalBackend::TerminalBackend(std::unique_ptr<Impl> impl) : impl_(std::move(i
 
 TerminalBackend::~TerminalBackend() { impl_->end(); }
 
-TerminalBackend::operator Platform() { return {*this, *this, *this, tones(), speaker(), *this}; }
+TerminalBackend::operator Platform() { return {*this, *this, *this, tones(), *this}; }
 
 void TerminalBackend::present(const ScreenModel& model) {
   impl_->latest = model;
@@ -137,7 +130,5 @@ void TerminalBackend::set_video_mode(const VideoConfig& config) {
 void TerminalBackend::release_terminal() { impl_->give_back(); }
 
 ToneOutput& TerminalBackend::tones() { return *impl_->tone_output; }
-
-SpeakerPorts& TerminalBackend::speaker() { return impl_->speaker; }
 
 }  // namespace varnethil

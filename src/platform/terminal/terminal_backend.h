@@ -23,11 +23,10 @@ class TerminalBackend : public Display, public KeyInput, public Clock, public Te
   // Checks, writing nothing anywhere, that standard input and output are
   // terminals, that the process controls the one on standard input, and that
   // TERM names a known terminal able to place the cursor.
-  // Gives nullptr and the reason in `problem` when not.
-  static std::unique_ptr<TerminalBackend> open(std::string& problem);
-  // The same, with the tone output chosen from `sound` rather than from the
-  // process's own environment and terminal.
-  static std::unique_ptr<TerminalBackend> open(std::string& problem, const SoundEnvironment& sound);
+  // Gives nullptr and the reason in `problem` when not. The tone output is
+  // chosen from `sound` where given, else from the process's own
+  // environment and terminal.
+  static std::unique_ptr<TerminalBackend> open(std::string& problem, const SoundEnvironment* sound = nullptr);
   // Gives back the terminal and whatever the tones changed on it.
   ~TerminalBackend() override;
 
@@ -50,13 +49,11 @@ class TerminalBackend : public Display, public KeyInput, public Clock, public Te
   void release_terminal();
   // The tone output chosen at start.
   ToneOutput& tones();
-  SpeakerPorts& speaker();
 
   struct Impl;
 
  private:
   explicit TerminalBackend(std::unique_ptr<Impl> impl);
-  static std::unique_ptr<TerminalBackend> open(std::string& problem, const SoundEnvironment* sound);
   std::unique_ptr<Impl> impl_;
 };
 

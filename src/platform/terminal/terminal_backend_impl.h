@@ -15,7 +15,6 @@
 
 #include "platform/screen_model.h"
 #include "platform/sound/raw_terminal_writer.h"
-#include "platform/speaker_ports.h"
 #include "platform/terminal/curses_painter.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/terminal_backend.h"
@@ -56,6 +55,9 @@ struct TerminalBackend::Impl : RawTerminalWriter {
   // --- hold and suspend ---
   void take();
   void give_back();
+  // The screen left for the shell, for good or for a suspend: the library's
+  // pen and cursor, the user's screen and modes, unmarked pastes.
+  void leave_screen();
   void give_back_before_taken();
   // The last step out: also what the tones changed before the terminal was
   // ever taken (a missing party file).
@@ -87,7 +89,6 @@ struct TerminalBackend::Impl : RawTerminalWriter {
   bool unicode;
   KeyDecoder decoder;
   std::unique_ptr<ToneOutput> tone_output;
-  SpeakerPortDecoder speaker;
   CursesPainter painter;
   timespec started{};
   Hold hold = Hold::kNotYetTaken;

@@ -168,28 +168,9 @@ bool take_suspend() {
 bool resize_asked() { return g_resize != 0; }
 bool suspend_asked() { return g_suspend != 0; }
 
-FlagSignalsHeld::FlagSignalsHeld() {
-  sigset_t flagged;
-  sigemptyset(&flagged);
-  sigaddset(&flagged, SIGWINCH);
-  sigaddset(&flagged, SIGTSTP);
-  ::sigprocmask(SIG_BLOCK, &flagged, &before_);
-}
-
-FlagSignalsHeld::~FlagSignalsHeld() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
-
 void FlagSignalsHeld::wait(pollfd* fds, nfds_t count, const timespec* timeout) const {
-  (void)::ppoll(fds, count, timeout, &before_);  // a signal ends it early
+  (void)::ppoll(fds, count, timeout, &held_.before());  // a signal ends it early
 }
-
-OutputStopsHeld::OutputStopsHeld() {
-  sigset_t output_stop;
-  sigemptyset(&output_stop);
-  sigaddset(&output_stop, SIGTTOU);
-  ::sigprocmask(SIG_BLOCK, &output_stop, &before_);
-}
-
-OutputStopsHeld::~OutputStopsHeld() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
 
 void stop_until_foreground(int fd) {
   // A wrapper that stopped with the program may be continued (fg) before

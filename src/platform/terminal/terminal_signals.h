@@ -14,6 +14,8 @@
 
 #include <string_view>
 
+#include "platform/signals_held.h"
+
 namespace varnethil::terminal_signals {
 
 // Installs every handler. Done before the screen library starts, so that it
@@ -44,17 +46,12 @@ bool suspend_asked();
 // instead of being left for the next key.
 class FlagSignalsHeld {
  public:
-  FlagSignalsHeld();
-  ~FlagSignalsHeld();
-  FlagSignalsHeld(const FlagSignalsHeld&) = delete;
-  FlagSignalsHeld& operator=(const FlagSignalsHeld&) = delete;
-
   // ppoll(2) on the fds (none for a plain sleep) for up to `timeout`, or
   // with no limit when it is null, the signals let through meanwhile.
   void wait(pollfd* fds, nfds_t count, const timespec* timeout) const;
 
  private:
-  sigset_t before_;
+  SignalsHeld held_{SIGWINCH, SIGTSTP};
 };
 
 // SIGTTOU held while it lives. Giving the terminal back after a suspend may
@@ -62,15 +59,9 @@ class FlagSignalsHeld {
 // program stops at once, and its shell takes the terminal): the modes are
 // set and the bytes written all the same, rather than the program being
 // stopped halfway.
-class OutputStopsHeld {
+class OutputStopsHeld : SignalsHeld {
  public:
-  OutputStopsHeld();
-  ~OutputStopsHeld();
-  OutputStopsHeld(const OutputStopsHeld&) = delete;
-  OutputStopsHeld& operator=(const OutputStopsHeld&) = delete;
-
- private:
-  sigset_t before_;
+  OutputStopsHeld() : SignalsHeld{SIGTTOU} {}
 };
 
 // Stops as SIGTSTP does unless a SIGCONT came since the suspend was asked
