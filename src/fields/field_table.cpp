@@ -196,8 +196,15 @@ constexpr auto kRows =
          counts<8>(FieldScreen::kReagents, reagent_names, offsetof(PartyImage, reagent_counts)),
          std::to_array(kQuestRows), std::to_array(kSupplyRows));
 
-constexpr std::array<FieldRef, kFieldCount> make_all_fields() {
-  std::array<FieldRef, kFieldCount> refs{};
+// A player row names a field of each player; every other row names one.
+constexpr std::size_t field_count() {
+  std::size_t count = 0;
+  for (const Field& field : kRows) count += field.screen == FieldScreen::kPlayer ? kPlayerCount : 1;
+  return count;
+}
+
+constexpr std::array<FieldRef, field_count()> make_all_fields() {
+  std::array<FieldRef, field_count()> refs{};
   std::size_t n = 0;
   for (int player = 0; player < kPlayerCount; ++player)
     for (const Field& field : kRows)
@@ -207,7 +214,7 @@ constexpr std::array<FieldRef, kFieldCount> make_all_fields() {
   return refs;
 }
 
-constexpr std::array<FieldRef, kFieldCount> kAllFields = make_all_fields();
+constexpr auto kAllFields = make_all_fields();
 
 constexpr const char* kScreenNames[] = {"player", "armour", "weapons", "spells", "reagents", "quest", "supplies"};
 
@@ -225,7 +232,7 @@ std::span<const Field> screen_fields(FieldScreen screen) {
   return field_rows.subspan(first, last - first);
 }
 
-const std::array<FieldRef, kFieldCount>& all_fields() { return kAllFields; }
+std::span<const FieldRef> all_fields() { return kAllFields; }
 
 std::string field_words(const Field& field) {
   const char* name = field.names ? field.names->name(static_cast<std::uint32_t>(field.entry)) : "";

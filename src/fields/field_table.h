@@ -74,8 +74,7 @@ std::span<const Field> screen_fields(FieldScreen screen);
 // Every field of the image in screen order: the eight players' fields,
 // player by player, then each other screen's.
 constexpr std::size_t kPlayerFieldCount = 14;
-constexpr std::size_t kFieldCount = 8 * kPlayerFieldCount + 8 + 16 + 26 + 8 + 34 + 7;
-const std::array<FieldRef, kFieldCount>& all_fields();
+std::span<const FieldRef> all_fields();
 
 // The field's words with any name filled in, as the screen shows them.
 std::string field_words(const Field& field);

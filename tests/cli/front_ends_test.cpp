@@ -132,8 +132,9 @@ TEST_F(FrontEnds, PrintShowsEveryFieldOnceInScreenOrder) {
   std::vector<std::string> lines;
   for (std::size_t start = 0, end; (end = run.out.find('\n', start)) != std::string::npos; start = end + 1)
     lines.push_back(run.out.substr(start, end - start));
-  ASSERT_EQ(lines.size(), kFieldCount);
-  for (std::size_t i = 0; i < kFieldCount; ++i) EXPECT_TRUE(lines[i].starts_with(field_name(all_fields()[i]) + "="));
+  ASSERT_EQ(lines.size(), all_fields().size());
+  for (std::size_t i = 0; i < all_fields().size(); ++i)
+    EXPECT_TRUE(lines[i].starts_with(field_name(all_fields()[i]) + "="));
   EXPECT_EQ(lines.front(), "player.1.name=" + std::string(kGeneratedNames[0]));
 }
 
