@@ -296,12 +296,13 @@ bool only_party_file() {
 
 }  // namespace
 
-// Each process works in a directory of its own (in memory where there is
-// one), since party.sav is read and saved in the current directory. Each
-// run goes there and back, so the fuzzer's own paths keep their meaning.
+// Each process works in a directory of its own (under TMPDIR when it is set,
+// else in memory where there is one), since party.sav is read and saved in
+// the current directory. Each run goes there and back, so the fuzzer's own
+// paths keep their meaning.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  const char* base =
-      access("/dev/shm", W_OK) == 0 ? "/dev/shm" : (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
+  const char* tmpdir = std::getenv("TMPDIR");
+  const char* base = tmpdir && *tmpdir ? tmpdir : access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
   std::string pattern = std::string(base) + "/varnethil-session.XXXXXX";
   if (!mkdtemp(pattern.data())) {
     std::perror("session fuzz: work directory");
