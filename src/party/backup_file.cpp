@@ -132,7 +132,8 @@ std::optional<std::string> link_to_backup(FileOps& files, int directory_fd, cons
     }
     if (errno == EEXIST) continue;
     if (!links_refused(errno)) return cannot_make(name + policy.suffix, errno);
-    if (auto problem = copy_to_temporary(files, directory_fd, name, compared_fd, temporary)) return problem;
+    if (auto problem = copy_to_temporary(files, directory_fd, name, compared_fd, temporary))
+      return "cannot make the backup " + quoted_name(name + policy.suffix, NameCharset::kAscii) + ": " + *problem;
     made = true;
   }
   if (!made) return cannot_make(name + policy.suffix, EEXIST);

@@ -241,7 +241,7 @@ const SaveCall kSaveCalls[] = {
      .syscalls = "fsync",
      .when = "2",
      .error = "EIO",
-     .reason = "Input/output error",
+     .reason = "cannot make the backup party.sav~: Input/output error",
      .line = R"(^fsync\(\d+<[^>]*/\.party\.sav\.\d+\.1\.tmp>\) = )",
      .arguments = {"-b"},
      .killed_leaves = {Leftover::kNewFile, Leftover::kOldFile},
