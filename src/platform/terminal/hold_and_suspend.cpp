@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/exit_status.h"
 #include "platform/program_end.h"
 #include "platform/terminal/colour_mapping.h"
 #include "platform/terminal/program_modes.h"
@@ -38,7 +39,7 @@ void TerminalBackend::Impl::take() {
       ::setenv("COLUMNS", std::to_string(size.usable_columns()).c_str(), 1);
     }
     screen = newterm(nullptr, stdout, stdin);
-    if (screen == nullptr) throw ProgramEnd{1, "", "varnethil: cannot start the terminal\n"};
+    if (screen == nullptr) throw ProgramEnd{kExitFailure, "", "varnethil: cannot start the terminal\n"};
     set_term(screen);
     cbreak();
     noecho();
