@@ -35,5 +35,20 @@ TEST_F(LastKeys, KeysTypedDuringTheLastSaveNeverReachTheShell) {
   EXPECT_FALSE(fs::exists(session.dir() / "leaked")) << session.capture_text();
 }
 
+TEST_F(LastKeys, KeysTypedDuringALoadThatFailsNeverReachTheShell) {
+  // No party file: the load fails after its alert tone.
+  session.start_program_in_shell({"TERM=tmux-256color", "LC_ALL=C.UTF-8", "VARNETHIL_SOUND=none"});
+  std::this_thread::sleep_for(100ms);
+  session.send_literal("touch leaked");
+  session.send_keys({"Enter"});
+  ASSERT_TRUE(session.wait_until([&] {
+    return session.capture_text().find("Cannot open saved game file.") != std::string::npos;
+  })) << session.capture_text();
+  session.send_literal("touch after");
+  session.send_keys({"Enter"});
+  ASSERT_TRUE(session.wait_until([&] { return fs::exists(session.dir() / "after"); })) << session.capture_text();
+  EXPECT_FALSE(fs::exists(session.dir() / "leaked")) << session.capture_text();
+}
+
 }  // namespace
 }  // namespace varnethil::e2e

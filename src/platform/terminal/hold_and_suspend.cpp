@@ -95,9 +95,12 @@ void TerminalBackend::Impl::leave_screen() {
   write_all(kOutputFd, facts.paste_off);
 }
 
-// Only the modes were changed: echo comes back before a message is shown.
+// Only the modes were changed: echo comes back before a message is shown,
+// and keys typed meanwhile (during the load's tones) are dropped, as at the
+// last give-back.
 void TerminalBackend::Impl::give_back_before_taken() {
   if (!user_modes.quiet_now()) return;
+  ::tcflush(kInputFd, TCIFLUSH);
   user_modes.restore();
   if (tone_output->terminal_restore_bytes().empty())
     terminal_signals::disarm();
