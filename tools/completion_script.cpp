@@ -16,7 +16,7 @@ namespace {
 std::string option_words() {
   std::string words;
   auto add = [&words](const std::string& word) { words += (words.empty() ? "" : " ") + word; };
-  for (const varnethil::OptionSpec& option : varnethil::command_options()) {
+  for (const varnethil::OptionRow& option : varnethil::command_options()) {
     if (option.short_name != '\0') add(std::string("-") + option.short_name);
     if (option.long_name == nullptr) continue;
     add(std::string("--") + option.long_name);

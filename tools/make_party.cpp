@@ -31,9 +31,9 @@ enum Option {
 };
 
 using varnethil::OptionArgument;
-using varnethil::OptionSpec;
+using varnethil::OptionRow;
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionRow kOptions[] = {
     {.id = kCountsOver99, .long_name = "counts-over-99", .help = "every inventory and supply count 100-65535"},
     {.id = kGoldOver9999, .long_name = "gold-over-9999", .help = "gold 10000"},
     {.id = kVirtuesOver127, .long_name = "virtues-over-127", .help = "virtues 128-999"},

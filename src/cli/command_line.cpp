@@ -14,7 +14,7 @@ namespace {
 constexpr int kSetFrom = kLongOnlyOption;
 constexpr int kBackup = kLongOnlyOption + 1;
 
-constexpr std::array<OptionSpec, 8> kOptions{{
+constexpr std::array<OptionRow, 8> kOptions{{
     {.id = 'p', .short_name = 'p', .long_name = "print", .help = "print every field as NAME=VALUE, in screen order"},
     {.id = 's',
      .short_name = 's',
@@ -50,7 +50,7 @@ constexpr const char* kSynopsis =
 
 }  // namespace
 
-std::span<const OptionSpec> command_options() { return kOptions; }
+std::span<const OptionRow> command_options() { return kOptions; }
 
 CommandLine parse_command_line(const std::vector<std::string>& arguments, const EnvironmentLookup& environment) {
   const ParsedArguments parsed = parse_options(kOptions, arguments);

@@ -33,7 +33,7 @@ struct CommandLine {
 };
 
 // The option table --help is written from.
-std::span<const OptionSpec> command_options();
+std::span<const OptionRow> command_options();
 
 // The arguments after the program name; environment answers for
 // VERSION_CONTROL and SIMPLE_BACKUP_SUFFIX, which are read only when

@@ -19,9 +19,9 @@ int has_arg(OptionArgument argument) {
 }
 
 // Leading ':' so a missing argument comes back as ':' rather than '?'.
-std::string short_options(std::span<const OptionSpec> table) {
+std::string short_options(std::span<const OptionRow> table) {
   std::string text = ":";
-  for (const OptionSpec& option : table) {
+  for (const OptionRow& option : table) {
     if (option.short_name == '\0') continue;
     text += option.short_name;
     if (option.argument == OptionArgument::kRequired) text += ':';
@@ -30,17 +30,17 @@ std::string short_options(std::span<const OptionSpec> table) {
   return text;
 }
 
-std::vector<option> long_options(std::span<const OptionSpec> table) {
+std::vector<option> long_options(std::span<const OptionRow> table) {
   std::vector<option> options;
-  for (const OptionSpec& spec : table) {
-    if (spec.long_name != nullptr) options.push_back({spec.long_name, has_arg(spec.argument), nullptr, spec.id});
+  for (const OptionRow& row : table) {
+    if (row.long_name != nullptr) options.push_back({row.long_name, has_arg(row.argument), nullptr, row.id});
   }
   options.push_back({nullptr, 0, nullptr, 0});
   return options;
 }
 
-const OptionSpec* option_with_id(std::span<const OptionSpec> table, int id) {
-  for (const OptionSpec& option : table) {
+const OptionRow* option_with_id(std::span<const OptionRow> table, int id) {
+  for (const OptionRow& option : table) {
     if (option.id == id) return &option;
   }
   return nullptr;
@@ -48,11 +48,11 @@ const OptionSpec* option_with_id(std::span<const OptionSpec> table, int id) {
 
 // getopt_long tells an unknown long option from an ambiguous one only in
 // the message it prints itself; with that off, the table tells them apart.
-std::string long_option_error(std::span<const OptionSpec> table, const std::string& word) {
+std::string long_option_error(std::span<const OptionRow> table, const std::string& word) {
   const std::string name = word.substr(2, word.find('=') == std::string::npos ? std::string::npos : word.find('=') - 2);
   std::string possibilities;
   int matches = 0;
-  for (const OptionSpec& option : table) {
+  for (const OptionRow& option : table) {
     if (option.long_name == nullptr || std::strncmp(option.long_name, name.c_str(), name.size()) != 0) continue;
     ++matches;
     possibilities += std::string(" '--") + option.long_name + "'";
@@ -65,7 +65,7 @@ std::string short_name_text(int letter) { return shown_argument(std::string(1, s
 
 }  // namespace
 
-ParsedArguments parse_options(std::span<const OptionSpec> table, const std::vector<std::string>& arguments) {
+ParsedArguments parse_options(std::span<const OptionRow> table, const std::vector<std::string>& arguments) {
   // getopt_long permutes the vector it is given, so it gets a copy.
   std::vector<std::string> words = arguments;
   words.insert(words.begin(), "");
@@ -86,7 +86,7 @@ ParsedArguments parse_options(std::span<const OptionSpec> table, const std::vect
   for (;;) {
     const int got = getopt_long(argc, argv.data(), shorts.c_str(), longs.data(), nullptr);
     if (got == -1) break;
-    const OptionSpec* option = option_with_id(table, optopt);
+    const OptionRow* option = option_with_id(table, optopt);
     if (got == '?' && optopt == 0) {
       // A long word always moves optind past itself.
       first_error(long_option_error(table, argv[optind - 1]));
@@ -113,10 +113,10 @@ ParsedArguments parse_options(std::span<const OptionSpec> table, const std::vect
   return parsed;
 }
 
-std::string option_help(std::span<const OptionSpec> table) {
+std::string option_help(std::span<const OptionRow> table) {
   constexpr std::size_t kTextColumn = 26;
   std::string help;
-  for (const OptionSpec& option : table) {
+  for (const OptionRow& option : table) {
     std::string names = "  ";
     names += option.short_name != '\0' ? std::string("-") + option.short_name : "  ";
     if (option.long_name != nullptr) {

@@ -13,7 +13,7 @@ namespace varnethil {
 
 enum class OptionArgument { kNone, kRequired, kOptional };
 
-struct OptionSpec {
+struct OptionRow {
   int id = 0;                       // the short letter, or from kLongOnlyOption up for a long-only option
   char short_name = '\0';           // '\0' for none
   const char* long_name = nullptr;  // nullptr for none
@@ -41,10 +41,10 @@ struct ParsedArguments {
 // arguments are those after the program name. Options may come anywhere
 // before "--", as getopt_long permutes (POSIXLY_CORRECT stops at the first
 // operand, as it does for every GNU command).
-ParsedArguments parse_options(std::span<const OptionSpec> table, const std::vector<std::string>& arguments);
+ParsedArguments parse_options(std::span<const OptionRow> table, const std::vector<std::string>& arguments);
 
 // The --help lines for the table, each "  -x, --long ARG   text".
-std::string option_help(std::span<const OptionSpec> table);
+std::string option_help(std::span<const OptionRow> table);
 
 // The "Try 'PROGRAM --help' for more information." line, with its newline.
 std::string try_help_line(const char* program);

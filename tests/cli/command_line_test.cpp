@@ -334,7 +334,7 @@ TEST(CommandLine, AHelpThatCannotBeWrittenFails) {
 
 TEST(CommandLine, TheHelpNamesEveryOptionOfTheTableTheOperandAndTheEnvironment) {
   const std::string usage = usage_text();
-  for (const OptionSpec& option : command_options()) {
+  for (const OptionRow& option : command_options()) {
     if (option.short_name != '\0') {
       EXPECT_NE(usage.find(std::string("  -") + option.short_name), std::string::npos);
     }
