@@ -11,12 +11,8 @@ namespace {
 
 constexpr int kFirstItemRow = 5;
 
-FieldRef count_field(const CountScreen& screen, int item) {
-  return {&screen_fields(screen.screen)[static_cast<std::size_t>(item)]};
-}
-
 void redraw_count(App& app, const CountScreen& screen, int item) {
-  const FieldRef ref = count_field(screen, item);
+  const FieldRef ref = screen_field(screen.screen, item);
   show_stored_number(app.screen, count_row(screen, item), count_column(screen, item), ref.field->width,
                      stored_value(app.party.image, ref));
 }
@@ -25,10 +21,8 @@ void redraw_count(App& app, const CountScreen& screen, int item) {
 // is dropped without a word.
 class CountCycle : public FieldCycleScreen {
  public:
-  CountCycle(App& app, const CountScreen& screen) : app_(app), screen_(screen) {}
+  CountCycle(App& app, const CountScreen& screen) : FieldCycleScreen(screen.screen), app_(app), screen_(screen) {}
 
-  int field_count() const override { return static_cast<int>(screen_fields(screen_.screen).size()); }
-  FieldRef field(int item) const override { return count_field(screen_, item); }
   FieldPlace place(int item) const override {
     return {count_row(screen_, item), count_column(screen_, item), kEditColours};
   }

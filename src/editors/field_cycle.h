@@ -28,10 +28,12 @@ struct FieldPlace {
 
 class FieldCycleScreen {
  public:
+  // The fields of `screen`, those of `player` on the player screen.
+  explicit FieldCycleScreen(FieldScreen screen, int player = 0) : screen_(screen), player_(player) {}
   virtual ~FieldCycleScreen() = default;
 
-  virtual int field_count() const = 0;
-  virtual FieldRef field(int index) const = 0;
+  int field_count() const { return static_cast<int>(screen_fields(screen_).size()); }
+  FieldRef field(int index) const { return screen_field(screen_, index, player_); }
   virtual FieldPlace place(int index) const = 0;
   virtual RefusalPolicy refusal(int index) const = 0;
   // Whether Enter without typing on a value only a file brings keeps it and
@@ -47,6 +49,10 @@ class FieldCycleScreen {
   virtual void show_stored(int index) = 0;
   // What the key that ended an edit asks for at this field.
   virtual FieldMove move(int /*index*/, FieldExit exit) { return field_move(exit); }
+
+ private:
+  FieldScreen screen_;
+  int player_;
 };
 
 // Runs the cycle from the first field until Esc.

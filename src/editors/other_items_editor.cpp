@@ -22,12 +22,8 @@ int field_row(int index) { return kFirstRow + index; }
 // character that is no hexadecimal digit opens the field again.
 class SupplyCycle : public FieldCycleScreen {
  public:
-  explicit SupplyCycle(App& app) : app_(app) {}
+  explicit SupplyCycle(App& app) : FieldCycleScreen(FieldScreen::kSupplies), app_(app) {}
 
-  int field_count() const override { return static_cast<int>(screen_fields(FieldScreen::kSupplies).size()); }
-  FieldRef field(int index) const override {
-    return {&screen_fields(FieldScreen::kSupplies)[static_cast<std::size_t>(index)]};
-  }
   FieldPlace place(int index) const override { return {field_row(index), kValueColumn, kEditColours}; }
   RefusalPolicy refusal(int index) const override {
     return field(index).field->kind == FieldKind::kLocation ? RefusalPolicy::kToneAndStay

@@ -30,7 +30,7 @@ std::optional<int> select_player(App& app) {
   Screen& screen = app.screen;
   draw_header(screen);
   for (int i = 0; i < kPlayerCount; ++i) {
-    const FieldRef name{&screen_fields(FieldScreen::kPlayer)[0], i};
+    const FieldRef name = screen_field(FieldScreen::kPlayer, 0, i);
     screen.print_at(i + 5, 1, kLabelColours, "%d. %s", i + 1, stored_name(app.party.image, name).c_str());
   }
   screen.print_at(kSelectionRow, 1, kLabelColours, "Select player to edit:");
@@ -49,17 +49,15 @@ std::optional<int> select_player(App& app) {
 // has no last field: after the health comes the name again.
 class PlayerCycle : public FieldCycleScreen {
  public:
-  PlayerCycle(App& app, int player) : app_(app), player_(player) {}
+  PlayerCycle(App& app, int player) : FieldCycleScreen(FieldScreen::kPlayer, player), app_(app), player_(player) {}
 
-  int field_count() const override { return static_cast<int>(kPlayerFieldCount); }
-  FieldRef field(int k) const override { return {&fields_[static_cast<std::size_t>(k)], player_}; }
   FieldPlace place(int) const override { return {kFieldRow, kFieldColumn, kValueColours}; }
   RefusalPolicy refusal(int) const override { return RefusalPolicy::kToneAndStay; }
   bool keeps_untouched_odd_values() const override { return true; }
 
   void before_edit(int k, const std::string& start) override {
     Screen& screen = app_.screen;
-    const Field& field = fields_[static_cast<std::size_t>(k)];
+    const Field& field = *this->field(k).field;
     clear_prompt_rows(screen);
     screen.print_at(kPromptRow, 1, kLabelColours, "%s", field.words);
     switch (field.kind) {
@@ -73,7 +71,7 @@ class PlayerCycle : public FieldCycleScreen {
   // Every key but Esc stores a name. Elsewhere only Enter is judged, and Tab
   // at a choice shows its box; any other key asks for the same field again.
   FieldMove move(int k, FieldExit exit) override {
-    const Field& field = fields_[static_cast<std::size_t>(k)];
+    const Field& field = *this->field(k).field;
     if (exit == FieldExit::FIELD_ESCAPE) return FieldMove::kLeave;
     if (field.kind == FieldKind::kName || exit == FieldExit::FIELD_ENTER) return FieldMove::kJudge;
     if (exit == FieldExit::FIELD_TAB && field.kind == FieldKind::kChoice) {
@@ -86,7 +84,6 @@ class PlayerCycle : public FieldCycleScreen {
  private:
   App& app_;
   int player_;
-  std::span<const Field> fields_ = screen_fields(FieldScreen::kPlayer);
 };
 
 }  // namespace

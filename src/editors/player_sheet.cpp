@@ -9,7 +9,7 @@
 namespace varnethil {
 
 void draw_sheet_line(Screen& screen, const PartyImage& image, int player, int k) {
-  const FieldRef ref{&screen_fields(FieldScreen::kPlayer)[static_cast<std::size_t>(k)], player};
+  const FieldRef ref = screen_field(FieldScreen::kPlayer, k, player);
   const PlayerFieldLayout& layout = player_layout[static_cast<std::size_t>(k)];
   const SheetLine& line = layout.sheet;
   switch (ref.field->kind) {

@@ -13,12 +13,8 @@ namespace {
 // sounds the tone and opens the same cell again.
 class QuestCycle : public FieldCycleScreen {
  public:
-  explicit QuestCycle(App& app) : app_(app) {}
+  explicit QuestCycle(App& app) : FieldCycleScreen(FieldScreen::kQuest), app_(app) {}
 
-  int field_count() const override { return static_cast<int>(screen_fields(FieldScreen::kQuest).size()); }
-  FieldRef field(int cell) const override {
-    return {&screen_fields(FieldScreen::kQuest)[static_cast<std::size_t>(cell)]};
-  }
   FieldPlace place(int cell) const override {
     const QuestPlace place = quest_place(cell);
     return {place.row, place.value_column, kEditColours};

@@ -8,7 +8,7 @@ namespace {
 
 void draw_value(Screen& screen, const PartyImage& image, int cell) {
   const QuestPlace place = quest_place(cell);
-  const FieldRef ref{&screen_fields(FieldScreen::kQuest)[static_cast<std::size_t>(cell)]};
+  const FieldRef ref = screen_field(FieldScreen::kQuest, cell);
   const std::uint32_t value = stored_value(image, ref);
   if (ref.field->kind == FieldKind::kYesNo)
     screen.print_at(place.row, place.value_column, kValueColours, "%s", value ? "Y" : "N");
@@ -54,7 +54,7 @@ void draw_quest_screen(App& app) {
   for (int cell = 0; cell < static_cast<int>(screen_fields(FieldScreen::kQuest).size()); ++cell) {
     const QuestPlace place = quest_place(cell);
     screen.print_at(place.row, place.label_column, kLabelColours, "%s",
-                    field_words(screen_fields(FieldScreen::kQuest)[static_cast<std::size_t>(cell)]).c_str());
+                    field_words(*screen_field(FieldScreen::kQuest, cell).field).c_str());
     screen.print_at(place.row, place.colon_column, kLabelColours, ":");
     draw_value(screen, app.party.image, cell);
   }

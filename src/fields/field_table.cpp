@@ -232,6 +232,10 @@ std::span<const Field> screen_fields(FieldScreen screen) {
   return field_rows.subspan(first, last - first);
 }
 
+FieldRef screen_field(FieldScreen screen, int index, int player) {
+  return {&screen_fields(screen)[static_cast<std::size_t>(index)], player};
+}
+
 std::span<const FieldRef> all_fields() { return kAllFields; }
 
 std::string field_words(const Field& field) {

@@ -70,6 +70,8 @@ extern const std::span<const Field> field_rows;
 
 // The rows of one screen, in its order.
 std::span<const Field> screen_fields(FieldScreen screen);
+// Field `index` of a screen; on the player screen, that of `player`.
+FieldRef screen_field(FieldScreen screen, int index, int player = 0);
 
 // Every field of the image in screen order: the eight players' fields,
 // player by player, then each other screen's.
