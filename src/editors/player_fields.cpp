@@ -24,10 +24,10 @@ constinit const std::array<PlayerFieldLayout, kPlayerFieldCount> player_layout =
     {.sheet = {12, 1, "Intellegence: %5u"}},
     {.sheet = {13, 1, "Magic Points: %5u"}},
     {.sheet = {7, 41, "Unknown:      %5u"}},
-    {.sheet = {8, 41, "Weapon:       %-13s"}, .names = &weapon_names, .box = &kWeaponBox},
-    {.sheet = {9, 41, "Armour:       %-12s"}, .names = &armour_names, .box = &kArmourBox},
+    {.sheet = {8, 41, "Weapon:       %-13s"}, .box = &kWeaponBox},
+    {.sheet = {9, 41, "Armour:       %-12s"}, .box = &kArmourBox},
     {.sheet = {10, 41, "Sex:          %c"}},
-    {.sheet = {11, 41, "Type:         %-9s"}, .names = &type_names, .box = &kTypeBox},
+    {.sheet = {11, 41, "Type:         %-9s"}, .box = &kTypeBox},
     {.sheet = {12, 41, "Health:       %c"}},
 }};
 

@@ -34,8 +34,7 @@ struct OptionBox {
 
 struct PlayerFieldLayout {
   SheetLine sheet;
-  const NameTable* names = nullptr;  // choice: the names the sheet shows
-  const OptionBox* box = nullptr;    // choice
+  const OptionBox* box = nullptr;  // choice: its names, which the sheet shows too
 };
 
 extern const std::array<PlayerFieldLayout, kPlayerFieldCount> player_layout;

@@ -4,7 +4,6 @@
 #include "app/header.h"
 #include "editors/help_lines.h"
 #include "editors/player_fields.h"
-#include "editors/player_name.h"
 
 namespace varnethil {
 
@@ -14,10 +13,11 @@ void draw_sheet_line(Screen& screen, const PartyImage& image, int player, int k)
   const SheetLine& line = layout.sheet;
   switch (ref.field->kind) {
     case FieldKind::kName:
-      screen.print_at(line.row, line.column, kLabelColours, line.format, PlayerNameText(image.players[player]).text);
+      screen.print_at(line.row, line.column, kLabelColours, line.format, stored_name(image, ref).c_str());
       break;
     case FieldKind::kChoice:
-      screen.print_at(line.row, line.column, kLabelColours, line.format, layout.names->name(stored_value(image, ref)));
+      screen.print_at(line.row, line.column, kLabelColours, line.format,
+                      layout.box->names->name(stored_value(image, ref)));
       break;
     case FieldKind::kLetter:
       // The byte itself: 0x0B and 0x0C are the male and female signs.

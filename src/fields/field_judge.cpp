@@ -2,17 +2,12 @@
 
 #include <cstdio>
 
+#include "fields/field_text.h"
 #include "platform/ascii_case.h"
 #include "screen/number_reader.h"
 
 namespace varnethil {
 namespace {
-
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 Judgement refused(std::string reason) { return {.outcome = Judgement::Outcome::kRefused, .reason = std::move(reason)}; }
 Judgement accepted(std::uint32_t value) { return {.outcome = Judgement::Outcome::kAccepted, .value = value}; }
@@ -36,7 +31,7 @@ Judgement judge_number(const Field& field, std::string_view text) {
 
 Judgement judge_location(std::string_view text) {
   int digit[4];
-  for (std::size_t i = 0; i < 4; ++i) digit[i] = i < text.size() ? hex_digit(ascii_upper(text[i])) : -1;
+  for (std::size_t i = 0; i < 4; ++i) digit[i] = i < text.size() ? hex_value(text[i]) : -1;
   if (digit[0] < 0 || digit[1] < 0) return refused("is not four hexadecimal digits");
   const auto x = static_cast<std::uint32_t>(16 * digit[0] + digit[1]);
   if (digit[2] < 0 || digit[3] < 0)
@@ -75,10 +70,10 @@ std::string start_text(const PartyImage& image, FieldRef ref) {
     case FieldKind::kName: return stored_name(image, ref);
     case FieldKind::kNumber:
     case FieldKind::kChoice: std::snprintf(text, sizeof text, "%-*u", field.width, stored); return text;
-    case FieldKind::kLetter:
-      for (const LetterCode& code : field.letters)
-        if (code.byte == stored) return std::string(1, code.letter);
-      return std::string(1, field.starts_from_odd_byte ? static_cast<char>(stored) : ' ');
+    case FieldKind::kLetter: {
+      const LetterCode* code = letter_for(field, stored);
+      return std::string(1, code ? code->letter : field.starts_from_odd_byte ? static_cast<char>(stored) : ' ');
+    }
     case FieldKind::kYesNo: return stored ? "Y" : "N";
     case FieldKind::kLocation: std::snprintf(text, sizeof text, "%04X", stored); return text;
   }

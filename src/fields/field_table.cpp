@@ -218,8 +218,6 @@ constexpr auto kAllFields = make_all_fields();
 
 constexpr const char* kScreenNames[] = {"player", "armour", "weapons", "spells", "reagents", "quest", "supplies"};
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 }  // namespace
 
 const std::span<const Field> field_rows{kRows};
@@ -275,7 +273,7 @@ std::string field_name(FieldRef ref) {
     }
     if (blank) name += '-';
     blank = false;
-    name += lower(c);
+    name += ascii_lower(c);
   }
   return name;
 }
@@ -303,18 +301,20 @@ std::string stored_name(const PartyImage& image, FieldRef ref) {
   return std::string(bytes, strnlen(bytes, kNameBytes));
 }
 
+const LetterCode* letter_for(const Field& field, std::uint32_t byte) {
+  for (const LetterCode& code : field.letters)
+    if (code.byte == byte) return &code;
+  return nullptr;
+}
+
 bool stored_value_is_odd(const PartyImage& image, FieldRef ref) {
   const Field& field = *ref.field;
   const std::uint32_t stored = stored_value(image, ref);
   switch (field.kind) {
     case FieldKind::kNumber:
     case FieldKind::kChoice: return stored < field.low || stored > field.high;
-    case FieldKind::kLetter: {
-      const auto upper = static_cast<std::uint8_t>(ascii_upper(static_cast<char>(stored)));
-      for (const LetterCode& code : field.letters)
-        if (code.byte == upper) return false;
-      return true;
-    }
+    case FieldKind::kLetter:
+      return letter_for(field, static_cast<std::uint8_t>(ascii_upper(static_cast<char>(stored)))) == nullptr;
     case FieldKind::kName:
     case FieldKind::kYesNo:
     case FieldKind::kLocation: return false;

@@ -98,4 +98,8 @@ std::string stored_name(const PartyImage& image, FieldRef ref);
 // lower-case letter counts as its upper-case one).
 bool stored_value_is_odd(const PartyImage& image, FieldRef ref);
 
+// The letter a letter field shows for a stored byte; nothing for a byte no
+// letter stands for.
+const LetterCode* letter_for(const Field& field, std::uint32_t byte);
+
 }  // namespace varnethil

@@ -2,15 +2,10 @@
 
 #include <cstdio>
 
+#include "fields/field_judge.h"
+
 namespace varnethil {
 namespace {
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
 
 std::string byte_escape(unsigned char byte) {
   char text[8];
@@ -19,6 +14,13 @@ std::string byte_escape(unsigned char byte) {
 }
 
 }  // namespace
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
 
 std::string escape_value(std::string_view bytes) {
   std::string out;
@@ -64,16 +66,12 @@ std::string print_value(const PartyImage& image, FieldRef ref) {
     }
     case FieldKind::kNumber:
     case FieldKind::kChoice: return std::to_string(stored);
-    case FieldKind::kLetter:
-      for (const LetterCode& code : field.letters)
-        if (code.byte == stored) return std::string(1, code.letter);
-      return byte_escape(static_cast<unsigned char>(stored));
-    case FieldKind::kYesNo: return stored ? "Y" : "N";
-    case FieldKind::kLocation: {
-      char text[8];
-      std::snprintf(text, sizeof text, "%04X", stored);
-      return text;
+    case FieldKind::kLetter: {
+      const LetterCode* code = letter_for(field, stored);
+      return code ? std::string(1, code->letter) : byte_escape(static_cast<unsigned char>(stored));
     }
+    case FieldKind::kYesNo:
+    case FieldKind::kLocation: return start_text(image, ref);
   }
   return "";
 }

@@ -13,6 +13,9 @@ namespace varnethil {
 // Every byte outside 32-126 as \xHH, the backslash as \\, the rest as is.
 std::string escape_value(std::string_view bytes);
 
+// The value of a hexadecimal digit in either case, or -1.
+int hex_value(char c);
+
 // The bytes an escaped value stands for: \\ and \xHH are the only escapes;
 // any other backslash makes the value bad (nothing).
 std::optional<std::string> unescape_value(std::string_view text);
