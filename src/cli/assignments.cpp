@@ -1,5 +1,6 @@
 #include "cli/assignments.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -32,10 +33,9 @@ struct Reader {
     if (!unescape_value(value).has_value()) {
       return fail(origin + name + ": " + shown_argument(value) + " holds a backslash that is neither \\\\ nor \\xHH");
     }
-    const auto& fields = all_fields();
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-      if (fields[i] == *field) values[i] = std::move(value);
-    }
+    const std::span<const FieldRef> fields = all_fields();
+    values[static_cast<std::size_t>(std::find(fields.begin(), fields.end(), *field) - fields.begin())] =
+        std::move(value);
     return true;
   }
 
@@ -81,7 +81,7 @@ AssignmentList read_assignments(const std::vector<SetSource>& sets, std::FILE* i
     const int error = errno;
     if (file != nullptr && !standard_input) std::fclose(file);
     if (!read) {
-      list.failure = shown_file + ": " + std::strerror(error);
+      list.failure = FileFailure{.path = source.text, .reason = std::strerror(error)};
       return list;
     }
     bool taken = true;

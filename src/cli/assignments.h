@@ -5,11 +5,13 @@
 // command-line order.
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/command_line.h"
 #include "fields/field_table.h"
+#include "party/party_file.h"
 
 namespace varnethil {
 
@@ -21,7 +23,7 @@ struct Assignment {
 struct AssignmentList {
   std::vector<Assignment> assignments;  // one per field, in screen order
   std::string usage_error;              // a usage error, without the program's name
-  std::string failure;                  // a --set-from FILE that could not be read: "FILE: REASON"
+  std::optional<FileFailure> failure;   // a --set-from FILE that could not be read
 };
 
 // in is standard input, for "--set-from -".

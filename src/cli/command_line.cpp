@@ -1,9 +1,8 @@
 #include "cli/command_line.h"
 
 #include <array>
-#include <cerrno>
-#include <cstring>
 
+#include "cli/output_flushed.h"
 #include "cli/shown_argument.h"
 #include "platform/exit_status.h"
 
@@ -145,11 +144,7 @@ int answer_command_line(const CommandLine& command, std::FILE* out, std::FILE* e
     case CommandAction::kPrint:
     case CommandAction::kSet: return kExitSuccess;
   }
-  if (std::fflush(out) != 0 || std::ferror(out)) {
-    std::fprintf(err, "varnethil: write error: %s\n", std::strerror(errno));
-    return kExitFailure;
-  }
-  return kExitSuccess;
+  return flush_output(out, err);
 }
 
 }  // namespace varnethil

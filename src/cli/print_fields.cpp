@@ -1,9 +1,7 @@
 #include "cli/print_fields.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include "app/file_message.h"
+#include "cli/output_flushed.h"
 #include "fields/field_table.h"
 #include "fields/field_text.h"
 #include "party/party_file.h"
@@ -23,11 +21,8 @@ int print_fields(FileOps& files, const std::string& path, std::FILE* out, std::F
   // failure says so.
   std::string text;
   for (const FieldRef& field : all_fields()) text += field_name(field) + "=" + print_value(image, field) + "\n";
-  if (std::fputs(text.c_str(), out) < 0 || std::fflush(out) != 0 || std::ferror(out)) {
-    std::fprintf(err, "varnethil: write error: %s\n", std::strerror(errno));
-    return kExitFailure;
-  }
-  return kExitSuccess;
+  std::fputs(text.c_str(), out);
+  return flush_output(out, err);
 }
 
 }  // namespace varnethil

@@ -22,8 +22,8 @@ int set_fields(const CommandLine& command, FileOps& files, std::FILE* in, std::F
     std::fputs(usage_error_text(list.usage_error).c_str(), err);
     return kExitUsage;
   }
-  if (!list.failure.empty()) {
-    std::fprintf(err, "varnethil: %s\n", list.failure.c_str());
+  if (list.failure) {
+    std::fputs(file_message(list.failure->path, list.failure->reason).c_str(), err);
     return kExitFailure;
   }
 
