@@ -22,16 +22,21 @@ namespace {
 
 constexpr int kMaxNumberAttempts = 1000;
 
-std::string cannot_make(const std::string& backup, int error) {
-  return "cannot make the backup " + quoted_name(backup, NameCharset::kAscii) + ": " + std::strerror(error);
+std::string cannot_make(const std::string& backup, const std::string& why) {
+  return "cannot make the backup " + quoted_name(backup, NameCharset::kAscii) + ": " + why;
 }
 
-bool numbered(FileOps& files, int directory_fd, const std::string& name, const BackupPolicy& policy) {
-  if (policy.control == BackupControl::kNumbered) return true;
-  if (policy.control != BackupControl::kExisting) return false;
+std::string cannot_make(const std::string& backup, int error) { return cannot_make(backup, std::strerror(error)); }
+
+// The first number a numbered backup tries; nothing when the backup is
+// simple ("existing" is numbered once the directory holds a numbered one).
+std::optional<int> first_backup_number(FileOps& files, int directory_fd, const std::string& name,
+                                       const BackupPolicy& policy) {
+  if (policy.control != BackupControl::kNumbered && policy.control != BackupControl::kExisting) return std::nullopt;
   bool any = false;
-  next_backup_number(files, directory_fd, name, any);
-  return any;
+  const int next = next_backup_number(files, directory_fd, name, any);
+  if (policy.control == BackupControl::kExisting && !any) return std::nullopt;
+  return next;
 }
 
 bool links_refused(int error) { return error == EPERM || error == EMLINK || error == EOPNOTSUPP || error == ENOSYS; }
@@ -65,11 +70,10 @@ std::optional<std::string> copy_to_temporary(FileOps& files, int directory_fd, c
   return problem;
 }
 
-// Renames from to the numbered name: the next number free, never replacing.
+// Renames from to the numbered name: the first number free from `number`,
+// never replacing.
 std::optional<std::string> rename_to_numbered(FileOps& files, int directory_fd, const std::string& from,
-                                              const std::string& name) {
-  bool any = false;
-  int number = next_backup_number(files, directory_fd, name, any);
+                                              const std::string& name, int number) {
   for (int attempt = 0; attempt < kMaxNumberAttempts; ++attempt, ++number) {
     const std::string backup = numbered_backup_name(name, number);
     if (files.renameat2(directory_fd, from.c_str(), directory_fd, backup.c_str(), RENAME_NOREPLACE) == 0)
@@ -112,7 +116,8 @@ int next_backup_number(FileOps& files, int directory_fd, const std::string& name
 
 std::optional<std::string> rename_to_backup(FileOps& files, int directory_fd, const std::string& from,
                                             const std::string& name, const BackupPolicy& policy) {
-  if (numbered(files, directory_fd, name, policy)) return rename_to_numbered(files, directory_fd, from, name);
+  if (const std::optional<int> number = first_backup_number(files, directory_fd, name, policy))
+    return rename_to_numbered(files, directory_fd, from, name, *number);
   const std::string backup = name + policy.suffix;
   if (files.renameat(directory_fd, from.c_str(), directory_fd, backup.c_str()) != 0) return cannot_make(backup, errno);
   return std::nullopt;
@@ -123,20 +128,14 @@ std::optional<std::string> link_to_backup(FileOps& files, int directory_fd, cons
   // The second name is made under a temporary name first, then renamed to
   // the backup name as the exchange's displaced file would be.
   std::string temporary;
-  bool made = false;
-  for (int attempt = 0; attempt < 100 && !made; ++attempt) {
-    temporary = temporary_name_for(name, ::getpid(), attempt);
-    if (files.linkat(directory_fd, name.c_str(), directory_fd, temporary.c_str(), 0) == 0) {
-      made = true;
-      break;
-    }
-    if (errno == EEXIST) continue;
+  const int linked = with_free_temporary(name, temporary, [&](const char* candidate) {
+    return files.linkat(directory_fd, name.c_str(), directory_fd, candidate, 0);
+  });
+  if (linked != 0) {
     if (!links_refused(errno)) return cannot_make(name + policy.suffix, errno);
     if (auto problem = copy_to_temporary(files, directory_fd, name, compared_fd, temporary))
-      return "cannot make the backup " + quoted_name(name + policy.suffix, NameCharset::kAscii) + ": " + *problem;
-    made = true;
+      return cannot_make(name + policy.suffix, *problem);
   }
-  if (!made) return cannot_make(name + policy.suffix, EEXIST);
   auto problem = rename_to_backup(files, directory_fd, temporary, name, policy);
   if (problem) files.unlinkat(directory_fd, temporary.c_str());
   return problem;

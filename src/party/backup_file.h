@@ -12,8 +12,7 @@ namespace varnethil {
 
 class FileOps;
 
-// Whether the policy keeps a backup of name in the directory ("existing"
-// becomes numbered or simple by what the directory holds).
+// Whether the policy keeps any backup.
 bool backups_wanted(const BackupPolicy& policy);
 
 // Renames the displaced file, now under from, to its backup name; the

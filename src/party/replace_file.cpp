@@ -17,7 +17,6 @@ namespace varnethil {
 
 namespace {
 
-constexpr int kMaxNameAttempts = 100;
 constexpr std::string_view kTemporaryEnd = ".tmp";
 
 // Reads a decimal number that makes up all of text.
@@ -65,14 +64,9 @@ void remove_stale_temporaries(FileOps& files, int directory_fd, const std::strin
 }
 
 int create_named_temporary(FileOps& files, int directory_fd, const std::string& name, std::string& temporary) {
-  for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
-    temporary = temporary_name_for(name, ::getpid(), attempt);
-    const int fd =
-        files.openat(directory_fd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  errno = EEXIST;
-  return -1;
+  return with_free_temporary(name, temporary, [&](const char* candidate) {
+    return files.openat(directory_fd, candidate, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  });
 }
 
 }  // namespace varnethil

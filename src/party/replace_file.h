@@ -5,7 +5,9 @@
 // that made one is gone.
 
 #include <sys/types.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <string>
 
 namespace varnethil {
@@ -17,6 +19,22 @@ class FileOps;
 std::string temporary_name_for(const std::string& name, pid_t pid, int attempt);
 // The same for this process, with target's directory in front.
 std::string temporary_name_beside(const std::string& target, int attempt);
+
+// Calls make(temporary) with this process's temporary names for name in
+// turn, each placed in temporary, while make answers -1 with EEXIST (the
+// name is taken); gives make's last answer, or -1 with EEXIST once every
+// name has been tried.
+template <typename Make>
+int with_free_temporary(const std::string& name, std::string& temporary, Make&& make) {
+  constexpr int kMaxNameAttempts = 100;
+  for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
+    temporary = temporary_name_for(name, ::getpid(), attempt);
+    const int answer = make(temporary.c_str());
+    if (answer >= 0 || errno != EEXIST) return answer;
+  }
+  errno = EEXIST;
+  return -1;
+}
 
 // Removes temporary names of this kind for name left by processes that are
 // gone.

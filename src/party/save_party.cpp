@@ -110,16 +110,13 @@ void abandon(FileOps& files, int directory_fd, NewFile& fresh) {
 // Gives the filled unnamed file a temporary name; errno set on failure.
 bool link_unnamed(FileOps& files, int directory_fd, const std::string& name, NewFile& fresh) {
   const std::string self_path = "/proc/self/fd/" + std::to_string(fresh.fd.get());
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string temporary = temporary_name_for(name, ::getpid(), attempt);
-    if (files.linkat(AT_FDCWD, self_path.c_str(), directory_fd, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-      fresh.temporary = temporary;
-      return true;
-    }
-    if (errno != EEXIST) return false;
-  }
-  errno = EEXIST;
-  return false;
+  std::string temporary;
+  if (with_free_temporary(name, temporary, [&](const char* candidate) {
+        return files.linkat(AT_FDCWD, self_path.c_str(), directory_fd, candidate, AT_SYMLINK_FOLLOW);
+      }) != 0)
+    return false;
+  fresh.temporary = temporary;
+  return true;
 }
 
 // The new file, filled, with its attributes, flushed and under a temporary

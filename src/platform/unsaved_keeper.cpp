@@ -47,13 +47,6 @@ std::uint8_t g_tail_buffer[8192];
 constexpr std::string_view kKeptPrefix = "varnethil: the unsaved changes are in ";
 constexpr std::string_view kLostPrefix = "varnethil: the unsaved changes could not be kept: ";
 
-bool write_bytes(int fd, const void* bytes, std::size_t size) {
-  return write_all_with([fd](const std::uint8_t* data, std::size_t count) { return ::write(fd, data, count); }, bytes,
-                        size);
-}
-
-void print(int fd, const std::string& line) { (void)write_bytes(fd, line.data(), line.size()); }
-
 // The directory will not take the file; another place may.
 bool refuses(const Failure& failure) {
   if (failure.kind == Failure::Kind::kAllNamesTaken) return true;
@@ -71,7 +64,7 @@ bool copy_tail(const Edits& edits, int out) {
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return false;
     if (got == 0) return true;  // cut short since it was read: what is left is kept
-    if (!write_bytes(out, g_tail_buffer, static_cast<std::size_t>(got))) return false;
+    if (!write_all(out, g_tail_buffer, static_cast<std::size_t>(got))) return false;
     done += static_cast<std::uint64_t>(got);
   }
   return true;
@@ -90,7 +83,7 @@ int keep_in(const Prepared& prepared, int directory_fd, Failure& failure) {
     }
     const Edits& edits = prepared.edits;
     const bool kept =
-        write_bytes(out, edits.image, edits.size) && copy_tail(edits, out) && (::fsync(out) == 0 || errno == EINVAL);
+        write_all(out, edits.image, edits.size) && copy_tail(edits, out) && (::fsync(out) == 0 || errno == EINVAL);
     failure = {Failure::Kind::kErrno, errno};
     ::close(out);
     return kept ? index : -1;
@@ -176,7 +169,7 @@ void keep(int message_fd) {
       line = &prepared.unknown_reason_line;
     if (!refuses(failure)) break;
   }
-  print(message_fd, *line);
+  (void)write_all(message_fd, *line);
   errno = saved_errno;
 }
 

@@ -4,9 +4,8 @@
 
 namespace varnethil {
 
-bool write_all(int fd, std::string_view bytes) {
-  return write_all_with([fd](const void* data, std::size_t count) { return ::write(fd, data, count); }, bytes.data(),
-                        bytes.size());
+bool write_all(int fd, const void* bytes, std::size_t size) {
+  return write_all_with([fd](const void* data, std::size_t count) { return ::write(fd, data, count); }, bytes, size);
 }
 
 }  // namespace varnethil

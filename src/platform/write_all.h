@@ -33,7 +33,8 @@ bool write_all_with(WriteSome&& write_some, const void* buffer, std::size_t size
   return true;
 }
 
-// All of bytes to the descriptor fd.
-bool write_all(int fd, std::string_view bytes);
+// All of bytes to the descriptor fd; async-signal-safe.
+bool write_all(int fd, const void* bytes, std::size_t size);
+inline bool write_all(int fd, std::string_view bytes) { return write_all(fd, bytes.data(), bytes.size()); }
 
 }  // namespace varnethil
