@@ -12,7 +12,6 @@
 namespace varnethil {
 
 int PosixFileOps::open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
-ssize_t PosixFileOps::read(int fd, void* buffer, std::size_t size) { return ::read(fd, buffer, size); }
 ssize_t PosixFileOps::pread(int fd, void* buffer, std::size_t size, off_t offset) {
   return ::pread(fd, buffer, size, offset);
 }

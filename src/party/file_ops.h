@@ -17,7 +17,6 @@ class FileOps {
   virtual ~FileOps() = default;
   virtual int open(const char* path, int flags, mode_t mode) = 0;
   virtual int openat(int directory_fd, const char* path, int flags, mode_t mode) = 0;
-  virtual ssize_t read(int fd, void* buffer, std::size_t size) = 0;
   virtual ssize_t pread(int fd, void* buffer, std::size_t size, off_t offset) = 0;
   virtual ssize_t pwrite(int fd, const void* buffer, std::size_t size, off_t offset) = 0;
   virtual int fstat(int fd, struct stat* info) = 0;
@@ -57,7 +56,6 @@ class PosixFileOps : public FileOps {
  public:
   int open(const char* path, int flags, mode_t mode) override;
   int openat(int directory_fd, const char* path, int flags, mode_t mode) override;
-  ssize_t read(int fd, void* buffer, std::size_t size) override;
   ssize_t pread(int fd, void* buffer, std::size_t size, off_t offset) override;
   ssize_t pwrite(int fd, const void* buffer, std::size_t size, off_t offset) override;
   int fstat(int fd, struct stat* info) override;

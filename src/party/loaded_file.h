@@ -30,7 +30,6 @@ class LoadedFile {
         last_saved_(as_loaded_),
         contents_(bytes) {}
 
-  bool loaded() const { return file_.valid(); }
   // The directory that holds the file, opened O_DIRECTORY.
   int directory_fd() const { return directory_.get(); }
   // The file the bytes were read from.

@@ -28,7 +28,7 @@ struct FileFailure {
 };
 
 struct LoadResult {
-  LoadedFile file;                     // loaded() unless failed
+  LoadedFile file;                     // unless failed
   std::optional<FileFailure> failure;  // why nothing was loaded
 };
 

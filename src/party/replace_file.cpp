@@ -11,7 +11,6 @@
 #include <string_view>
 
 #include "party/file_ops.h"
-#include "party/link_target.h"
 
 namespace varnethil {
 
@@ -52,10 +51,6 @@ std::string temporary_name_for(const std::string& name, pid_t pid, int attempt) 
   const std::string end = "." + std::to_string(pid) + "." + std::to_string(attempt) + std::string(kTemporaryEnd);
   const std::size_t room = NAME_MAX - 1 - end.size();  // 1 for the leading dot
   return "." + name.substr(0, room) + end;
-}
-
-std::string temporary_name_beside(const std::string& target, int attempt) {
-  return directory_prefix(target) + temporary_name_for(last_component(target), ::getpid(), attempt);
 }
 
 void remove_stale_temporaries(FileOps& files, int directory_fd, const std::string& name) {

@@ -17,8 +17,6 @@ class FileOps;
 // The attempt-th temporary name tried for a file called name in the same
 // directory by process pid (its end is cut off to fit NAME_MAX).
 std::string temporary_name_for(const std::string& name, pid_t pid, int attempt);
-// The same for this process, with target's directory in front.
-std::string temporary_name_beside(const std::string& target, int attempt);
 
 // Calls make(temporary) with this process's temporary names for name in
 // turn, each placed in temporary, while make answers -1 with EEXIST (the

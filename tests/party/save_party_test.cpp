@@ -154,7 +154,7 @@ TEST_F(SaveParty, KeepsThePermissionBits) {
 
 TEST_F(SaveParty, ATemporaryNameAlreadyTakenIsLeftAloneAndAnotherUsed) {
   write_file("party.sav", make_party_file({}));
-  const std::string taken = temporary_name_beside("party.sav", 0);
+  const std::string taken = temporary_name_for("party.sav", ::getpid(), 0);
   write_file(taken, {1, 2, 3});
   for (const bool named : {false, true}) {
     SCOPED_TRACE(named ? "named temporary" : "unnamed");

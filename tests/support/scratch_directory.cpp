@@ -81,12 +81,6 @@ int FaultyFileOps::openat(int directory_fd, const char* path, int flags, mode_t 
   return PosixFileOps::openat(directory_fd, path, flags, mode);
 }
 
-ssize_t FaultyFileOps::read(int fd, void* buffer, std::size_t size) {
-  if (fail_at == Step::kRead) return fail();
-  if (interrupt_next()) return -1;
-  return PosixFileOps::read(fd, buffer, trickle && size > 0 ? 1 : size);
-}
-
 ssize_t FaultyFileOps::pread(int fd, void* buffer, std::size_t size, off_t offset) {
   if (fail_at == Step::kRead) return fail();
   if (interrupt_next()) return -1;

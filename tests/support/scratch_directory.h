@@ -77,7 +77,6 @@ class FaultyFileOps : public PosixFileOps {
 
   int open(const char* path, int flags, mode_t mode) override;
   int openat(int directory_fd, const char* path, int flags, mode_t mode) override;
-  ssize_t read(int fd, void* buffer, std::size_t size) override;
   ssize_t pread(int fd, void* buffer, std::size_t size, off_t offset) override;
   ssize_t fgetxattr(int fd, const char* name, void* value, std::size_t size) override;
   int fsetxattr(int fd, const char* name, const void* value, std::size_t size) override;
