@@ -3,9 +3,8 @@
 #include <string>
 
 #include "app/app.h"
-#include "platform/ascii_case.h"
+#include "menu/yes_no_question.h"
 #include "platform/quoted_name.h"
-#include "screen/field_editor.h"
 
 namespace varnethil {
 namespace {
@@ -17,11 +16,9 @@ constexpr int kLastMessageRow = 24;
 // read. As at the save question, every way out but Esc takes the answer
 // shown, which starts as "N".
 bool overwrite_agreed(Screen& screen) {
-  screen.print_at(13, 1, kLabelColours, "The file has changed since it was read!");
-  screen.print_at(14, 1, kLabelColours, "Overwrite it? (Y/N):");
-  EditText text("N", 1);
-  const FieldExit exit = edit_field(screen, text, 14, 21, kValueColours).exit;
-  return exit != FieldExit::FIELD_ESCAPE && ascii_upper(text.c_str()[0]) == 'Y';
+  const YesNoAnswer answer =
+      ask_yes_no(screen, kFirstMessageRow, "The file has changed since it was read!", "Overwrite it? (Y/N):", 21, "N");
+  return answer.exit != FieldExit::FIELD_ESCAPE && answer.yes;
 }
 
 void print_cut(Screen& screen, int row, const std::string& text) {
@@ -30,11 +27,12 @@ void print_cut(Screen& screen, int row, const std::string& text) {
 
 // Shows why the save failed and waits for one key; keys typed ahead go.
 void show_save_failure(Screen& screen, const FileFailure& failure) {
-  for (int row = kFirstMessageRow; row <= kLastMessageRow; ++row) print_cut(screen, row, std::string(80, ' '));
-  print_cut(screen, 13, "Cannot create saved game file.");
-  print_cut(screen, 14, failure.reason);
-  print_cut(screen, 15, quoted_name(failure.path, NameCharset::kAscii));
-  print_cut(screen, 17, "Hit any key to go back to the menu.");
+  for (int row = kFirstMessageRow; row <= kLastMessageRow; ++row)
+    print_cut(screen, row, std::string(kScreenColumns, ' '));
+  print_cut(screen, kFirstMessageRow, "Cannot create saved game file.");
+  print_cut(screen, kFirstMessageRow + 1, failure.reason);
+  print_cut(screen, kFirstMessageRow + 2, quoted_name(failure.path, NameCharset::kAscii));
+  print_cut(screen, kFirstMessageRow + 4, "Hit any key to go back to the menu.");
   (void)screen.read_key();
   screen.discard_waiting_keys();
 }

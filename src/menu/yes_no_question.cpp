@@ -1,0 +1,17 @@
+#include "menu/yes_no_question.h"
+
+#include "platform/ascii_case.h"
+#include "screen/screen.h"
+
+namespace varnethil {
+
+YesNoAnswer ask_yes_no(Screen& screen, int row, const char* first_line, const char* second_line, int column,
+                       const char* shown) {
+  screen.print_at(row, 1, kLabelColours, "%s", first_line);
+  screen.print_at(row + 1, 1, kLabelColours, "%s", second_line);
+  EditText text(shown, 1);
+  const FieldExit exit = edit_field(screen, text, row + 1, column, kValueColours).exit;
+  return {exit, ascii_upper(text.c_str()[0]) == 'Y'};
+}
+
+}  // namespace varnethil
