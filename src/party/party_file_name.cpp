@@ -4,12 +4,9 @@
 #include <cstring>
 
 #include "party/file_ops.h"
+#include "platform/ascii_case.h"
 
 namespace varnethil {
-
-namespace {
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-}  // namespace
 
 bool is_party_file_name(const std::string& name) {
   const std::size_t length = std::strlen(kPartyFileName);

@@ -7,21 +7,18 @@ bool flash_reverses_video(std::string_view flash) {
          flash.find(kReverseVideoOff) != std::string_view::npos;
 }
 
-void FlashToneOutput::start(double /*frequency_hz*/, int /*expected_ms*/) {
-  lit_ = true;
+void FlashToneOutput::show(bool lit) {
+  lit_ = lit;
   if (terminal_reverses_)
-    writer_.write_raw(kReverseVideoOn);
+    writer_.write_raw(lit ? kReverseVideoOn : kReverseVideoOff);
   else
-    writer_.show_reversed(true);
+    writer_.show_reversed(lit);
 }
 
+void FlashToneOutput::start(double /*frequency_hz*/, int /*expected_ms*/) { show(true); }
+
 void FlashToneOutput::stop() {
-  if (!lit_) return;
-  lit_ = false;
-  if (terminal_reverses_)
-    writer_.write_raw(kReverseVideoOff);
-  else
-    writer_.show_reversed(false);
+  if (lit_) show(false);
 }
 
 }  // namespace varnethil

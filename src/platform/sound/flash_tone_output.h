@@ -32,6 +32,9 @@ class FlashToneOutput : public ToneOutput {
   }
 
  private:
+  // Lit: the screen shown reversed, by the terminal or cell by cell.
+  void show(bool lit);
+
   RawTerminalWriter& writer_;
   bool terminal_reverses_;
   bool lit_ = false;

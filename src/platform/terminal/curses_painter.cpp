@@ -22,7 +22,7 @@ void CursesPainter::start(bool unicode, ColourDepth depth, AnsiPalette palette, 
   next_pair_ = 1;
   cursor_shown_ = -1;
   sent_.reset();
-  writer_ = FrameWriter{codes_, depth_, palette_, unicode_, rows_};
+  writer_ = FrameWriter{codes_, depth_, palette_, unicode_, writer_.rows()};
   library_cursor_.reset();
   library_fresh_ = true;
 }
@@ -71,8 +71,8 @@ void CursesPainter::paint(const ScreenModel& model) {
   const bool visible = model.cursor_visible();
   // A place on a row not shown (no screen leaves one there while it waits)
   // stays on the terminal.
-  const TerminalPlace place{std::min(model.row(), rows_) - 1, model.column() - 1};
-  const std::vector<CellRun> runs = changed_runs(sent_ ? &*sent_ : nullptr, model.cells(), rows_);
+  const TerminalPlace place{std::min(model.row(), writer_.rows()) - 1, model.column() - 1};
+  const std::vector<CellRun> runs = changed_runs(sent_ ? &*sent_ : nullptr, model.cells(), writer_.rows());
   if (sent_ || library_fresh_) {
     std::string bytes;
     const std::optional<TerminalPlace> put = visible ? std::optional(place) : std::nullopt;

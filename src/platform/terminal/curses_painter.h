@@ -44,11 +44,10 @@ class CursesPainter {
   void forget_frame() { sent_.reset(); }
   // The model's rows the terminal shows: all, or its first kFewestShownRows.
   void set_shown_rows(int rows) {
-    rows_ = rows;
     writer_.set_rows(rows);
     sent_.reset();
   }
-  int shown_rows() const { return rows_; }
+  int shown_rows() const { return writer_.rows(); }
   // The terminal is too small for the screen: a notice instead.
   void show_size_notice(int rows, int columns);
   // Before the library writes on its own (endwin, resize): the pen back to
@@ -63,7 +62,6 @@ class CursesPainter {
   bool unicode_ = true;
   ColourDepth depth_ = ColourDepth::kNone;
   AnsiPalette palette_ = AnsiPalette::kXterm;
-  int rows_ = kScreenRows;
   int output_fd_ = 1;
   TerminalCodes codes_;
   std::optional<Frame> sent_;
@@ -71,7 +69,7 @@ class CursesPainter {
   short next_pair_ = 1;
   int cursor_shown_ = -1;  // unknown at first
   // Holds the pen and cursor as the terminal holds them.
-  FrameWriter writer_{codes_, depth_, palette_, unicode_, rows_};
+  FrameWriter writer_{codes_, depth_, palette_, unicode_, kScreenRows};
   std::optional<TerminalPlace> library_cursor_;  // where ncurses believes it is
   // ncurses has written nothing since it started: the first frame may be
   // written directly too, and ncurses clears for itself if it ever draws.

@@ -53,6 +53,7 @@ class FrameWriter {
     cursor_ = cursor;
   }
   void set_rows(int rows) { rows_ = rows; }
+  int rows() const { return rows_; }
 
   // Appends to `out` the bytes for `runs` of `next`. When `put_cursor` is
   // given the cursor ends there. Gives false, with nothing appended and the

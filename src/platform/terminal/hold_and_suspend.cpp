@@ -109,12 +109,12 @@ void TerminalBackend::Impl::give_back_before_taken() {
 }
 
 void TerminalBackend::Impl::end() {
-  if (hold == Hold::kNotYetTaken) {
-    give_back_before_taken();
+  const bool never_taken = hold == Hold::kNotYetTaken;
+  give_back();
+  if (never_taken) {
     terminal_signals::disarm();
     restore_sound();
   }
-  give_back();
 }
 
 void TerminalBackend::Impl::service() {

@@ -7,6 +7,7 @@
 
 #include "platform/ending_signals.h"
 #include "platform/unsaved_keeper.h"
+#include "platform/write_all.h"
 
 namespace varnethil::terminal_signals {
 namespace {
@@ -27,17 +28,15 @@ void restore_terminal() {
   const sig_atomic_t armed = g_armed;
   if (!armed) return;
   g_armed = 0;
-  // Its own loop, not write_all: a signal handler keeps to async-signal-safe
-  // calls on static storage, and this loop stays so whatever the shared one
-  // comes to do.
-  std::size_t written = 0;
-  while (written < g_restore_length) {
-    const ssize_t n = ::write(g_fd, g_restore + written, g_restore_length - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    written += static_cast<std::size_t>(n);
-  }
+  (void)write_all(g_fd, g_restore, g_restore_length);
   if (armed == kHeld) ::tcsetattr(g_fd, TCSANOW, &g_modes);
+}
+
+void let_through(int signal_number) {
+  sigset_t only_this;
+  sigemptyset(&only_this);
+  sigaddset(&only_this, signal_number);
+  ::sigprocmask(SIG_UNBLOCK, &only_this, nullptr);
 }
 
 // A fault: the program's memory may be damaged, so nothing is written.
@@ -56,10 +55,7 @@ void on_ending(int signal_number) {
   unsaved_keeper::keep(STDERR_FILENO);
   // SA_RESETHAND has put the default action back: let this one through.
   ::raise(signal_number);
-  sigset_t only_this;
-  sigemptyset(&only_this);
-  sigaddset(&only_this, signal_number);
-  ::sigprocmask(SIG_UNBLOCK, &only_this, nullptr);
+  let_through(signal_number);
 }
 
 void on_resize(int) { g_resize = 1; }
@@ -80,10 +76,7 @@ void on_suspend(int);
 void stop_now() {
   const int saved_errno = errno;
   set_handler(SIGTSTP, SIG_DFL, 0);
-  sigset_t only_stop;
-  sigemptyset(&only_stop);
-  sigaddset(&only_stop, SIGTSTP);
-  ::sigprocmask(SIG_UNBLOCK, &only_stop, nullptr);
+  let_through(SIGTSTP);
   ::raise(SIGTSTP);
   set_handler(SIGTSTP, on_suspend, SA_RESTART);
   errno = saved_errno;
