@@ -4,6 +4,13 @@
 #include <cstdio>
 
 namespace varnethil {
+namespace {
+
+// The widest a 16-bit count can show ("65535").
+constexpr int kWidestCount = 5;
+constexpr std::size_t kNumberTextSize = 24;
+
+}  // namespace
 
 void show_stored_number(Screen& screen, int row, int column, int width, unsigned long value) {
   const int cells = std::max(width, kWidestCount);

@@ -7,7 +7,7 @@ class Screen;
 struct OptionBox;
 
 // Draws the box with its list and " Hit any key " over the bottom edge, then
-// waits for one key (both bytes of an extended key). Keys typed beyond that
+// waits for one key. Keys typed beyond that
 // one stay waiting for the next prompt. The caller redraws the screen.
 void show_option_box(Screen& screen, const OptionBox& box);
 

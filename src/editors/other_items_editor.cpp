@@ -1,7 +1,5 @@
 #include "editors/other_items_editor.h"
 
-#include <cstdio>
-
 #include "app/app.h"
 #include "app/header.h"
 #include "editors/editors.h"

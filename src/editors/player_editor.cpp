@@ -1,7 +1,6 @@
 // Edit Player Stats: choose one of the eight players, then ask for that
 // player's fourteen fields in a fixed cycle on the prompt rows, storing each
 // accepted entry at once and showing it on the sheet above.
-#include <cstring>
 #include <optional>
 
 #include "app/app.h"
