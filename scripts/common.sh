@@ -20,7 +20,8 @@ packages_in_groups() {
 }
 
 # Installs the packages of the named groups (all groups when none is named)
-# that are not there yet.
+# that are not there yet. It only ever adds: with --no-remove apt stops
+# rather than remove a package the machine has.
 install_missing_packages() {
   local packages missing=() package
   packages="$(packages_in_groups "$@")" || return 1
@@ -38,7 +39,7 @@ install_missing_packages() {
   fi
   echo "Installing: ${missing[*]}"
   "${sudo[@]}" apt-get update
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends --no-remove "${missing[@]}"
 }
 
 # Configures (once) and builds everything in BUILD_DIR.
