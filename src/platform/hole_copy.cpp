@@ -60,20 +60,20 @@ off_t copy_keeping_holes(CopyCalls& calls, int from, int to, off_t start, off_t 
         break;
       }
       off_t at = offset;
-      const bool written = write_all_with(
-          [&](const void* bytes, std::size_t count) {
-            const ssize_t put = calls.pwrite(to, bytes, count, at);
-            if (put > 0) at += put;
-            return put;
-          },
-          buffer, static_cast<std::size_t>(got));
+      const bool written = to < 0 || write_all_with(
+                                         [&](const void* bytes, std::size_t count) {
+                                           const ssize_t put = calls.pwrite(to, bytes, count, at);
+                                           if (put > 0) at += put;
+                                           return put;
+                                         },
+                                         buffer, static_cast<std::size_t>(got));
       if (!written) return -1;
       if (watcher != nullptr)
         watcher->copied(static_cast<std::uint64_t>(offset), buffer, static_cast<std::uint64_t>(got));
       offset += got;
     }
   }
-  while (calls.ftruncate(to, end) != 0)
+  while (to >= 0 && calls.ftruncate(to, end) != 0)
     if (errno != EINTR) return -1;
   return end;
 }

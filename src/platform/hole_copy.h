@@ -50,7 +50,9 @@ class CopyWatcher {
 // Copies the bytes of `from` between `start` and `end` to the same offsets
 // of `to`, through `buffer`, then sets the length of `to` to where the copy
 // ended: `end`, or sooner where `from` ends sooner (what is left of a file
-// cut short meanwhile is copied). That end, or -1 with errno set.
+// cut short meanwhile is copied). That end, or -1 with errno set. With `to`
+// -1 nothing is written: the watcher alone hears of the pieces (a digest of
+// the data and the holes, the holes not read).
 off_t copy_keeping_holes(CopyCalls& calls, int from, int to, off_t start, off_t end, std::uint8_t* buffer,
                          std::size_t buffer_size, CopyWatcher* watcher);
 
