@@ -39,7 +39,7 @@ void show_save_failure(Screen& screen, const FileFailure& failure) {
 
 }  // namespace
 
-std::optional<SaveResult> save_from_screens(App& app) {
+std::optional<SaveResult> save_from_screens(App& app, SavingLinePlace saving_line) {
   Screen& screen = app.screen;
   // The comparison and its question come before the tones, which bracket
   // only the write.
@@ -52,7 +52,8 @@ std::optional<SaveResult> save_from_screens(App& app) {
       changed.reset();
     }
     screen.alert_tone();
-    const SaveRequest request{app.backup_policy, accepted ? &*accepted : nullptr, false};
+    SavingNotice notice(screen, saving_line);
+    const SaveRequest request{app.backup_policy, accepted ? &*accepted : nullptr, false, &notice};
     SaveResult result = save_party(app.files, app.party_file, app.party.image, request);
     switch (result.outcome) {
       case SaveOutcome::kSaved:

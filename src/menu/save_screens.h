@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "menu/saving_notice.h"
 #include "party/party_file.h"
 
 namespace varnethil {
@@ -13,7 +14,9 @@ namespace varnethil {
 struct App;
 
 // The result of a save that landed; nothing when the user is to be back at
-// the menu (a "no" to the overwrite question, or a failure shown).
-std::optional<SaveResult> save_from_screens(App& app);
+// the menu (a "no" to the overwrite question, or a failure shown). A save
+// that goes on for half a second says "Saving..." where `saving_line` puts
+// it.
+std::optional<SaveResult> save_from_screens(App& app, SavingLinePlace saving_line);
 
 }  // namespace varnethil

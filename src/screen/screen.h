@@ -66,6 +66,8 @@ class Screen : private ShownRowsListener {
   void set_video_mode(int mode, int rows);
   // The next key; the screen is shown first when the user is to be waited for.
   Key read_key();
+  // Shows the screen now, for a long step during which no key is read.
+  void present() { platform_.display.present(model_); }
   void discard_waiting_keys() { platform_.keys.discard_waiting_keys(); }
   // MM/DD/YY
   std::string current_date_text();
