@@ -26,10 +26,11 @@ struct SetSource {
 
 struct CommandLine {
   CommandAction action = CommandAction::kEdit;
-  std::string path = ".";       // for kEdit, kPrint and kSet
-  BackupPolicy backup;          // for kEdit and kSet
-  std::vector<SetSource> sets;  // for kSet
-  std::string problem;          // for kUsageError: what was wrong, without the program's name
+  std::string path = ".";         // for kEdit, kPrint and kSet
+  BackupPolicy backup;            // for kEdit and kSet
+  std::vector<SetSource> sets;    // for kSet
+  std::vector<std::string> gets;  // for kPrint: the --get patterns, each matching some name; none for all
+  std::string problem;            // for kUsageError: what was wrong, without the program's name
 };
 
 // The option table --help is written from.
