@@ -13,6 +13,7 @@
 #include "party/party_image.h"
 #include "platform/exit_status.h"
 #include "platform/quoted_name.h"
+#include "platform/shown_argument.h"
 
 namespace varnethil {
 
@@ -43,7 +44,7 @@ int set_fields(const CommandLine& command, FileOps& files, std::FILE* in, std::F
     if (judgements.back().accepted()) continue;
     refused = true;
     std::fprintf(err, "varnethil: %s: %s %s\n", field_name(assignment.field).c_str(),
-                 escape_value(*unescape_value(assignment.value)).c_str(), judgements.back().reason.c_str());
+                 shown_value(*unescape_value(assignment.value)).c_str(), judgements.back().reason.c_str());
   }
   if (refused) return kExitFailure;
   for (std::size_t i = 0; i < list.assignments.size(); ++i)
