@@ -7,7 +7,6 @@
 #include "app/save_notes.h"
 #include "cli/assignments.h"
 #include "fields/field_store.h"
-#include "fields/field_text.h"
 #include "fields/set_judge.h"
 #include "party/party_file.h"
 #include "party/party_image.h"
@@ -16,6 +15,16 @@
 #include "platform/shown_argument.h"
 
 namespace varnethil {
+namespace {
+
+// "varnethil: NAME: VALUE REASON"; an empty value is not shown, its reason
+// says it.
+std::string refusal_line(FieldRef field, const std::string& given, const std::string& reason) {
+  const std::string shown = given.empty() ? "" : shown_value(given) + " ";
+  return "varnethil: " + field_name(field) + ": " + shown + reason + "\n";
+}
+
+}  // namespace
 
 int set_fields(const CommandLine& command, FileOps& files, std::FILE* in, std::FILE* err) {
   const AssignmentList list = read_assignments(command.sets, in);
@@ -43,8 +52,7 @@ int set_fields(const CommandLine& command, FileOps& files, std::FILE* in, std::F
     judgements.push_back(judge_set_value(read, assignment.field, assignment.value));
     if (judgements.back().accepted()) continue;
     refused = true;
-    std::fprintf(err, "varnethil: %s: %s %s\n", field_name(assignment.field).c_str(),
-                 shown_value(*unescape_value(assignment.value)).c_str(), judgements.back().reason.c_str());
+    std::fputs(refusal_line(assignment.field, assignment.value, judgements.back().reason).c_str(), err);
   }
   if (refused) return kExitFailure;
   for (std::size_t i = 0; i < list.assignments.size(); ++i)

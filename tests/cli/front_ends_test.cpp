@@ -212,10 +212,10 @@ TEST_F(FrontEnds, OneRefusalWritesNothingAndEachRefusalHasItsLine) {
   // In screen order; the strength's last value is the one judged.
   EXPECT_EQ(run.err,
             "varnethil: player.1.strength: 100 is outside 0-99\n"
-            "varnethil: player.1.sex: 'Q' is not M or F\n"
+            "varnethil: player.1.sex: 'Q' is not one of M, F\n"
             "varnethil: player.1.health: 'x' is not one of G, D, S, P\n"
             "varnethil: player.2.name: 'Sixteen letters!' is wider than 15 characters\n"
-            "varnethil: quest.horn: 'maybe' is wider than 1 characters\n"
+            "varnethil: quest.horn: 'maybe' is not Y or N\n"
             "varnethil: supplies.location: '12XZ' is not four hexadecimal digits\n");
   EXPECT_EQ(read_file("party.sav"), image_bytes(image));
   expect_untouched("party.sav", before);
@@ -260,7 +260,7 @@ TEST_F(FrontEnds, SetFromTakesBlanksCommentsAndCarriageReturns) {
     // A tab no key types is refused: the file then stays as it was.
     if (std::string(c.printed).find("\\x09") != std::string::npos) {
       EXPECT_EQ(run.status, 1);
-      EXPECT_EQ(run.err, "varnethil: player.1.name: $'\\tx ' holds a character no key types\n");
+      EXPECT_EQ(run.err, "varnethil: player.1.name: $'\\\\x09x\\\\x20' holds a character no key types\n");
       continue;
     }
     EXPECT_EQ(run.status, 0) << run.err;
@@ -339,7 +339,81 @@ const StatusCase kStatusCases[] = {
      {"-s", "player.1.name=a\\x1Bb"},
      "",
      1,
-     "varnethil: player.1.name: $'a\\eb' holds a character no key types\n"},
+     "varnethil: player.1.name: $'a\\\\x1Bb' holds a character no key types\n"},
+    // A value is whole digits or no number, judged against the range alone.
+    {"letters for a number",
+     {"-s", "player.1.strength=abc"},
+     "",
+     1,
+     "varnethil: player.1.strength: 'abc' is not a number\n"},
+    {"an empty number", {"-s", "player.1.strength="}, "", 1, "varnethil: player.1.strength: an empty value\n"},
+    {"a hexadecimal number", {"-s", "supplies.gold=0x10"}, "", 1, "varnethil: supplies.gold: '0x10' is not a number\n"},
+    {"an exponent", {"-s", "player.1.strength=1e1"}, "", 1, "varnethil: player.1.strength: '1e1' is not a number\n"},
+    {"digits then letters",
+     {"-s", "player.1.strength=12abc"},
+     "",
+     1,
+     "varnethil: player.1.strength: '12abc' is not a number\n"},
+    {"a sign", {"-s", "player.1.strength=-1"}, "", 1, "varnethil: player.1.strength: '-1' is not a number\n"},
+    {"a blank around the digits",
+     {"-s", "player.1.strength=5 "},
+     "",
+     1,
+     "varnethil: player.1.strength: '5 ' is not a number\n"},
+    {"a blank written out around the digits",
+     {"--set-from", "-"},
+     "player.1.strength = 5\\x20 \n",
+     1,
+     "varnethil: player.1.strength: $'5\\\\x20' is not a number\n"},
+    {"a choice out of its range",
+     {"-s", "player.1.weapon=65535"},
+     "",
+     1,
+     "varnethil: player.1.weapon: 65535 is outside 0-15\n"},
+    {"the widest number out of range",
+     {"-s", "player.1.unknown=65536"},
+     "",
+     1,
+     "varnethil: player.1.unknown: 65536 is outside 0-65535\n"},
+    {"leading zeros out of range",
+     {"-s", "weapons.hands=000100"},
+     "",
+     1,
+     "varnethil: weapons.hands: 000100 is outside 0-99\n"},
+    {"a long number cut",
+     {"-s", "weapons.hands=" + std::string(50, '9')},
+     "",
+     1,
+     "varnethil: weapons.hands: " + std::string(37, '9') + "... is outside 0-99\n"},
+    {"a long text cut",
+     {"-s", "weapons.hands=" + std::string(50, 'x')},
+     "",
+     1,
+     "varnethil: weapons.hands: '" + std::string(35, 'x') + "'... is not a number\n"},
+    {"a control byte in a number",
+     {"-s", "weapons.hands=1\x1b"},
+     "",
+     1,
+     "varnethil: weapons.hands: $'1\\e' is not a number\n"},
+    {"two letters for one", {"-s", "player.1.sex=MM"}, "", 1, "varnethil: player.1.sex: 'MM' is not one of M, F\n"},
+    {"no letter", {"-s", "player.1.sex=X"}, "", 1, "varnethil: player.1.sex: 'X' is not one of M, F\n"},
+    {"an empty letter", {"-s", "player.1.health="}, "", 1, "varnethil: player.1.health: an empty value\n"},
+    {"a word for Y or N", {"-s", "quest.horn=yes"}, "", 1, "varnethil: quest.horn: 'yes' is not Y or N\n"},
+    {"a location too long",
+     {"-s", "supplies.location=12345"},
+     "",
+     1,
+     "varnethil: supplies.location: 12345 is not four hexadecimal digits\n"},
+    {"a location's half",
+     {"-s", "supplies.location=12"},
+     "",
+     1,
+     "varnethil: supplies.location: 12 is not four hexadecimal digits\n"},
+    {"leading zeros taken beyond the width",
+     {"-s", "player.1.strength=000013", "-s", "quest.moves-made=00000000004294967295"},
+     "",
+     0,
+     ""},
     {"no party file", {"-s", "supplies.food=1", "gone.sav"}, "", 1, "varnethil: gone.sav: No such file or directory\n"},
     {"no --set-from file", {"--set-from", "gone.txt"}, "", 1, "varnethil: gone.txt: No such file or directory\n"},
     {"a --set-from directory", {"--set-from", "."}, "", 1, "varnethil: .: Is a directory\n"},
@@ -348,16 +422,11 @@ const StatusCase kStatusCases[] = {
      "",
      1,
      "varnethil: player.1.name: '" + std::string(35, 'x') + "'... is wider than 15 characters\n"},
-    {"a long refused number cut",
-     {"-s", "player.1.strength=" + std::string(100000, '7')},
-     "",
-     1,
-     "varnethil: player.1.strength: " + std::string(37, '7') + "... is wider than 5 characters\n"},
     {"a refused value from a file cut",
      {"--set-from", "-"},
      "player.1.name=\\x01" + std::string(100, 'y') + "\n",
      1,
-     "varnethil: player.1.name: $'\\x01" + std::string(30, 'y') + "'... is wider than 15 characters\n"},
+     "varnethil: player.1.name: $'\\\\x01" + std::string(29, 'y') + "'... is wider than 15 characters\n"},
     {"a line of the longest length taken",
      {"--set-from", "-"},
      "supplies.food=1\nplayer.1.name=" + std::string(kLongestSetFromLine - 14, 'z') + "\n",
@@ -393,11 +462,14 @@ TEST_P(SetStatus, GivesItsStatusAndItsLines) {
   const StatusCase& c = GetParam();
   const Bytes file = image_bytes(make_party_image({}));
   write_file("party.sav", file);
+  age("party.sav");
+  const FileStamp before = stamp("party.sav");
   const Outcome run = set(c.arguments, c.input);
   EXPECT_EQ(run.status, c.status);
   EXPECT_EQ(run.err, c.err);
   if (c.status != 0) {
     EXPECT_EQ(read_file("party.sav"), file);
+    expect_untouched("party.sav", before);
   }
 }
 
