@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/file_message.h"
+#include "app/file_size.h"
 #include "app/save_notes.h"
 #include "cli/assignments.h"
 #include "fields/field_store.h"
@@ -41,6 +42,10 @@ int set_fields(const CommandLine& command, FileOps& files, std::FILE* in, std::F
   LoadResult loaded = load_party(files, command.path, image);
   if (loaded.failure) {
     std::fputs(file_message(loaded.failure->path, loaded.failure->reason).c_str(), err);
+    return kExitFailure;
+  }
+  if (!command.any_size && !party_sized(loaded.file)) {
+    std::fputs(not_edited_message(loaded.file).c_str(), err);
     return kExitFailure;
   }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -475,6 +476,51 @@ TEST_P(SetStatus, GivesItsStatusAndItsLines) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SetStatus, ::testing::ValuesIn(kStatusCases),
                          [](const auto& info) { return testing::case_name(info.param.what); });
+
+// A file of another size may be no party at all: --set and --set-from
+// leave it alone unless --any-size says it is meant; --print, which writes
+// nothing, prints it whatever its size.
+TEST_F(FrontEnds, AFileOfAnotherSizeIsSetOnlyWithAnySize) {
+  const std::pair<std::size_t, const char*> sizes[] = {
+      {0, "0 bytes"}, {1, "1 byte"}, {501, "501 bytes"}, {503, "503 bytes"}, {9886, "9886 bytes"}};
+  for (const auto& [size, shown] : sizes) {
+    SCOPED_TRACE(shown);
+    PartyOptions options;
+    options.file_length = size;
+    const Bytes file = make_party_file(options);
+    write_file("odd.sav", file);
+    age("odd.sav");
+    const FileStamp before = stamp("odd.sav");
+    const std::string refusal = std::string("varnethil: odd.sav is ") + shown + " long, not 502; not edited\n";
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"-s", "supplies.food=7", "odd.sav"},
+                                                      std::vector<std::string>{"--set-from", "-", "odd.sav"}}) {
+      const Outcome refused = set(arguments, "supplies.food=7\n");
+      EXPECT_EQ(refused.status, 1);
+      EXPECT_EQ(refused.err, refusal);
+      expect_untouched("odd.sav", before);
+    }
+    const Outcome printed = print("odd.sav");
+    EXPECT_EQ(printed.status, 0) << printed.err;
+    EXPECT_NE(printed.out.find("supplies.food="), std::string::npos);
+
+    const Outcome taken = set({"--any-size", "-s", "supplies.food=7", "odd.sav"});
+    EXPECT_EQ(taken.status, 0) << taken.err;
+    EXPECT_NE(print("odd.sav").out.find("\nsupplies.food=7\n"), std::string::npos);
+    const Bytes after = read_file("odd.sav");
+    ASSERT_EQ(after.size(), std::max(size, kPartyFileSize));
+    EXPECT_TRUE(std::equal(file.begin() + static_cast<std::ptrdiff_t>(std::min(size, kPartyFileSize)), file.end(),
+                           after.begin() + static_cast<std::ptrdiff_t>(std::min(size, kPartyFileSize))))
+        << "the tail kept";
+  }
+}
+
+// The name in the refusal is quoted as every name on stderr is.
+TEST_F(FrontEnds, TheSizeRefusalQuotesTheName) {
+  write_file("a\x1b]2;x\x07.sav", Bytes(10, 0));
+  const Outcome refused = set({"-s", "supplies.food=7", "a\x1b]2;x\x07.sav"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "varnethil: $'a\\e]2;x\\x07.sav' is 10 bytes long, not 502; not edited\n");
+}
 
 // Another writer that rewrites the file in place once the load has read it
 // to its end, before the save compares.
