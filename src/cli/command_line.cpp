@@ -4,8 +4,8 @@
 
 #include "cli/field_patterns.h"
 #include "cli/output_flushed.h"
-#include "cli/shown_argument.h"
 #include "platform/exit_status.h"
+#include "platform/shown_argument.h"
 
 namespace varnethil {
 
