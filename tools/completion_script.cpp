@@ -126,8 +126,8 @@ std::string zsh_spec(const std::string& form, const OptionRow& option, std::stri
 }
 
 // A fish complete command for one option: its forms, its argument's words
-// and its description. fish offers the words of an option that takes no
-// argument of its own only after '=', as getopt takes an optional one.
+// and its description. An optional argument gets no -r: fish then offers its
+// words only after '=', where getopt takes it, and files after a blank.
 std::string fish_line(const OptionRow& option, std::string_view words) {
   std::string line = "complete -c varnethil";
   if (option.short_name != '\0') line += std::string(" -s ") + option.short_name;
