@@ -31,10 +31,14 @@ void quit_and_save(App& app) {
       notes = save_notes(app.party_file.path(), *saved);
     }
   }
-  // The mode found at start-up gives the terminal back as the user had it.
-  screen.set_video_mode(app.saved_video_config.video_mode, app.saved_video_config.text_rows);
-  screen.clear_screen();
+  give_display_back(app);
   throw ProgramEnd{kExitSuccess, "", notes};
+}
+
+void give_display_back(App& app) {
+  // The mode found at start-up gives the terminal back as the user had it.
+  app.screen.set_video_mode(app.saved_video_config.video_mode, app.saved_video_config.text_rows);
+  app.screen.clear_screen();
 }
 
 }  // namespace varnethil
