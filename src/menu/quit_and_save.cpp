@@ -1,7 +1,5 @@
 #include "menu/quit_and_save.h"
 
-#include <string>
-
 #include "app/app.h"
 #include "app/header.h"
 #include "app/save_notes.h"
@@ -15,7 +13,6 @@ namespace varnethil {
 void quit_and_save(App& app) {
   Screen& screen = app.screen;
   draw_header(screen);
-  std::string notes;
   if (app.party.changes_made) {
     // Esc is the only way back: nothing saved, the flag kept, so the next
     // visit asks again. Every other exit takes the answer shown; a letter
@@ -25,15 +22,15 @@ void quit_and_save(App& app) {
         ask_until_yes_or_no(screen, 10, "Changes have been made!", "Do you wish to save them? (Y/N):", 33, "Y");
     if (answer.exit == FieldExit::FIELD_ESCAPE) return;
     if (answer.yes) {
-      // A long save says so in place of the question and what is below it.
-      const std::optional<SaveResult> saved = save_from_screens(app, {13, 24, 13});
+      // A long save says so below the question, over what was shown there.
+      const std::optional<SaveResult> saved = save_from_screens(app, {}, SavingLinePlace{13, 24, 13});
       // Not saved: back to the menu with the changes kept.
       if (!saved) return;
-      notes = save_notes(app.party_file.path(), *saved);
+      app.notes_at_exit += save_notes(app.party_file.path(), *saved);
     }
   }
   give_display_back(app);
-  throw ProgramEnd{kExitSuccess, "", notes};
+  throw ProgramEnd{kExitSuccess, "", app.notes_at_exit};
 }
 
 void give_display_back(App& app) {
