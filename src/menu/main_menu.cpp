@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "app/file_message.h"
 #include "app/header.h"
+#include "app/window_title.h"
 #include "party/party_file.h"
 #include "party/unsaved_edits.h"
 #include "platform/exit_status.h"
@@ -72,6 +73,9 @@ void load_at_start(App& app) {
 
 void run_program(App& app) {
   load_at_start(app);
+  // The file is named in the window title from here on, marked as changed
+  // while it is.
+  app.screen.set_title([&app] { return window_title(app.party_file.path(), app.party.changes_made); });
   // Armed until the program ends: a signal from outside keeps the edits.
   const UnsavedEdits unsaved(app.party.image, app.party_file);
   app.saved_video_config = app.screen.read_video_config();

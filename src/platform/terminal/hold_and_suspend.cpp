@@ -61,11 +61,15 @@ void TerminalBackend::Impl::take() {
     set_program_modes(kOutputFd);
     def_prog_mode();
     restore_bytes = std::string(tone_output->terminal_restore_bytes()) + terminfo_string("sgr0") +
-                    terminfo_string("op") + terminfo_string("cnorm") + terminfo_string("rmcup") + facts.paste_off;
+                    terminfo_string("op") + terminfo_string("cnorm") + terminfo_string("rmcup") + facts.paste_off +
+                    std::string(title_pop());
   } else {
     painter.forget_frame();
   }
   hold = Hold::kHeld;
+  // Before a signal would pop it: a signal in between leaves a title on the
+  // stack, rather than popping one never pushed.
+  write_all(kOutputFd, title_push());
   terminal_signals::arm(kOutputFd, shell_modes, restore_bytes);
   // Pastes arrive marked, so that they reach a field whole; switched on
   // only once a signal would switch it off again.
@@ -92,7 +96,8 @@ void TerminalBackend::Impl::leave_screen() {
   // Leaves the alternate screen, shows the cursor, resets colours and puts
   // back the modes found when the library started.
   endwin();
-  write_all(kOutputFd, facts.paste_off);
+  write_all(kOutputFd, facts.paste_off + std::string(title_pop()));
+  title_shown.clear();
 }
 
 // Only the modes were changed: echo comes back before a message is shown,
@@ -141,10 +146,12 @@ void TerminalBackend::Impl::suspend() {
   terminal_signals::stop_until_foreground(kOutputFd);
   // Continued in the foreground (fg): take the terminal again and draw the
   // same screen. The size may have changed meanwhile.
+  write_all(kOutputFd, title_push());
   terminal_signals::arm(kOutputFd, shell_modes, restore_bytes);
   write_all(kOutputFd, facts.paste_on);
   (void)terminal_signals::take_resize();
   check_size();
+  send_title();
 }
 
 // Ctrl-Z during the load tones: the shell gets the user's modes, and the
@@ -186,6 +193,12 @@ void TerminalBackend::Impl::repaint() {
   // clears it before drawing everything: whatever others wrote there goes.
   clearok(curscr, TRUE);
   check_size();
+}
+
+void TerminalBackend::Impl::send_title() {
+  if (hold != Hold::kHeld || title_wanted.empty() || title_wanted == title_shown) return;
+  write_all(kOutputFd, title_setting_bytes(title_wanted));
+  title_shown = title_wanted;
 }
 
 void TerminalBackend::Impl::redraw() {

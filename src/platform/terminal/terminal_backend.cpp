@@ -109,6 +109,11 @@ void TerminalBackend::present(const ScreenModel& model) {
   // A resize serviced here may have drawn the model again.
   impl_->service();
   if (!impl_->too_small) impl_->painter.paint(impl_->latest);
+  impl_->send_title();
+}
+
+void TerminalBackend::show_title(std::string_view title) {
+  if (impl_->facts.title_stack != TitleStack::kNone) impl_->title_wanted = title;
 }
 
 int TerminalBackend::shown_rows() { return impl_->painter.shown_rows(); }

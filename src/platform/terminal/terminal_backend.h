@@ -33,6 +33,7 @@ class TerminalBackend : public Display, public KeyInput, public Clock, public Te
   operator Platform();
 
   void present(const ScreenModel& model) override;
+  void show_title(std::string_view title) override;
   int shown_rows() override;
   void listen_for_shown_rows(ShownRowsListener* listener) override;
   Key read_key() override;

@@ -20,6 +20,7 @@
 #include "platform/terminal/terminal_backend.h"
 #include "platform/terminal/terminfo_probe.h"
 #include "platform/terminal/user_modes.h"
+#include "platform/terminal/window_title.h"
 #include "platform/tone_output.h"
 
 namespace varnethil {
@@ -74,6 +75,17 @@ struct TerminalBackend::Impl : RawTerminalWriter {
   void redraw();
   // Ctrl-L: the whole screen drawn again from the model (or the notice).
   void repaint();
+  // The title asked for, once the screen is on the terminal (after the
+  // alternate-screen string that may push the user's), where it differs
+  // from the one shown.
+  void send_title();
+  // What pushes and pops the user's title where the program does it itself.
+  std::string_view title_push() const {
+    return facts.title_stack == TitleStack::kProgramPushes ? kTitlePush : std::string_view();
+  }
+  std::string_view title_pop() const {
+    return facts.title_stack == TitleStack::kProgramPushes ? kTitlePop : std::string_view();
+  }
 
   // --- the input pump ---
   // Decodes every byte waiting, in large reads; decoded keys are dropped as
@@ -99,6 +111,8 @@ struct TerminalBackend::Impl : RawTerminalWriter {
   ScreenModel latest;  // the frame to show, kept for redraws
   bool too_small = false;
   ShownRowsListener* rows_listener = nullptr;
+  std::string title_wanted;
+  std::string title_shown;  // empty until set while held
 };
 
 }  // namespace varnethil

@@ -55,6 +55,8 @@ bool probe_terminal(int fd, TerminalFacts& facts, std::string& problem) {
     if (!sequence.empty()) facts.keys.emplace_back(sequence, key.key);
   }
   facts.flash = terminfo_string("flash");
+  facts.title_stack =
+      title_stack_for(term, terminfo_string("smcup"), terminfo_string("rmcup"), std::getenv("VARNETHIL_TITLE"));
   facts.paste_on = terminfo_string("BE");
   facts.paste_off = terminfo_string("BD");
   if (facts.paste_on.empty() || facts.paste_off.empty()) {

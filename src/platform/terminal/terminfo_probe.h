@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/terminal/key_decoder.h"
+#include "platform/terminal/window_title.h"
 
 namespace varnethil {
 
@@ -13,7 +14,8 @@ struct TerminalFacts {
   std::vector<std::pair<std::string, DecodedKey>> keys;  // the entry's key definitions
   // Bracketed paste on and off (BE, BD); both empty when the entry lacks either.
   std::string paste_on, paste_off;
-  std::string flash;  // the visible bell; empty when none
+  std::string flash;                           // the visible bell; empty when none
+  TitleStack title_stack = TitleStack::kNone;  // who keeps the user's title; kNone: no title
 };
 
 // Loads the entry TERM names for the terminal on fd. Gives false and the
