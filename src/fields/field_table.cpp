@@ -260,7 +260,25 @@ constexpr std::array<FieldRef, field_count()> make_all_fields() {
 
 constexpr auto kAllFields = make_all_fields();
 
-constexpr const char* kScreenNames[] = {"player", "armour", "weapons", "spells", "reagents", "quest", "supplies"};
+// The first word of every field name of a screen, in the order of FieldScreen.
+struct ScreenName {
+  FieldScreen screen;
+  const char* name;
+};
+constexpr ScreenName kScreenNames[] = {
+    {.screen = FieldScreen::kPlayer, .name = "player"},     {.screen = FieldScreen::kArmour, .name = "armour"},
+    {.screen = FieldScreen::kWeapons, .name = "weapons"},   {.screen = FieldScreen::kSpells, .name = "spells"},
+    {.screen = FieldScreen::kReagents, .name = "reagents"}, {.screen = FieldScreen::kQuest, .name = "quest"},
+    {.screen = FieldScreen::kSupplies, .name = "supplies"},
+};
+static_assert(std::size(kScreenNames) == kFieldScreenCount, "every screen has its name");
+static_assert(
+    [] {
+      for (int i = 0; i < kFieldScreenCount; ++i)
+        if (kScreenNames[i].screen != static_cast<FieldScreen>(i)) return false;
+      return true;
+    }(),
+    "the names stand in the order of FieldScreen");
 
 }  // namespace
 
@@ -303,7 +321,7 @@ std::string field_words(const Field& field) {
 std::string field_range(const Field& field) { return std::to_string(field.low) + "-" + std::to_string(field.high); }
 
 std::string field_name(FieldRef ref) {
-  std::string name = kScreenNames[static_cast<int>(ref.field->screen)];
+  std::string name = kScreenNames[static_cast<int>(ref.field->screen)].name;
   if (ref.field->screen == FieldScreen::kPlayer) name += "." + std::to_string(ref.player + 1);
   return name + "." + ref.field->name;
 }

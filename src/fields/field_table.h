@@ -18,6 +18,7 @@ namespace varnethil {
 // The screens that edit fields, in menu order. A player field stands once in
 // the table and names a field of each of the eight players.
 enum class FieldScreen { kPlayer, kArmour, kWeapons, kSpells, kReagents, kQuest, kSupplies };
+inline constexpr int kFieldScreenCount = static_cast<int>(FieldScreen::kSupplies) + 1;
 
 enum class FieldKind {
   kName,      // any text of up to 15 characters

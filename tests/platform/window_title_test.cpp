@@ -31,7 +31,9 @@ class TitleRule : public ::testing::TestWithParam<TitleCase> {};
 
 TEST_P(TitleRule, SetsATitleOnlyWhereTheUsersComesBack) {
   const TitleCase& c = GetParam();
-  EXPECT_EQ(title_stack_for(c.term, c.smcup, c.rmcup, c.setting), c.expected);
+  const std::optional<std::string> setting =
+      c.setting != nullptr ? std::optional<std::string>(c.setting) : std::nullopt;
+  EXPECT_EQ(title_stack_for(c.term, c.smcup, c.rmcup, setting), c.expected);
 }
 
 constexpr TitleStack kNone = TitleStack::kNone, kProgram = TitleStack::kProgramPushes,
@@ -55,6 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         TitleCase{"tmux direct colour", "tmux-direct", kPlainSmcup, kPlainRmcup, nullptr, kProgram},
         TitleCase{"tmux turned off", "tmux-256color", kPlainSmcup, kPlainRmcup, "off", kNone},
         TitleCase{"kitty", "xterm-kitty", kPlainSmcup, kPlainRmcup, nullptr, kProgram},
+        TitleCase{"kitty's other name", "kitty", kPlainSmcup, kPlainRmcup, nullptr, kProgram},
         TitleCase{"screen, shared with tmux", "screen", kPlainSmcup, kPlainRmcup, nullptr, kNone},
         TitleCase{"screen 256 colours", "screen-256color", kPlainSmcup, kPlainRmcup, nullptr, kNone},
         TitleCase{"screen forced on", "screen", kPlainSmcup, kPlainRmcup, "on", kProgram},

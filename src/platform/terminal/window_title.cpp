@@ -1,14 +1,12 @@
 #include "platform/terminal/window_title.h"
 
-#include <cstring>
-
 namespace varnethil {
 namespace {
 
 // TERM values only ever set by emulators that keep a title stack, each
 // checked by reading a window's name back after a push, a set and a pop:
 // tmux (3.3 and later) for its panes, and kitty.
-constexpr std::string_view kTermsKeepingTitles[] = {"tmux", "tmux-256color", "tmux-direct", "xterm-kitty"};
+constexpr std::string_view kTermsKeepingTitles[] = {"tmux", "tmux-256color", "tmux-direct", "xterm-kitty", "kitty"};
 
 // Whether `strings` holds XTWINOPS `operation` (22 push, 23 pop) on the
 // window title: CSI operation ; 0 or 2, with any further parameters, then t.
@@ -28,10 +26,10 @@ bool holds_title_operation(std::string_view strings, std::string_view operation)
 
 }  // namespace
 
-TitleStack title_stack_for(std::string_view term, std::string_view smcup, std::string_view rmcup, const char* setting) {
-  const bool off = setting != nullptr && std::strcmp(setting, "off") == 0;
-  const bool on = setting != nullptr && std::strcmp(setting, "on") == 0;
-  if (off) return TitleStack::kNone;
+TitleStack title_stack_for(std::string_view term, std::string_view smcup, std::string_view rmcup,
+                           const std::optional<std::string>& setting) {
+  const bool on = setting == "on";
+  if (setting == "off") return TitleStack::kNone;
   if (holds_title_operation(smcup, "22") && holds_title_operation(rmcup, "23")) return TitleStack::kTerminfoPushes;
   if (on) return TitleStack::kProgramPushes;
   for (std::string_view keeping : kTermsKeepingTitles)

@@ -4,6 +4,7 @@
 // comes back for certain, from a terminal that keeps a stack of titles
 // (pushed with CSI 22 ; 0 t, popped with CSI 23 ; 0 t).
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,9 +17,10 @@ enum class TitleStack {
 };
 
 // Decided from TERM, its terminfo entry's smcup and rmcup, and the value of
-// VARNETHIL_TITLE (null when unset): "off" sets none, "on" sets one even
+// VARNETHIL_TITLE (nothing when unset): "off" sets none, "on" sets one even
 // where nothing says the terminal keeps a stack.
-TitleStack title_stack_for(std::string_view term, std::string_view smcup, std::string_view rmcup, const char* setting);
+TitleStack title_stack_for(std::string_view term, std::string_view smcup, std::string_view rmcup,
+                           const std::optional<std::string>& setting);
 
 // The bytes that set the title to `title` (OSC 2), only its printable ASCII
 // kept.
