@@ -186,6 +186,22 @@ TEST_F(WindowTitle, AFileNameOfEscapesPutsNoneIntoTheTitle) {
   EXPECT_EQ(out.find("owned\a"), std::string::npos);
 }
 
+// A save without leaving (F2) drops the mark, and the next change brings it
+// back.
+TEST_F(WindowTitle, ASaveWithoutLeavingDropsTheMark) {
+  session.start_program_logged({"TERM=tmux-256color", "LC_ALL=C.UTF-8", "VARNETHIL_SOUND=none"});
+  ASSERT_NO_FATAL_FAILURE(menu_shown());
+  ASSERT_NO_FATAL_FAILURE(make_a_change());
+  ASSERT_TRUE(title_becomes("varnethil: party.sav (changed)")) << title();
+  session.send_keys({"F2"});
+  ASSERT_TRUE(session.wait_for_text("Saved party.sav.")) << session.capture_text();
+  EXPECT_TRUE(title_becomes("varnethil: party.sav")) << title();
+  ASSERT_NO_FATAL_FAILURE(make_a_change());
+  EXPECT_TRUE(title_becomes("varnethil: party.sav (changed)")) << title();
+  ASSERT_NO_FATAL_FAILURE(quit(true));
+  EXPECT_TRUE(title_becomes(kUserTitle)) << title();
+}
+
 // Ctrl-Z gives the user's title back to the shell; fg pushes it again and
 // sets the program's.
 TEST_F(WindowTitle, CtrlZPopsAndFgPushesAndSetsAgain) {
