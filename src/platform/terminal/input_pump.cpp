@@ -9,6 +9,8 @@
 
 #include "platform/terminal/terminal_backend_impl.h"
 #include "platform/terminal/terminal_signals.h"
+#include "platform/unsaved_keeper.h"
+#include "platform/write_all.h"
 
 namespace varnethil {
 
@@ -49,9 +51,15 @@ void TerminalBackend::Impl::wait_for_input() {
 }
 
 void TerminalBackend::Impl::input_lost() {
-  // The terminal has gone (hung up): end as a hangup does.
-  give_back();
-  terminal_signals::disarm();
+  // The terminal has gone (hung up): end as a hang-up does, in the same
+  // order, also where SIGHUP is ignored (nohup, a shell's trap) and so
+  // would keep nothing. Signals from outside wait until then.
+  {
+    const terminal_signals::OutsideSignalsHeld held;
+    const std::string_view line = unsaved_keeper::keep();
+    give_back();
+    (void)write_all(STDERR_FILENO, line);
+  }
   ::raise(SIGHUP);
   std::_Exit(129);
 }
