@@ -1,7 +1,7 @@
 // Measures the program in a pseudo-terminal the way a user meets it, and a
 // bare ncurses menu the same way for reference. Prints figures only.
 //
-//   bench_terminal [--keys N] [--quiet MS] [--show] [--program PATH] [--reference PATH]
+//   bench_terminal [--keys N] [--quiet MS] [--show] [--program PATH] [--reference PATH] [--term TERM]
 //
 // See bench/README.md for what each figure means and how it is taken.
 
@@ -28,7 +28,6 @@ using namespace bench;
 namespace {
 
 constexpr int kRows = 25, kColumns = 80;
-constexpr const char* kTerm = "xterm-256color";
 constexpr double kLoadTonesMs = 500;  // alert (200 ms) and done (300 ms) around reading party.sav
 constexpr int kToneRounds = 5;
 constexpr double kToneWindowMs = 500;  // holds the 200 ms tone with room to spare
@@ -43,6 +42,7 @@ struct Options {
   bool show = false;
   std::string program = VARNETHIL_PATH;
   std::string reference = BARE_MENU_PATH;
+  std::string term = "xterm-256color";
 };
 
 struct Subject {
@@ -70,6 +70,7 @@ struct Results {
   std::size_t tone_bytes = 0;
   int tone_bells = 0;
   long hwm_kib = -1, rss_kib = -1;
+  std::vector<MappingRss> rss_by_mapping;
   double flood_cpu_ms = NAN, flood_ms = NAN;
   long flood_hwm_kib = -1;
   bool flood_kept_screen = false;
@@ -133,7 +134,7 @@ double cpu_ms(pid_t pid) { return static_cast<double>(cpu_ns(pid)) / 1e6; }
 Results measure(const Subject& subject, const Options& options, const std::string& directory,
                 const EscapeStrings& strings) {
   Results r;
-  PtySession session(subject.argv, directory, kRows, kColumns, kTerm);
+  PtySession session(subject.argv, directory, kRows, kColumns, options.term);
   const double quiet = options.quiet_ms;
 
   // Start-up: every byte until the complete first frame has settled.
@@ -208,6 +209,7 @@ Results measure(const Subject& subject, const Options& options, const std::strin
 
   r.hwm_kib = status_kib(session.pid(), "VmHWM");
   r.rss_kib = status_kib(session.pid(), "VmRSS");
+  r.rss_by_mapping = rss_by_mapping(session.pid());
 
   if (subject.menu_sounds_tone) {
     // A megabyte of keys typed ahead: the menu reads one and drops the rest.
@@ -314,7 +316,7 @@ struct Transition {
 std::vector<Transition> walk_screens(const std::string& path, const Options& options, const std::string& directory,
                                      const EscapeStrings& strings, std::string& failure) {
   std::vector<Transition> out;
-  PtySession session({path}, directory, kRows, kColumns, kTerm);
+  PtySession session({path}, directory, kRows, kColumns, options.term);
   const double quiet = options.quiet_ms;
   const auto shows = [](const char* text) {
     return [text](const TerminalScreen& screen) { return text == nullptr || screen.contains(text); };
@@ -421,6 +423,12 @@ void print_results(const Subject& subject, const Results& r, const Options& opti
         r.tone_cpu_ms, r.idle_cpu_ms, kToneWindowMs, r.tone_hold_ms, r.tone_bytes, r.tone_bells);
   std::printf("  peak memory                %6.2f MiB VmHWM (VmRSS %.2f MiB)%s\n", r.hwm_kib / 1024.0,
               r.rss_kib / 1024.0, subject.load_tones_ms > 0 ? "          target < 4 MiB" : "");
+  if (!r.rss_by_mapping.empty()) {
+    std::printf("    resident by mapping (smaps):");
+    for (const MappingRss& mapping : r.rss_by_mapping)
+      std::printf(" %s %ld kB;", mapping.name.c_str(), mapping.rss_kib);
+    std::printf("\n");
+  }
   if (subject.menu_sounds_tone)
     std::printf(
         "  1 MiB typed ahead          %6.1f ms CPU to discard, written in %.1f ms; VmHWM after %.2f MiB; screen %s"
@@ -452,8 +460,12 @@ int main(int argc, char** argv) {
       options.program = argv[++i];
     else if (a == "--reference" && has_value)
       options.reference = argv[++i];
+    else if (a == "--term" && has_value)
+      options.term = argv[++i];
     else {
-      std::fprintf(stderr, "usage: %s [--keys N] [--quiet MS] [--show] [--program PATH] [--reference PATH]\n", argv[0]);
+      std::fprintf(stderr,
+                   "usage: %s [--keys N] [--quiet MS] [--show] [--program PATH] [--reference PATH] [--term TERM]\n",
+                   argv[0]);
       return 2;
     }
   }
@@ -468,9 +480,9 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  const EscapeStrings strings(kTerm);
+  const EscapeStrings strings(options.term.c_str());
   std::printf("Terminal benchmark: %dx%d pseudo-terminal, TERM=%s, quiet window %.0f ms, %d keys for timing\n",
-              kColumns, kRows, kTerm, options.quiet_ms, options.keys);
+              kColumns, kRows, options.term.c_str(), options.quiet_ms, options.keys);
 
   const Subject program{
       "varnethil", {fs::absolute(options.program).string()}, "Hit ENTER to select", kLoadTonesMs, true, ""};

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -84,6 +85,36 @@ long status_kib(pid_t pid, const char* field) {
     if (line.compare(0, length, field) == 0 && line.size() > length && line[length] == ':')
       return std::atol(line.c_str() + length + 1);
   return -1;
+}
+
+std::vector<MappingRss> rss_by_mapping(pid_t pid) {
+  std::istringstream smaps(read_all("/proc/" + std::to_string(pid) + "/smaps"));
+  std::vector<MappingRss> out;
+  MappingRss* current = nullptr;
+  std::string line;
+  while (std::getline(smaps, line)) {
+    // A mapping's header starts with its address range ("lo-hi perms ...");
+    // its fields ("Rss:   12 kB") with a capitalised name.
+    const auto colon = line.find(':');
+    const bool header = colon == std::string::npos || line.find('-') < colon;
+    if (header) {
+      std::istringstream fields(line);
+      std::string range, perms, offset, device, inode, path;
+      fields >> range >> perms >> offset >> device >> inode;
+      std::getline(fields >> std::ws, path);
+      std::string name = path.empty() ? "[anon]" : path.substr(path.rfind('/') + 1);
+      if (path.empty() || path[0] == '[') name = path.empty() ? "[anon]" : path;
+      current = nullptr;
+      for (MappingRss& mapping : out)
+        if (mapping.name == name) current = &mapping;
+      if (current == nullptr) current = &out.emplace_back(MappingRss{name, 0});
+    } else if (current != nullptr && line.rfind("Rss:", 0) == 0) {
+      current->rss_kib += std::atol(line.c_str() + 4);
+    }
+  }
+  std::erase_if(out, [](const MappingRss& mapping) { return mapping.rss_kib == 0; });
+  std::sort(out.begin(), out.end(), [](const MappingRss& a, const MappingRss& b) { return a.rss_kib > b.rss_kib; });
+  return out;
 }
 
 }  // namespace bench

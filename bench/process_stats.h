@@ -1,11 +1,13 @@
 #pragma once
 // What /proc tells about a running process: the CPU time it and its live
 // descendants have used (scheduler nanoseconds, plus the children it has
-// already reaped) and its memory high-water mark.
+// already reaped), its memory high-water mark and where its resident memory lies.
 
 #include <sys/types.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace bench {
 
@@ -15,5 +17,14 @@ std::int64_t cpu_ns(pid_t pid);
 
 // A "Vm..." line of /proc/PID/status in KiB; -1 when it cannot be read.
 long status_kib(pid_t pid, const char* field);
+
+// The resident memory of each file mapped (its base name), anonymous memory
+// together as "[anon]", the heap and the stack by their own names; largest
+// first, from /proc/PID/smaps.
+struct MappingRss {
+  std::string name;
+  long rss_kib;
+};
+std::vector<MappingRss> rss_by_mapping(pid_t pid);
 
 }  // namespace bench

@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
     varnethil::App app{screen, party, files};
     app.party_path = command.path;
     app.backup_policy = command.backup;
+    app.any_size = command.any_size;
     varnethil::run_program(app);
   } catch (const varnethil::ProgramEnd& end) {
     // What the program says last shows on the user's own screen.

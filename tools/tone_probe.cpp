@@ -20,6 +20,7 @@
 #include "platform/platform.h"
 #include "platform/sound/pulse_tone_output.h"
 #include "platform/sound/tone_output_chooser.h"
+#include "platform/terminal/terminal_capabilities.h"
 #include "platform/timer_pitch.h"
 #include "screen/screen.h"
 
@@ -76,7 +77,8 @@ int run(int argc, char** argv) {
   StdoutBellWriter writer;
   const int tty = isatty(STDIN_FILENO) ? STDIN_FILENO : STDOUT_FILENO;
   const auto chosen_at = std::chrono::steady_clock::now();
-  std::unique_ptr<ToneOutput> output = choose_tone_output(SoundEnvironment::from_process(tty), writer);
+  std::unique_ptr<ToneOutput> output =
+      choose_tone_output(sound_environment_of(TerminalEnvironment::from_process(tty)), writer);
   const auto choice_us =
       std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - chosen_at).count();
   std::fprintf(stderr, "tone_probe: output %.*s (chosen in %lld us)\n", static_cast<int>(output->name().size()),

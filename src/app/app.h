@@ -2,8 +2,9 @@
 // The program-wide state every screen works on: the party image with its
 // change flag, the screen, the video configuration found at start, the file
 // layer party.sav is read and written through, the file as loaded (kept
-// open until the end, the save goes to it) and the backup policy a save
-// honours. A test builds a fresh one over the headless backend.
+// open until the end, the save goes to it), the backup policy a save
+// honours and whether a file of another size is asked about. A test builds
+// a fresh one over the headless backend.
 
 #include <string>
 
@@ -31,6 +32,9 @@ struct App {
   // Whether and how a save keeps the file it displaces; none unless the
   // command line asks.
   BackupPolicy backup_policy{};
+  // The file is meant whatever its size (--any-size): a file that is not
+  // 502 bytes long is edited without asking.
+  bool any_size = false;
 };
 
 }  // namespace varnethil

@@ -12,8 +12,9 @@ namespace {
 
 constexpr int kSetFrom = kLongOnlyOption;
 constexpr int kBackup = kLongOnlyOption + 1;
+constexpr int kAnySize = kLongOnlyOption + 2;
 
-constexpr std::array<OptionRow, 8> kOptions{{
+constexpr std::array<OptionRow, 9> kOptions{{
     {.id = 'p', .short_name = 'p', .long_name = "print", .help = "print every field as NAME=VALUE, in screen order"},
     {.id = 's',
      .short_name = 's',
@@ -38,6 +39,7 @@ constexpr std::array<OptionRow, 8> kOptions{{
      .argument = OptionArgument::kRequired,
      .argument_name = "SUFFIX",
      .help = "the suffix of a simple backup (~); turns backups on"},
+    {.id = kAnySize, .long_name = "any-size", .help = "edit or set a file that is not 502 bytes long\nwithout asking"},
     {.id = 'h', .short_name = 'h', .long_name = "help", .help = "show this help and exit"},
     {.id = 'V', .short_name = 'V', .long_name = "version", .help = "show the version and exit"},
 }};
@@ -71,6 +73,7 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments, const 
         if (option.argument.has_value()) backup.control = option.argument;
         break;
       case 'S': backup.suffix = option.argument; break;
+      case kAnySize: command.any_size = true; break;
     }
   }
 
@@ -126,8 +129,9 @@ std::string usage_text() {
          "  PULSE_SERVER, XDG_RUNTIME_DIR  where a sound server is looked for\n"
          "  SSH_CONNECTION, SSH_TTY  in an SSH session, tones are terminal bells\n"
          "\n"
-         "Exit status: 0 on success, 1 when the file cannot be read or saved, a\n"
-         "value is refused or the terminal cannot be used, 2 for a usage error.\n"
+         "Exit status: 0 on success; 1 when the file cannot be read, a file that\n"
+         "is not 502 bytes long is not edited, the terminal cannot be used, or\n"
+         "-s refuses a value or cannot save; 2 for a usage error.\n"
          "See varnethil(1) for the field names and their values.\n";
 }
 

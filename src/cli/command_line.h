@@ -28,6 +28,7 @@ struct CommandLine {
   CommandAction action = CommandAction::kEdit;
   std::string path = ".";       // for kEdit, kPrint and kSet
   BackupPolicy backup;          // for kEdit and kSet
+  bool any_size = false;        // for kEdit and kSet: a file not 502 bytes long is meant
   std::vector<SetSource> sets;  // for kSet
   std::string problem;          // for kUsageError: what was wrong, without the program's name
 };

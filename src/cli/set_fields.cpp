@@ -4,10 +4,11 @@
 #include <vector>
 
 #include "app/file_message.h"
+#include "app/file_size.h"
 #include "app/save_notes.h"
 #include "cli/assignments.h"
+#include "cli/shown_argument.h"
 #include "fields/field_store.h"
-#include "fields/field_text.h"
 #include "fields/set_judge.h"
 #include "party/party_file.h"
 #include "party/party_image.h"
@@ -15,6 +16,25 @@
 #include "platform/quoted_name.h"
 
 namespace varnethil {
+namespace {
+
+// A refused value as given: a number bare and any other text quoted, both
+// cut to the width of a shown argument.
+std::string shown_value(const std::string& given) {
+  if (given.find_first_not_of("0123456789") != std::string::npos) return shown_argument(given);
+  constexpr std::string_view kCut = "...";
+  if (given.size() <= kShownArgumentWidth) return given;
+  return given.substr(0, kShownArgumentWidth - kCut.size()) + std::string(kCut);
+}
+
+// "varnethil: NAME: VALUE REASON"; an empty value is not shown, its reason
+// says it.
+std::string refusal_line(FieldRef field, const std::string& given, const std::string& reason) {
+  const std::string shown = given.empty() ? "" : shown_value(given) + " ";
+  return "varnethil: " + field_name(field) + ": " + shown + reason + "\n";
+}
+
+}  // namespace
 
 int set_fields(const CommandLine& command, FileOps& files, std::FILE* in, std::FILE* err) {
   const AssignmentList list = read_assignments(command.sets, in);
@@ -33,6 +53,10 @@ int set_fields(const CommandLine& command, FileOps& files, std::FILE* in, std::F
     std::fputs(file_message(loaded.failure->path, loaded.failure->reason).c_str(), err);
     return kExitFailure;
   }
+  if (!command.any_size && !party_sized(loaded.file)) {
+    std::fputs(not_edited_message(loaded.file).c_str(), err);
+    return kExitFailure;
+  }
 
   // All judged against the file as read, before anything is stored.
   const PartyImage read = image;
@@ -42,8 +66,7 @@ int set_fields(const CommandLine& command, FileOps& files, std::FILE* in, std::F
     judgements.push_back(judge_set_value(read, assignment.field, assignment.value));
     if (judgements.back().accepted()) continue;
     refused = true;
-    std::fprintf(err, "varnethil: %s: %s %s\n", field_name(assignment.field).c_str(),
-                 escape_value(*unescape_value(assignment.value)).c_str(), judgements.back().reason.c_str());
+    std::fputs(refusal_line(assignment.field, assignment.value, judgements.back().reason).c_str(), err);
   }
   if (refused) return kExitFailure;
   for (std::size_t i = 0; i < list.assignments.size(); ++i)

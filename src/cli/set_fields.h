@@ -1,8 +1,7 @@
 #pragma once
-// -s, --set and --set-from: every value judged as its screen judges the same
-// text typed, then, only when all are accepted, one save through the
-// screens' own path. Nothing is asked and no tone sounds; a file that
-// changed since it was read is left alone.
+// -s, --set and --set-from: every value judged whole (judge_set_value),
+// then, only when all are accepted, one save through the screens' own path. Nothing is asked and no tone sounds; a file
+// that changed since it was read is left alone.
 
 #include <cstdio>
 

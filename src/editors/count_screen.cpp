@@ -52,7 +52,8 @@ void draw_count_screen(App& app, const CountScreen& screen) {
                "%-*s:", screen.label_width, field_words(items[static_cast<std::size_t>(item)]).c_str());
     redraw_count(app, screen, item);
   }
-  s.print_at(screen.prompt_row, 1, kLabelColours, "Enter amount for each item (0-99)");
+  // Every count of a screen has the same range.
+  s.print_at(screen.prompt_row, 1, kLabelColours, "Enter amount for each item (%s)", field_range(items[0]).c_str());
   s.print_at(kMoveAroundHelpRow, 1, kLabelColours, "%s", kMoveAroundHelp);
 }
 

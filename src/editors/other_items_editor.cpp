@@ -1,5 +1,7 @@
 #include "editors/other_items_editor.h"
 
+#include <string_view>
+
 #include "app/app.h"
 #include "app/header.h"
 #include "editors/editors.h"
@@ -51,8 +53,10 @@ void draw_other_items_screen(App& app) {
       show_stored_number(s, field_row(i), kValueColumn, ref.field->width, value);
   }
 
-  s.print_at(20, 1, kLabelColours, "Food (0-4294967295) Gold (0-9999)");
-  s.print_at(21, 1, kLabelColours, "Torches, Gems, Keys, Sextants (0-99)");
+  // Torches, gems, keys and sextants share a range.
+  auto range = [](std::string_view name) { return field_range(screen_row(FieldScreen::kSupplies, name)); };
+  s.print_at(20, 1, kLabelColours, "Food (%s) Gold (%s)", range("food").c_str(), range("gold").c_str());
+  s.print_at(21, 1, kLabelColours, "Torches, Gems, Keys, Sextants (%s)", range("torches").c_str());
   s.print_at(22, 1, kLabelColours, "Location 0'0\" - F'F\"");
   s.print_at(kMoveAroundHelpRow, 1, kLabelColours, "%s", kMoveAroundHelp);
 }

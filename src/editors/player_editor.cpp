@@ -2,6 +2,7 @@
 // player's fourteen fields in a fixed cycle on the prompt rows, storing each
 // accepted entry at once and showing it on the sheet above.
 #include <optional>
+#include <string>
 
 #include "app/app.h"
 #include "app/header.h"
@@ -22,6 +23,20 @@ constexpr int kSelectionRow = 13, kSelectionColumn = 23;
 // Columns 1 to 79 of both prompt rows blanked in label colours.
 void clear_prompt_rows(Screen& screen) {
   for (int row : {kPromptRow, kFieldRow}) screen.print_at(row, 1, kLabelColours, "%79s", "");
+}
+
+// "Enter player Strength (0-99)" over the ">" the entry follows: what the
+// row accepts, stated from its width, letters or bounds.
+std::string prompt(const Field& field) {
+  std::string accepts;
+  switch (field.kind) {
+    case FieldKind::kName: accepts = std::to_string(field.width) + " chars"; break;
+    case FieldKind::kLetter:
+      for (const LetterCode& code : field.letters) (accepts += accepts.empty() ? "" : "/") += code.letter;
+      break;
+    default: accepts = field_range(field); break;
+  }
+  return "Enter player " + std::string(field.words) + " (" + accepts + ")\n>";
 }
 
 // Runs the selection; gives the chosen player (0-7), or nothing on Esc.
@@ -58,7 +73,7 @@ class PlayerCycle : public FieldCycleScreen {
     Screen& screen = app_.screen;
     const Field& field = *this->field(k).field;
     clear_prompt_rows(screen);
-    screen.print_at(kPromptRow, 1, kLabelColours, "%s", field.words);
+    screen.print_at(kPromptRow, 1, kLabelColours, "%s", prompt(field).c_str());
     switch (field.kind) {
       case FieldKind::kName: screen.print_at(kFieldRow, kFieldColumn, kValueColours, "%-15s", start.c_str()); break;
       case FieldKind::kLetter: screen.print_at(kFieldRow, kFieldColumn, kValueColours, "%.1s", start.c_str()); break;

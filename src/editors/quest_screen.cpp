@@ -1,5 +1,7 @@
 #include "editors/quest_screen.h"
 
+#include <string>
+
 #include "app/app.h"
 #include "editors/number_field_text.h"
 
@@ -16,11 +18,16 @@ void draw_value(Screen& screen, const PartyImage& image, int cell) {
     show_stored_number(screen, place.row, place.value_column, ref.field->width, value);
 }
 
-constexpr const char* kHelpLines[] = {
-    "Virtues: 0=Avatar 1-127 good->bad",
-    "Moves Made: 0-4294967295",
-    "Everything else: Y/N  ESCape when done.",
-};
+// Help line 0-2; the ranges it states are the rows' own.
+std::string help_line(int line) {
+  switch (line) {
+    case 0:
+      return "Virtues: 0=Avatar 1-" + std::to_string(screen_row(FieldScreen::kQuest, "virtue-of-honesty").high) +
+             " good->bad";
+    case 1: return "Moves Made: " + field_range(screen_row(FieldScreen::kQuest, "moves-made"));
+    default: return "Everything else: Y/N  ESCape when done.";
+  }
+}
 constexpr int kHelpWidth = 39;  // the longest line's
 
 // The rows the help lines and the blank row above them take.
@@ -33,7 +40,7 @@ void draw_quest_help(Screen& screen) {
   const int top = quest_help_top_row(screen.shown_rows());
   for (int row = kFirstHelpRow; row <= kLastHelpRow; ++row) {
     const int line = row - top;
-    screen.print_at(row, 1, kLabelColours, "%-*s", kHelpWidth, line >= 0 && line < 3 ? kHelpLines[line] : "");
+    screen.print_at(row, 1, kLabelColours, "%-*s", kHelpWidth, line >= 0 && line < 3 ? help_line(line).c_str() : "");
   }
 }
 

@@ -12,11 +12,11 @@ namespace {
 Judgement refused(std::string reason) { return {.outcome = Judgement::Outcome::kRefused, .reason = std::move(reason)}; }
 Judgement accepted(std::uint32_t value) { return {.outcome = Judgement::Outcome::kAccepted, .value = value}; }
 
-// "is not M or F", "is not one of G, D, S, P".
+// "is not one of M, F", "is not one of G, D, S, P".
 std::string letters_reason(const Field& field) {
-  std::string reason = field.letters.size() == 2 ? "is not " : "is not one of ";
+  std::string reason = "is not one of ";
   for (std::size_t i = 0; i < field.letters.size(); ++i) {
-    if (i > 0) reason += field.letters.size() == 2 ? " or " : ", ";
+    if (i > 0) reason += ", ";
     reason += field.letters[i].letter;
   }
   return reason;

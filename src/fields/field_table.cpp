@@ -1,5 +1,6 @@
 #include "fields/field_table.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/ascii_case.h"
@@ -10,8 +11,9 @@ namespace {
 constexpr LetterCode kSexLetters[] = {{'M', kMale}, {'F', kFemale}};
 constexpr LetterCode kHealthLetters[] = {{'G', 'G'}, {'D', 'D'}, {'S', 'S'}, {'P', 'P'}};
 
-constexpr Field player_number(const char* words, std::size_t offset, std::uint32_t high) {
+constexpr Field player_number(const char* name, const char* words, std::size_t offset, std::uint32_t high) {
   return {.screen = FieldScreen::kPlayer,
+          .name = name,
           .words = words,
           .kind = FieldKind::kNumber,
           .width = 5,
@@ -20,8 +22,9 @@ constexpr Field player_number(const char* words, std::size_t offset, std::uint32
           .size = 2};
 }
 
-constexpr Field player_choice(const char* words, std::size_t offset, int size, std::uint32_t high) {
+constexpr Field player_choice(const char* name, const char* words, std::size_t offset, int size, std::uint32_t high) {
   return {.screen = FieldScreen::kPlayer,
+          .name = name,
           .words = words,
           .kind = FieldKind::kChoice,
           .width = 2,
@@ -30,9 +33,10 @@ constexpr Field player_choice(const char* words, std::size_t offset, int size, s
           .size = size};
 }
 
-constexpr Field player_letter(const char* words, std::size_t offset, std::span<const LetterCode> letters,
-                              bool starts_from_odd_byte) {
+constexpr Field player_letter(const char* name, const char* words, std::size_t offset,
+                              std::span<const LetterCode> letters, bool starts_from_odd_byte) {
   return {.screen = FieldScreen::kPlayer,
+          .name = name,
           .words = words,
           .kind = FieldKind::kLetter,
           .width = 1,
@@ -45,34 +49,51 @@ constexpr Field player_letter(const char* words, std::size_t offset, std::span<c
 // The order of the player editor's cycle.
 constexpr Field kPlayerRows[] = {
     {.screen = FieldScreen::kPlayer,
-     .words = "Enter player name (15 chars)\n>",
+     .name = "name",
+     .words = "name",
      .kind = FieldKind::kName,
      .width = 15,
      .offset = offsetof(PlayerRecord, name),
      .size = kNameBytes},
-    player_number("Enter player Hit Points (0-999)\n>", offsetof(PlayerRecord, hit_points), 999),
-    player_number("Enter player MAX Hit Points (0-999)\n>", offsetof(PlayerRecord, max_hit_points), 999),
-    player_number("Enter player Experience (0-9999)\n>", offsetof(PlayerRecord, experience), 9999),
-    player_number("Enter player Strength (0-99)\n>", offsetof(PlayerRecord, strength), 99),
-    player_number("Enter player Dexterity (0-99)\n>", offsetof(PlayerRecord, dexterity), 99),
-    player_number("Enter player Intelligence (0-99)\n>", offsetof(PlayerRecord, intelligence), 99),
-    player_number("Enter player Magic (0-999)\n>", offsetof(PlayerRecord, magic_points), 999),
-    player_number("Enter player Unknown (0-65535)\n>", offsetof(PlayerRecord, unknown), 65535),
-    player_choice("Enter player Weapon (0-15)\n>", offsetof(PlayerRecord, weapon), 2, 15),
-    player_choice("Enter player Armour (0-7)\n>", offsetof(PlayerRecord, armour), 2, 7),
-    player_letter("Enter player Sex (M/F)\n>", offsetof(PlayerRecord, sex), kSexLetters, false),
-    player_choice("Enter player Type (0-7)\n>", offsetof(PlayerRecord, type), 1, 7),
-    player_letter("Enter player Health (G/D/S/P)\n>", offsetof(PlayerRecord, health), kHealthLetters, true),
+    player_number("hit-points", "Hit Points", offsetof(PlayerRecord, hit_points), 999),
+    player_number("max-hit-points", "MAX Hit Points", offsetof(PlayerRecord, max_hit_points), 999),
+    player_number("experience", "Experience", offsetof(PlayerRecord, experience), 9999),
+    player_number("strength", "Strength", offsetof(PlayerRecord, strength), 99),
+    player_number("dexterity", "Dexterity", offsetof(PlayerRecord, dexterity), 99),
+    player_number("intelligence", "Intelligence", offsetof(PlayerRecord, intelligence), 99),
+    player_number("magic", "Magic", offsetof(PlayerRecord, magic_points), 999),
+    player_number("unknown", "Unknown", offsetof(PlayerRecord, unknown), 65535),
+    player_choice("weapon", "Weapon", offsetof(PlayerRecord, weapon), 2, 15),
+    player_choice("armour", "Armour", offsetof(PlayerRecord, armour), 2, 7),
+    player_letter("sex", "Sex", offsetof(PlayerRecord, sex), kSexLetters, false),
+    player_choice("type", "Type", offsetof(PlayerRecord, type), 1, 7),
+    player_letter("health", "Health", offsetof(PlayerRecord, health), kHealthLetters, true),
 };
 static_assert(std::size(kPlayerRows) == kPlayerFieldCount);
 
-// A count screen's rows: count i of the array at `first`, named by entry i.
+// The count screens' names, entry by entry of their name tables.
+constexpr const char* kArmourNames[] = {"skin",       "cloth",       "leather",     "chain-mail",
+                                        "plate-mail", "magic-chain", "magic-plate", "mystic-robe"};
+constexpr const char* kWeaponNames[] = {"hands",       "staff",     "dagger",     "sling",       "mace",    "axe",
+                                        "sword",       "bow",       "crossbow",   "flaming-oil", "halberd", "magic-axe",
+                                        "magic-sword", "magic-bow", "magic-wand", "mystic-sword"};
+constexpr const char* kSpellNames[] = {"awaken", "blink",   "cure",      "dispell",   "energy", "fireball",   "gate",
+                                       "heal",   "iceball", "jinx",      "kill",      "light",  "magic-misl", "negate",
+                                       "open",   "protect", "quickness", "resurrect", "sleep",  "tremor",     "undead",
+                                       "view",   "winds",   "x-it",      "y-up",      "z-down"};
+constexpr const char* kReagentNames[] = {"sulfur-ash", "ginseng",     "garlic",     "spider-silk",
+                                         "blood-moss", "black-pearl", "nightshade", "mandrake"};
+
+// A count screen's rows: count i of the array at `first`, named `field_names[i]`
+// and labelled by entry i of `labels`.
 template <std::size_t N>
-constexpr std::array<Field, N> counts(FieldScreen screen, const NameTable& names, std::size_t first) {
+constexpr std::array<Field, N> counts(FieldScreen screen, const char* const (&field_names)[N], const NameTable& labels,
+                                      std::size_t first) {
   std::array<Field, N> rows{};
   for (std::size_t i = 0; i < N; ++i)
     rows[i] = {.screen = screen,
-               .names = &names,
+               .name = field_names[i],
+               .names = &labels,
                .entry = static_cast<int>(i),
                .kind = FieldKind::kNumber,
                .width = 2,
@@ -82,8 +103,9 @@ constexpr std::array<Field, N> counts(FieldScreen screen, const NameTable& names
   return rows;
 }
 
-constexpr Field virtue(int i) {
+constexpr Field virtue(int i, const char* name) {
   return {.screen = FieldScreen::kQuest,
+          .name = name,
           .words = "Virtue of %s",
           .names = &virtue_names,
           .entry = i,
@@ -94,8 +116,10 @@ constexpr Field virtue(int i) {
           .size = 2};
 }
 
-constexpr Field yes_no(const char* words, const NameTable* names, int entry, std::size_t offset, int size, int bit) {
+constexpr Field yes_no(const char* name, const char* words, const NameTable* names, int entry, std::size_t offset,
+                       int size, int bit) {
   return {.screen = FieldScreen::kQuest,
+          .name = name,
           .words = words,
           .names = names,
           .entry = entry,
@@ -105,59 +129,66 @@ constexpr Field yes_no(const char* words, const NameTable* names, int entry, std
           .size = size,
           .bit = bit};
 }
-constexpr Field rune(int i) { return yes_no("Rune of %s", &virtue_names, i, offsetof(PartyImage, runes), 1, i); }
-constexpr Field stone(int i) { return yes_no("%s stone", &stone_names, i, offsetof(PartyImage, stones), 1, i); }
+constexpr Field rune(int i, const char* name) {
+  return yes_no(name, "Rune of %s", &virtue_names, i, offsetof(PartyImage, runes), 1, i);
+}
+constexpr Field stone(int i, const char* name) {
+  return yes_no(name, "%s stone", &stone_names, i, offsetof(PartyImage, stones), 1, i);
+}
 // quest_items bit 1 and bits 10-15 have no cell: they pass through untouched.
-constexpr Field quest_item(const char* words, int bit) {
-  return yes_no(words, nullptr, 0, offsetof(PartyImage, quest_items), 2, bit);
+constexpr Field quest_item(const char* name, const char* words, int bit) {
+  return yes_no(name, words, nullptr, 0, offsetof(PartyImage, quest_items), 2, bit);
 }
 
 // The quest grid: the left column top to bottom, then the right one.
 constexpr Field kQuestRows[] = {
-    virtue(0),
-    virtue(1),
-    virtue(2),
-    virtue(3),
-    virtue(4),
-    virtue(5),
-    virtue(6),
-    virtue(7),
-    rune(0),
-    rune(1),
-    rune(2),
-    rune(3),
-    rune(4),
-    rune(5),
-    rune(6),
-    rune(7),
+    virtue(0, "virtue-of-honesty"),
+    virtue(1, "virtue-of-compassion"),
+    virtue(2, "virtue-of-valor"),
+    virtue(3, "virtue-of-justice"),
+    virtue(4, "virtue-of-sacrifice"),
+    virtue(5, "virtue-of-honor"),
+    virtue(6, "virtue-of-spirituality"),
+    virtue(7, "virtue-of-humility"),
+    rune(0, "rune-of-honesty"),
+    rune(1, "rune-of-compassion"),
+    rune(2, "rune-of-valor"),
+    rune(3, "rune-of-justice"),
+    rune(4, "rune-of-sacrifice"),
+    rune(5, "rune-of-honor"),
+    rune(6, "rune-of-spirituality"),
+    rune(7, "rune-of-humility"),
     {.screen = FieldScreen::kQuest,
+     .name = "moves-made",
      .words = "Moves Made",
      .kind = FieldKind::kNumber,
      .width = 10,
      .high = 4294967295,
      .offset = offsetof(PartyImage, moves_made),
      .size = 4},
-    stone(0),
-    stone(1),
-    stone(2),
-    stone(3),
-    stone(4),
-    stone(5),
-    stone(6),
-    stone(7),
-    quest_item("Skull of Mondain", 0),
-    quest_item("Candle of Love", 2),
-    quest_item("Book of Truth", 3),
-    quest_item("Bell of Courage", 4),
-    quest_item("Key of Love", 5),
-    quest_item("Key of Truth", 6),
-    quest_item("Key of Courage", 7),
-    quest_item("Horn", 8),
-    quest_item("Wheel", 9),
+    stone(0, "blue-stone"),
+    stone(1, "yellow-stone"),
+    stone(2, "red-stone"),
+    stone(3, "green-stone"),
+    stone(4, "orange-stone"),
+    stone(5, "purple-stone"),
+    stone(6, "white-stone"),
+    stone(7, "black-stone"),
+    quest_item("skull-of-mondain", "Skull of Mondain", 0),
+    quest_item("candle-of-love", "Candle of Love", 2),
+    quest_item("book-of-truth", "Book of Truth", 3),
+    quest_item("bell-of-courage", "Bell of Courage", 4),
+    quest_item("key-of-love", "Key of Love", 5),
+    quest_item("key-of-truth", "Key of Truth", 6),
+    quest_item("key-of-courage", "Key of Courage", 7),
+    quest_item("horn", "Horn", 8),
+    quest_item("wheel", "Wheel", 9),
 };
 
-constexpr Field supply(const char* words, int width, std::uint32_t high, std::size_t offset, int size = 2) {
+constexpr Field supply(const char* name, const char* words, int width, std::uint32_t high, std::size_t offset,
+                       int size = 2) {
   return {.screen = FieldScreen::kSupplies,
+          .name = name,
           .words = words,
           .kind = FieldKind::kNumber,
           .width = width,
@@ -167,13 +198,14 @@ constexpr Field supply(const char* words, int width, std::uint32_t high, std::si
 }
 
 constexpr Field kSupplyRows[] = {
-    supply("Food    :", 10, 4294967295, offsetof(PartyImage, food), 4),
-    supply("Gold    :", 5, 9999, offsetof(PartyImage, gold)),
-    supply("Torches :", 2, 99, offsetof(PartyImage, torches)),
-    supply("Gems    :", 2, 99, offsetof(PartyImage, gems)),
-    supply("Keys    :", 2, 99, offsetof(PartyImage, keys)),
-    supply("Sextants:", 2, 99, offsetof(PartyImage, sextants)),
+    supply("food", "Food    :", 10, 4294967295, offsetof(PartyImage, food), 4),
+    supply("gold", "Gold    :", 5, 9999, offsetof(PartyImage, gold)),
+    supply("torches", "Torches :", 2, 99, offsetof(PartyImage, torches)),
+    supply("gems", "Gems    :", 2, 99, offsetof(PartyImage, gems)),
+    supply("keys", "Keys    :", 2, 99, offsetof(PartyImage, keys)),
+    supply("sextants", "Sextants:", 2, 99, offsetof(PartyImage, sextants)),
     {.screen = FieldScreen::kSupplies,
+     .name = "location",
      .words = "Location:",
      .kind = FieldKind::kLocation,
      .width = 4,
@@ -190,11 +222,23 @@ constexpr auto join(const std::array<Field, N>&... parts) {
 }
 
 constexpr auto kRows =
-    join(std::to_array(kPlayerRows), counts<8>(FieldScreen::kArmour, armour_names, offsetof(PartyImage, armour_counts)),
-         counts<16>(FieldScreen::kWeapons, weapon_names, offsetof(PartyImage, weapon_counts)),
-         counts<26>(FieldScreen::kSpells, spell_names, offsetof(PartyImage, spell_counts)),
-         counts<8>(FieldScreen::kReagents, reagent_names, offsetof(PartyImage, reagent_counts)),
+    join(std::to_array(kPlayerRows),
+         counts(FieldScreen::kArmour, kArmourNames, armour_names, offsetof(PartyImage, armour_counts)),
+         counts(FieldScreen::kWeapons, kWeaponNames, weapon_names, offsetof(PartyImage, weapon_counts)),
+         counts(FieldScreen::kSpells, kSpellNames, spell_names, offsetof(PartyImage, spell_counts)),
+         counts(FieldScreen::kReagents, kReagentNames, reagent_names, offsetof(PartyImage, reagent_counts)),
          std::to_array(kQuestRows), std::to_array(kSupplyRows));
+
+// Every row has a name, and no other row of its screen has it.
+constexpr bool rows_have_names_of_their_own() {
+  for (std::size_t i = 0; i < kRows.size(); ++i) {
+    if (kRows[i].name == nullptr || *kRows[i].name == '\0') return false;
+    for (std::size_t j = 0; j < i; ++j)
+      if (kRows[j].screen == kRows[i].screen && std::string_view(kRows[j].name) == kRows[i].name) return false;
+  }
+  return true;
+}
+static_assert(rows_have_names_of_their_own());
 
 // A player row names a field of each player; every other row names one.
 constexpr std::size_t field_count() {
@@ -216,7 +260,25 @@ constexpr std::array<FieldRef, field_count()> make_all_fields() {
 
 constexpr auto kAllFields = make_all_fields();
 
-constexpr const char* kScreenNames[] = {"player", "armour", "weapons", "spells", "reagents", "quest", "supplies"};
+// The first word of every field name of a screen, in the order of FieldScreen.
+struct ScreenName {
+  FieldScreen screen;
+  const char* name;
+};
+constexpr ScreenName kScreenNames[] = {
+    {.screen = FieldScreen::kPlayer, .name = "player"},     {.screen = FieldScreen::kArmour, .name = "armour"},
+    {.screen = FieldScreen::kWeapons, .name = "weapons"},   {.screen = FieldScreen::kSpells, .name = "spells"},
+    {.screen = FieldScreen::kReagents, .name = "reagents"}, {.screen = FieldScreen::kQuest, .name = "quest"},
+    {.screen = FieldScreen::kSupplies, .name = "supplies"},
+};
+static_assert(std::size(kScreenNames) == kFieldScreenCount, "every screen has its name");
+static_assert(
+    [] {
+      for (int i = 0; i < kFieldScreenCount; ++i)
+        if (kScreenNames[i].screen != static_cast<FieldScreen>(i)) return false;
+      return true;
+    }(),
+    "the names stand in the order of FieldScreen");
 
 }  // namespace
 
@@ -228,6 +290,12 @@ std::span<const Field> screen_fields(FieldScreen screen) {
   std::size_t last = first;
   while (last < kRows.size() && kRows[last].screen == screen) ++last;
   return field_rows.subspan(first, last - first);
+}
+
+const Field& screen_row(FieldScreen screen, std::string_view name) {
+  for (const Field& field : screen_fields(screen))
+    if (field.name == name) return field;
+  std::abort();  // the program names only rows its screens have
 }
 
 FieldRef screen_field(FieldScreen screen, int index, int player) {
@@ -250,32 +318,12 @@ std::string field_words(const Field& field) {
   return words;
 }
 
-std::string field_name(FieldRef ref) {
-  std::string words = field_words(*ref.field);
-  // A player field's words are its prompt: the name is what stands between
-  // "Enter player" and the range.
-  constexpr std::string_view kPromptStart = "Enter player ";
-  if (words.starts_with(kPromptStart)) {
-    words.erase(0, kPromptStart.size());
-    words.resize(words.find(" ("));
-  }
-  if (!words.empty() && words.back() == ':') words.pop_back();
-  while (!words.empty() && words.back() == ' ') words.pop_back();
+std::string field_range(const Field& field) { return std::to_string(field.low) + "-" + std::to_string(field.high); }
 
-  std::string name = kScreenNames[static_cast<int>(ref.field->screen)];
+std::string field_name(FieldRef ref) {
+  std::string name = kScreenNames[static_cast<int>(ref.field->screen)].name;
   if (ref.field->screen == FieldScreen::kPlayer) name += "." + std::to_string(ref.player + 1);
-  name += '.';
-  bool blank = false;
-  for (char c : words) {
-    if (c == ' ') {
-      blank = true;
-      continue;
-    }
-    if (blank) name += '-';
-    blank = false;
-    name += ascii_lower(c);
-  }
-  return name;
+  return name + "." + ref.field->name;
 }
 
 std::size_t image_offset(FieldRef ref) {

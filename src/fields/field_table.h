@@ -1,9 +1,7 @@
 #pragma once
-// Every field the screens edit, one row each: its screen and its words (from
-// which its name comes), its kind and width, what it accepts, and its place
-// in the image. The screens, the print and set forms, the tests and the
-// tools all walk this one table. Rows stand in screen order: the menu's
-// order, then each screen's own.
+// Every field the screens edit, one row each: its screen, its name, its
+// words, its kind and width, what it accepts, and its place in the image. The screens, the print and set forms, the
+// tests and the tools all walk this one table. Rows stand in screen order: the menu's order, then each screen's own.
 
 #include <array>
 #include <cstddef>
@@ -20,6 +18,7 @@ namespace varnethil {
 // The screens that edit fields, in menu order. A player field stands once in
 // the table and names a field of each of the eight players.
 enum class FieldScreen { kPlayer, kArmour, kWeapons, kSpells, kReagents, kQuest, kSupplies };
+inline constexpr int kFieldScreenCount = static_cast<int>(FieldScreen::kSupplies) + 1;
 
 enum class FieldKind {
   kName,      // any text of up to 15 characters
@@ -38,9 +37,12 @@ struct LetterCode {
 
 struct Field {
   FieldScreen screen;
-  // The screen's own words for the field: the prompt of a player field, the
-  // label of a quest or supplies cell; "%s" stands for entry `entry` of
-  // `names`, which alone names a count.
+  // The field's part of its name, which scripts use: it stays the same
+  // whatever the screen calls the field.
+  const char* name;
+  // The screen's own words for the field: what the prompt of a player field
+  // asks for, the label of a quest or supplies cell; "%s" stands for entry
+  // `entry` of `names`, which alone labels a count.
   const char* words = "%s";
   const NameTable* names = nullptr;
   int entry = 0;
@@ -70,6 +72,9 @@ extern const std::span<const Field> field_rows;
 
 // The rows of one screen, in its order.
 std::span<const Field> screen_fields(FieldScreen screen);
+// The screen's row of that name ("food" on the supplies screen), which the
+// screen has.
+const Field& screen_row(FieldScreen screen, std::string_view name);
 // Field `index` of a screen; on the player screen, that of `player`.
 FieldRef screen_field(FieldScreen screen, int index, int player = 0);
 
@@ -80,6 +85,9 @@ std::span<const FieldRef> all_fields();
 
 // The field's words with any name filled in, as the screen shows them.
 std::string field_words(const Field& field);
+
+// The range of a number or a choice as the screens state it: "0-99".
+std::string field_range(const Field& field);
 
 // SCREEN.FIELD: "player.3.intelligence", "weapons.magic-sword".
 std::string field_name(FieldRef ref);

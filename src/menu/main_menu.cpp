@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "app/file_message.h"
 #include "app/header.h"
+#include "menu/size_question.h"
 #include "party/party_file.h"
 #include "party/unsaved_edits.h"
 #include "platform/exit_status.h"
@@ -76,6 +77,9 @@ void run_program(App& app) {
   const UnsavedEdits unsaved(app.party.image, app.party_file);
   app.saved_video_config = app.screen.read_video_config();
   app.screen.set_video_mode(kColourTextMode, 25);
+  // The questions before the menu, each on a screen of its own: first
+  // whether a file of another size is a party at all.
+  ask_about_file_size(app);
   main_menu(app);
 }
 

@@ -33,4 +33,17 @@ inline constexpr auto menu_entries = std::to_array<MenuEntry>({
     {.text = "Quit & Save", .open = quit_and_save},
 });
 
+// Every screen of fields is opened by exactly one entry.
+static_assert(
+    [] {
+      for (int screen = 0; screen < kFieldScreenCount; ++screen) {
+        int entries = 0;
+        for (const MenuEntry& entry : menu_entries)
+          if (entry.fields == static_cast<FieldScreen>(screen)) ++entries;
+        if (entries != 1) return false;
+      }
+      return true;
+    }(),
+    "each screen of fields has one menu entry");
+
 }  // namespace varnethil

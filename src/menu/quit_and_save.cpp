@@ -18,9 +18,11 @@ void quit_and_save(App& app) {
   std::string notes;
   if (app.party.changes_made) {
     // Esc is the only way back: nothing saved, the flag kept, so the next
-    // visit asks again. Every other exit takes the answer shown.
+    // visit asks again. Every other exit takes the answer shown; a letter
+    // beside Y or N is asked about again rather than taken for a no, since
+    // a no here throws every edit away.
     const YesNoAnswer answer =
-        ask_yes_no(screen, 10, "Changes have been made!", "Do you wish to save them? (Y/N):", 33, "Y");
+        ask_until_yes_or_no(screen, 10, "Changes have been made!", "Do you wish to save them? (Y/N):", 33, "Y");
     if (answer.exit == FieldExit::FIELD_ESCAPE) return;
     if (answer.yes) {
       const std::optional<SaveResult> saved = save_from_screens(app);
@@ -29,10 +31,14 @@ void quit_and_save(App& app) {
       notes = save_notes(app.party_file.path(), *saved);
     }
   }
-  // The mode found at start-up gives the terminal back as the user had it.
-  screen.set_video_mode(app.saved_video_config.video_mode, app.saved_video_config.text_rows);
-  screen.clear_screen();
+  give_display_back(app);
   throw ProgramEnd{kExitSuccess, "", notes};
+}
+
+void give_display_back(App& app) {
+  // The mode found at start-up gives the terminal back as the user had it.
+  app.screen.set_video_mode(app.saved_video_config.video_mode, app.saved_video_config.text_rows);
+  app.screen.clear_screen();
 }
 
 }  // namespace varnethil

@@ -9,4 +9,8 @@ struct App;
 // Esc at the question, and when a save did not land (the changes kept).
 void quit_and_save(App& app);
 
+// The mode and rows found at start-up selected again and the screen cleared,
+// as the program leaves the terminal when it ends normally.
+void give_display_back(App& app);
+
 }  // namespace varnethil

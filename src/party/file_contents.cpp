@@ -11,10 +11,24 @@
 
 namespace varnethil {
 
+namespace {
+constexpr std::uint64_t kPrime = 0x100000001b3ULL;
+}
+
 void Digest64::add(const std::uint8_t* bytes, std::size_t size) {
   for (std::size_t i = 0; i < size; ++i) {
     value_ ^= bytes[i];
-    value_ *= 0x100000001b3ULL;
+    value_ *= kPrime;
+  }
+}
+
+void Digest64::add_zeros(std::uint64_t count) {
+  // A zero byte leaves the xor as it was: each one only multiplies by the
+  // prime, so a run of them multiplies by its power.
+  std::uint64_t power = kPrime;
+  for (; count != 0; count >>= 1) {
+    if (count & 1) value_ *= power;
+    power *= power;
   }
 }
 

@@ -20,6 +20,8 @@ class FileOps;
 class Digest64 {
  public:
   void add(const std::uint8_t* bytes, std::size_t size);
+  // `count` zero bytes, as add() would take them, without touching them.
+  void add_zeros(std::uint64_t count);
   std::uint64_t value() const { return value_; }
 
  private:

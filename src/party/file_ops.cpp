@@ -21,6 +21,8 @@ int PosixFileOps::openat(int directory_fd, const char* path, int flags, mode_t m
 ssize_t PosixFileOps::pwrite(int fd, const void* buffer, std::size_t size, off_t offset) {
   return ::pwrite(fd, buffer, size, offset);
 }
+off_t PosixFileOps::lseek(int fd, off_t offset, int whence) { return ::lseek(fd, offset, whence); }
+int PosixFileOps::ftruncate(int fd, off_t length) { return ::ftruncate(fd, length); }
 int PosixFileOps::fstat(int fd, struct stat* info) { return ::fstat(fd, info); }
 int PosixFileOps::stat(const char* path, struct stat* info) { return ::stat(path, info); }
 int PosixFileOps::fstatat_entry(int directory_fd, const char* name, struct stat* info) {

@@ -10,15 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/hole_copy.h"
+
 namespace varnethil {
 
-class FileOps {
+// pread, pwrite, lseek and ftruncate come with the copy's calls.
+class FileOps : public CopyCalls {
  public:
   virtual ~FileOps() = default;
   virtual int open(const char* path, int flags, mode_t mode) = 0;
   virtual int openat(int directory_fd, const char* path, int flags, mode_t mode) = 0;
-  virtual ssize_t pread(int fd, void* buffer, std::size_t size, off_t offset) = 0;
-  virtual ssize_t pwrite(int fd, const void* buffer, std::size_t size, off_t offset) = 0;
   virtual int fstat(int fd, struct stat* info) = 0;
   // Follows links.
   virtual int stat(const char* path, struct stat* info) = 0;
@@ -58,6 +59,8 @@ class PosixFileOps : public FileOps {
   int openat(int directory_fd, const char* path, int flags, mode_t mode) override;
   ssize_t pread(int fd, void* buffer, std::size_t size, off_t offset) override;
   ssize_t pwrite(int fd, const void* buffer, std::size_t size, off_t offset) override;
+  off_t lseek(int fd, off_t offset, int whence) override;
+  int ftruncate(int fd, off_t length) override;
   int fstat(int fd, struct stat* info) override;
   int stat(const char* path, struct stat* info) override;
   int fstatat_entry(int directory_fd, const char* name, struct stat* info) override;

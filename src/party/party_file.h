@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -47,6 +48,18 @@ enum class SaveOutcome {
   kFailed,            // nothing written; failure says why
 };
 
+// Told between the pieces of a save's long steps (the copy of a long file's
+// tail), so that the caller can show a long save is still going. The save
+// itself draws nothing.
+class SaveProgress {
+ public:
+  // `done` of the `total` bytes past the image are copied.
+  virtual void saving(std::uint64_t done, std::uint64_t total) = 0;
+
+ protected:
+  ~SaveProgress() = default;
+};
+
 struct SaveRequest {
   BackupPolicy backup;
   // The state of the file the user agreed to overwrite; only that state,
@@ -54,6 +67,8 @@ struct SaveRequest {
   const EntryState* accepted = nullptr;
   // Write nothing when the image equals the bytes read or last saved.
   bool skip_unchanged = false;
+  // Told how far the save is; may be null.
+  SaveProgress* progress = nullptr;
 };
 
 struct SaveResult {

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -76,28 +77,44 @@ struct NewFile {
   std::string temporary;  // empty while it has no name
 };
 
-// The image, then the tail copied from the file read, streamed.
+// Digests the tail as it is copied, and tells the caller how far it is.
+class TailWatcher final : public CopyWatcher {
+ public:
+  TailWatcher(SaveProgress* progress, std::uint64_t total) : progress_(progress), total_(total) {}
+  void copied(std::uint64_t offset, const std::uint8_t* data, std::uint64_t size) override {
+    if (data != nullptr)
+      digest_.add(data, static_cast<std::size_t>(size));
+    else
+      digest_.add_zeros(size);
+    if (progress_ != nullptr) progress_->saving(offset + size - kPartyFileSize, total_);
+  }
+  std::uint64_t digest() const { return digest_.value(); }
+
+ private:
+  SaveProgress* progress_;
+  std::uint64_t total_;
+  Digest64 digest_;
+};
+
+// The image, then the tail copied from the file read, holes kept as holes.
 std::optional<std::string> write_contents(FileOps& files, int fd, const PartyImage& image, const LoadedFile& loaded,
-                                          FileBytes& written) {
+                                          SaveProgress* progress, FileBytes& written) {
   if (!write_all_at(files, fd, image.data(), kPartyFileSize, 0)) return std::string(std::strerror(errno));
   written = FileBytes{};
   written.head.assign(image.data(), image.data() + kPartyFileSize);
   written.size = kPartyFileSize;
   if (loaded.contents().size <= kPartyFileSize) return std::nullopt;
-  Digest64 digest;
+  struct stat source {};
+  if (files.fstat(loaded.file_fd(), &source) != 0) return std::string(std::strerror(errno));
+  const off_t start = static_cast<off_t>(kPartyFileSize);
+  const off_t end = std::max(source.st_size, start);
+  TailWatcher watcher(progress, static_cast<std::uint64_t>(end - start));
   std::vector<std::uint8_t> buffer(64 * 1024);
-  for (;;) {
-    const ssize_t got = files.pread(loaded.file_fd(), buffer.data(), buffer.size(), static_cast<off_t>(written.size));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return std::string(std::strerror(errno));
-    if (got == 0) break;
-    const std::size_t count = static_cast<std::size_t>(got);
-    if (!write_all_at(files, fd, buffer.data(), count, static_cast<off_t>(written.size)))
-      return std::string(std::strerror(errno));
-    digest.add(buffer.data(), count);
-    written.size += count;
-  }
-  written.tail_digest = digest.value();
+  const off_t copied =
+      copy_keeping_holes(files, loaded.file_fd(), fd, start, end, buffer.data(), buffer.size(), &watcher);
+  if (copied < 0) return std::string(std::strerror(errno));
+  written.size = static_cast<std::uint64_t>(copied);
+  written.tail_digest = watcher.digest();
   return std::nullopt;
 }
 
@@ -124,7 +141,8 @@ bool link_unnamed(FileOps& files, int directory_fd, const std::string& name, New
 // killed meanwhile leaves nothing; else (or without /proc to name it
 // through) made under the temporary name, 0600 until its mode is set.
 std::optional<std::string> make_new_file(FileOps& files, const LoadedFile& loaded, const PartyImage& image,
-                                         int attribute_source, NewFile& fresh, FileBytes& written) {
+                                         int attribute_source, SaveProgress* progress, NewFile& fresh,
+                                         FileBytes& written) {
   const int directory_fd = loaded.directory_fd();
   const std::string& name = loaded.final_name();
   for (const bool named : {false, true}) {
@@ -138,7 +156,7 @@ std::optional<std::string> make_new_file(FileOps& files, const LoadedFile& loade
       if (fd < 0) return cannot_create(loaded, std::strerror(errno));
     }
     fresh.fd.reset(fd);
-    std::optional<std::string> problem = write_contents(files, fd, image, loaded, written);
+    std::optional<std::string> problem = write_contents(files, fd, image, loaded, progress, written);
     if (!problem) problem = copy_file_attributes(files, attribute_source, fd);
     if (!problem && files.fsync(fd) != 0) problem = std::strerror(errno);
     if (problem) {
@@ -296,7 +314,7 @@ SaveResult save_party(FileOps& files, LoadedFile& loaded, const PartyImage& imag
   remove_stale_temporaries(files, directory_fd, name);
   NewFile fresh;
   FileBytes written;
-  if (auto problem = make_new_file(files, loaded, image, attribute_source, fresh, written))
+  if (auto problem = make_new_file(files, loaded, image, attribute_source, request.progress, fresh, written))
     return failure(loaded, *problem);
   return put_in_place(files, loaded, image, request, fresh, written);
 }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/hole_copy.h"
 #include "platform/write_all.h"
 
 namespace varnethil::unsaved_keeper {
@@ -64,20 +65,14 @@ constexpr std::string_view kLostPrefix = "varnethil: the unsaved changes could n
 // The errors of a rename whose flags the file system does not know.
 bool rename_flags_refused(int error) { return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP; }
 
-// The bytes past the image, as far as the file still has them.
+// The bytes past the image, as far as the file still has them, its holes
+// kept as holes.
 bool copy_tail(const Edits& edits, int out) {
-  std::uint64_t done = 0;
-  while (done < edits.tail_size) {
-    const std::uint64_t left = edits.tail_size - done;
-    const std::size_t want = left < sizeof g_tail_buffer ? static_cast<std::size_t>(left) : sizeof g_tail_buffer;
-    const ssize_t got = ::pread(edits.tail_fd, g_tail_buffer, want, static_cast<off_t>(edits.size + done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return false;
-    if (got == 0) return true;  // cut short since it was read: what is left is kept
-    if (!write_all(out, g_tail_buffer, static_cast<std::size_t>(got))) return false;
-    done += static_cast<std::uint64_t>(got);
-  }
-  return true;
+  if (edits.tail_size == 0) return true;
+  SystemCopyCalls calls;
+  const off_t start = static_cast<off_t>(edits.size);
+  return copy_keeping_holes(calls, edits.tail_fd, out, start, start + static_cast<off_t>(edits.tail_size),
+                            g_tail_buffer, sizeof g_tail_buffer, nullptr) >= 0;
 }
 
 // Everything a save would write, flushed; errno set when false.

@@ -90,6 +90,23 @@ TEST(CommandLine, EachArgumentListAsksForItsAction) {
   }
 }
 
+TEST(CommandLine, AnySizeIsOffUnlessGivenForTheScreensAndForSet) {
+  const std::pair<std::vector<std::string>, bool> cases[] = {
+      {{}, false},
+      {{"--any-size"}, true},
+      {{"a.sav", "--any"}, true},
+      {{"-s", "x=1", "--any-size", "b.sav"}, true},
+      {{"-s", "x=1"}, false},
+  };
+  for (const auto& [arguments, any_size] : cases) {
+    SCOPED_TRACE(shown(arguments));
+    const CommandLine command = parse(arguments);
+    EXPECT_NE(command.action, CommandAction::kUsageError) << command.problem;
+    EXPECT_EQ(command.any_size, any_size);
+  }
+  EXPECT_EQ(parse({"--any-size=yes"}).action, CommandAction::kUsageError);
+}
+
 TEST(CommandLine, SetsKeepTheirCommandLineOrder) {
   const CommandLine command = parse({"-s", "a=1", "--set-from", "f", "x.sav", "--set", "b=2", "-sc=3", "--set-f=-"});
   ASSERT_EQ(command.action, CommandAction::kSet);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -211,11 +212,11 @@ TEST_F(FrontEnds, OneRefusalWritesNothingAndEachRefusalHasItsLine) {
   // In screen order; the strength's last value is the one judged.
   EXPECT_EQ(run.err,
             "varnethil: player.1.strength: 100 is outside 0-99\n"
-            "varnethil: player.1.sex: Q is not M or F\n"
-            "varnethil: player.1.health: x is not one of G, D, S, P\n"
-            "varnethil: player.2.name: Sixteen letters! is wider than 15 characters\n"
-            "varnethil: quest.horn: maybe is wider than 1 characters\n"
-            "varnethil: supplies.location: 12XZ is not four hexadecimal digits\n");
+            "varnethil: player.1.sex: 'Q' is not one of M, F\n"
+            "varnethil: player.1.health: 'x' is not one of G, D, S, P\n"
+            "varnethil: player.2.name: 'Sixteen letters!' is wider than 15 characters\n"
+            "varnethil: quest.horn: 'maybe' is not Y or N\n"
+            "varnethil: supplies.location: '12XZ' is not four hexadecimal digits\n");
   EXPECT_EQ(read_file("party.sav"), image_bytes(image));
   expect_untouched("party.sav", before);
 }
@@ -288,7 +289,76 @@ const StatusCase kStatusCases[] = {
      {"-s", "player.1.name=a\\x1Bb"},
      "",
      1,
-     "varnethil: player.1.name: a\\x1Bb holds a character no key types\n"},
+     "varnethil: player.1.name: $'a\\\\x1Bb' holds a character no key types\n"},
+    // A value is whole digits or no number, judged against the range alone.
+    {"letters for a number",
+     {"-s", "player.1.strength=abc"},
+     "",
+     1,
+     "varnethil: player.1.strength: 'abc' is not a number\n"},
+    {"an empty number", {"-s", "player.1.strength="}, "", 1, "varnethil: player.1.strength: an empty value\n"},
+    {"a hexadecimal number", {"-s", "supplies.gold=0x10"}, "", 1, "varnethil: supplies.gold: '0x10' is not a number\n"},
+    {"an exponent", {"-s", "player.1.strength=1e1"}, "", 1, "varnethil: player.1.strength: '1e1' is not a number\n"},
+    {"digits then letters",
+     {"-s", "player.1.strength=12abc"},
+     "",
+     1,
+     "varnethil: player.1.strength: '12abc' is not a number\n"},
+    {"a sign", {"-s", "player.1.strength=-1"}, "", 1, "varnethil: player.1.strength: '-1' is not a number\n"},
+    {"a blank around the digits",
+     {"--set-from", "-"},
+     "player.1.strength=5 \n",
+     1,
+     "varnethil: player.1.strength: '5 ' is not a number\n"},
+    {"a choice out of its range",
+     {"-s", "player.1.weapon=65535"},
+     "",
+     1,
+     "varnethil: player.1.weapon: 65535 is outside 0-15\n"},
+    {"the widest number out of range",
+     {"-s", "player.1.unknown=65536"},
+     "",
+     1,
+     "varnethil: player.1.unknown: 65536 is outside 0-65535\n"},
+    {"leading zeros out of range",
+     {"-s", "weapons.hands=000100"},
+     "",
+     1,
+     "varnethil: weapons.hands: 000100 is outside 0-99\n"},
+    {"a long number cut",
+     {"-s", "weapons.hands=" + std::string(50, '9')},
+     "",
+     1,
+     "varnethil: weapons.hands: " + std::string(37, '9') + "... is outside 0-99\n"},
+    {"a long text cut",
+     {"-s", "weapons.hands=" + std::string(50, 'x')},
+     "",
+     1,
+     "varnethil: weapons.hands: '" + std::string(35, 'x') + "'... is not a number\n"},
+    {"a control byte in a number",
+     {"-s", "weapons.hands=1\x1b"},
+     "",
+     1,
+     "varnethil: weapons.hands: $'1\\e' is not a number\n"},
+    {"two letters for one", {"-s", "player.1.sex=MM"}, "", 1, "varnethil: player.1.sex: 'MM' is not one of M, F\n"},
+    {"no letter", {"-s", "player.1.sex=X"}, "", 1, "varnethil: player.1.sex: 'X' is not one of M, F\n"},
+    {"an empty letter", {"-s", "player.1.health="}, "", 1, "varnethil: player.1.health: an empty value\n"},
+    {"a word for Y or N", {"-s", "quest.horn=yes"}, "", 1, "varnethil: quest.horn: 'yes' is not Y or N\n"},
+    {"a location too long",
+     {"-s", "supplies.location=12345"},
+     "",
+     1,
+     "varnethil: supplies.location: 12345 is not four hexadecimal digits\n"},
+    {"a location's half",
+     {"-s", "supplies.location=12"},
+     "",
+     1,
+     "varnethil: supplies.location: 12 is not four hexadecimal digits\n"},
+    {"leading zeros taken beyond the width",
+     {"-s", "player.1.strength=000013", "-s", "quest.moves-made=00000000004294967295"},
+     "",
+     0,
+     ""},
     {"no party file", {"-s", "supplies.food=1", "gone.sav"}, "", 1, "varnethil: gone.sav: No such file or directory\n"},
     {"no --set-from file", {"--set-from", "gone.txt"}, "", 1, "varnethil: gone.txt: No such file or directory\n"},
     {"a --set-from directory", {"--set-from", "."}, "", 1, "varnethil: .: Is a directory\n"},
@@ -302,16 +372,64 @@ TEST_P(SetStatus, GivesItsStatusAndItsLines) {
   const StatusCase& c = GetParam();
   const Bytes file = image_bytes(make_party_image({}));
   write_file("party.sav", file);
+  age("party.sav");
+  const FileStamp before = stamp("party.sav");
   const Outcome run = set(c.arguments, c.input);
   EXPECT_EQ(run.status, c.status);
   EXPECT_EQ(run.err, c.err);
   if (c.status != 0) {
     EXPECT_EQ(read_file("party.sav"), file);
+    expect_untouched("party.sav", before);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SetStatus, ::testing::ValuesIn(kStatusCases),
                          [](const auto& info) { return testing::case_name(info.param.what); });
+
+// A file of another size may be no party at all: --set and --set-from
+// leave it alone unless --any-size says it is meant; --print, which writes
+// nothing, prints it whatever its size.
+TEST_F(FrontEnds, AFileOfAnotherSizeIsSetOnlyWithAnySize) {
+  const std::pair<std::size_t, const char*> sizes[] = {
+      {0, "0 bytes"}, {1, "1 byte"}, {501, "501 bytes"}, {503, "503 bytes"}, {9886, "9886 bytes"}};
+  for (const auto& [size, shown] : sizes) {
+    SCOPED_TRACE(shown);
+    PartyOptions options;
+    options.file_length = size;
+    const Bytes file = make_party_file(options);
+    write_file("odd.sav", file);
+    age("odd.sav");
+    const FileStamp before = stamp("odd.sav");
+    const std::string refusal = std::string("varnethil: odd.sav is ") + shown + " long, not 502; not edited\n";
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"-s", "supplies.food=7", "odd.sav"},
+                                                      std::vector<std::string>{"--set-from", "-", "odd.sav"}}) {
+      const Outcome refused = set(arguments, "supplies.food=7\n");
+      EXPECT_EQ(refused.status, 1);
+      EXPECT_EQ(refused.err, refusal);
+      expect_untouched("odd.sav", before);
+    }
+    const Outcome printed = print("odd.sav");
+    EXPECT_EQ(printed.status, 0) << printed.err;
+    EXPECT_NE(printed.out.find("supplies.food="), std::string::npos);
+
+    const Outcome taken = set({"--any-size", "-s", "supplies.food=7", "odd.sav"});
+    EXPECT_EQ(taken.status, 0) << taken.err;
+    EXPECT_NE(print("odd.sav").out.find("\nsupplies.food=7\n"), std::string::npos);
+    const Bytes after = read_file("odd.sav");
+    ASSERT_EQ(after.size(), std::max(size, kPartyFileSize));
+    EXPECT_TRUE(std::equal(file.begin() + static_cast<std::ptrdiff_t>(std::min(size, kPartyFileSize)), file.end(),
+                           after.begin() + static_cast<std::ptrdiff_t>(std::min(size, kPartyFileSize))))
+        << "the tail kept";
+  }
+}
+
+// The name in the refusal is quoted as every name on stderr is.
+TEST_F(FrontEnds, TheSizeRefusalQuotesTheName) {
+  write_file("a\x1b]2;x\x07.sav", Bytes(10, 0));
+  const Outcome refused = set({"-s", "supplies.food=7", "a\x1b]2;x\x07.sav"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "varnethil: $'a\\e]2;x\\x07.sav' is 10 bytes long, not 502; not edited\n");
+}
 
 // Another writer that rewrites the file in place once the load has read it
 // to its end, before the save compares.

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "e2e/party_fixture.h"
@@ -75,7 +74,7 @@ TEST_P(BellsUnderTmux, OneBellPerToneOfLoadAndRefusalAndNoneOnQuit) {
 
   // Past the refusal's tone before the next key, which the menu would
   // otherwise drop as typed ahead of it.
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(session.wait_for_key_read());
   session.send_keys({"End"});
   ASSERT_TRUE(session.wait_until([&] { return highlighted(14, 35); })) << session.capture_text();
   session.send_keys({"Enter"});  // nothing changed: quits without a question

@@ -326,23 +326,12 @@ class FailureReason : public EditingCase {
   }
 };
 
+// The reasons themselves are the load's own table; here, that the real
+// program's failure reaches stderr after the message on the screen.
 TEST_F(FailureReason, MissingFile) {
   catch_stderr();
   session.set_program_arguments({"saves/party.sav"});
   expect_cannot_open("varnethil: saves/party.sav: No such file or directory\n");
-}
-
-TEST_F(FailureReason, Directory) {
-  catch_stderr();
-  fs::create_directories(session.dir() / "party.sav");
-  expect_cannot_open("varnethil: party.sav: Is a directory\n");
-}
-
-TEST_F(FailureReason, Fifo) {
-  catch_stderr();
-  ASSERT_EQ(::mkfifo((session.dir() / "game.sav").c_str(), 0644), 0);
-  session.set_program_arguments({"game.sav"});
-  expect_cannot_open("varnethil: game.sav: not a regular file\n");
 }
 
 // As an ordinary user, since root may read anything: nobody, when the tests

@@ -39,7 +39,18 @@ void EditingCase::start(const std::string& program_setup) {
     session.start_program_logged(environment);
   else
     session.start_program(environment);
+  // A file of another size is asked about first; these cases mean it.
+  if (!fixture_file.empty() && fixture_file.size() != kPartyFileSize) {
+    ASSERT_TRUE(session.wait_until([&] { return size_question_shown(); })) << session.capture_text();
+    ASSERT_TRUE(type_into_field("y", 11, 33));
+    session.send_keys({"Enter"});
+  }
   ASSERT_TRUE(session.wait_until([&] { return menu_shown() && menu_highlight_on(0); })) << session.capture_text();
+}
+
+bool EditingCase::size_question_shown() {
+  return session.row_text(10).ends_with(" bytes long, not 502.") &&
+         session.row_text(11) == "Edit it as a saved party? (Y/N):N" && cursor_at(11, 33);
 }
 
 bool EditingCase::press(const std::vector<std::string>& keys, const std::function<bool()>& settled,

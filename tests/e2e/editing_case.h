@@ -25,7 +25,8 @@ class EditingCase : public ::testing::Test {
   // Writes `fixture_file` as party.sav, or `fixture` when that is empty.
   void write_fixture();
   // Writes the fixture, runs the program (after `program_setup` in its shell)
-  // and waits for the menu.
+  // and waits for the menu; "Y" to the question a file of another size
+  // brings first.
   void start(const std::string& program_setup = {});
 
   // Sends the keys (tmux names) and waits until `settled` holds; false,
@@ -69,6 +70,9 @@ class EditingCase : public ::testing::Test {
   bool last_menu_entry_highlighted();
   bool menu_shown();
   bool question_shown();
+  // The question whether a file of another size is a saved party, its
+  // answer field on "N".
+  bool size_question_shown();
   // The screen text of `width` cells from (row, column).
   std::string cells(int row, int column, int width);
 

@@ -34,8 +34,9 @@ class KeeperOutside : public EditingCase {
 
   // The program on the party file or directory `argument`, its error
   // output in stderr.txt, up to the menu. `setup` runs in its shell first.
+  // A file with a tail is meant to have one.
   void start_on(const std::string& argument, const std::string& setup = "") {
-    session.set_program_arguments({argument});
+    session.set_program_arguments({"--any-size", argument});
     session.set_program_setup(setup + "exec 2>stderr.txt; ulimit -c 0");
     session.start_program(environment);
     ASSERT_TRUE(session.wait_until([&] { return menu_shown() && menu_highlight_on(0); })) << session.capture_text();

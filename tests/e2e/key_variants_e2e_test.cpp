@@ -6,7 +6,6 @@
 #include <functional>
 #include <memory>
 #include <sstream>
-#include <thread>
 #include <vector>
 
 #include "e2e/party_fixture.h"
@@ -332,7 +331,7 @@ TEST_F(EscapeTiming, EscTypedAheadIsDiscardedLikeAnyKey) {
   // One burst: the 7 is typed, the Esc behind it was already waiting.
   session.send_bytes("7\x1b");
   ASSERT_TRUE(session.wait_until([&] { return session.cursor() == std::make_pair(5, 11); })) << session.capture_text();
-  std::this_thread::sleep_for(1s);  // nothing to wait for: the Esc must have no effect
+  ASSERT_TRUE(session.wait_for_key_read());  // the Esc decided, and dropped
   EXPECT_NE(session.capture_text().find("Food (0-4294967295)"), std::string::npos) << "the Esc left the screen";
   session.send_keys({"Enter"});
   EXPECT_TRUE(session.wait_until([&] { return session.row_text(5) == "Food    :         7"; }))

@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "e2e/editing_case.h"
 
@@ -22,9 +21,9 @@ TEST_F(LastKeys, KeysTypedDuringTheLastSaveNeverReachTheShell) {
   ASSERT_TRUE(session.wait_until([&] { return menu_shown() && menu_highlight_on(0); })) << session.capture_text();
   ASSERT_TRUE(change_food() && quit_to_question());
   session.send_keys({"Enter"});
-  // Into the alert tone (200 ms): past the read of Enter, which drops keys
-  // already waiting.
-  std::this_thread::sleep_for(100ms);
+  // Into the alert tone: past the read of Enter, which drops keys already
+  // waiting.
+  ASSERT_TRUE(session.wait_for_timed_wait());
   session.send_literal("touch leaked");
   session.send_keys({"Enter"});
   ASSERT_TRUE(session.wait_for_screen_given_back()) << session.capture_text();
@@ -38,7 +37,7 @@ TEST_F(LastKeys, KeysTypedDuringTheLastSaveNeverReachTheShell) {
 TEST_F(LastKeys, KeysTypedDuringALoadThatFailsNeverReachTheShell) {
   // No party file: the load fails after its alert tone.
   session.start_program_in_shell({"TERM=tmux-256color", "LC_ALL=C.UTF-8", "VARNETHIL_SOUND=none"});
-  std::this_thread::sleep_for(100ms);
+  ASSERT_TRUE(session.wait_for_timed_wait());
   session.send_literal("touch leaked");
   session.send_keys({"Enter"});
   ASSERT_TRUE(session.wait_until([&] {

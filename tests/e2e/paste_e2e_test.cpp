@@ -5,7 +5,6 @@
 #include <signal.h>
 
 #include <cstring>
-#include <thread>
 
 #include "e2e/editing_case.h"
 #include "e2e/party_fixture.h"
@@ -81,11 +80,10 @@ TEST_F(Pasting, InTheMenuIsOneKeyThatDoesNothing) {
   environment.push_back("VARNETHIL_SOUND=bell");
   ASSERT_NO_FATAL_FAILURE(start());
   // Past the load tones' bells.
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(session.wait_for_key_read());
   session.clear_bell();
   session.send_bytes(pasted("\x1b[B\x1b[B\r"));
-  // Nothing to wait for: give the program the time to read it.
-  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(session.wait_for_key_read());
   EXPECT_TRUE(menu_highlight_on(menu_position("player_selection")));
   EXPECT_FALSE(session.bell_rang());
   ASSERT_TRUE(press(

@@ -93,6 +93,36 @@ INSTANTIATE_TEST_SUITE_P(Answers, QuitAnswer,
                                            AnswerCase{"UpperNThenDown", "N", "Down", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// "t" beside "y", then Enter: a slip, not a no. One tone, the question
+// stays with "Y" shown again, and the edits can still be saved.
+TEST_F(QuitAndSave, ASlipAtTheQuestionRingsOnceAndAsksAgain) {
+  environment = {"TERM=tmux-256color", "LC_ALL=C.UTF-8", "VARNETHIL_SOUND=bell"};
+  logged = true;
+  ASSERT_NO_FATAL_FAILURE(start());
+  ASSERT_TRUE(change_food());
+  ASSERT_TRUE(quit_to_question());
+  const auto bells = [&] {
+    const std::string output = session.output_log();
+    return std::count(output.begin(), output.end(), '\a');
+  };
+  const auto before = bells();
+  ASSERT_TRUE(type_into_field("t", 11, 33));
+  ASSERT_TRUE(press(
+      {"Enter"},
+      [&] {
+        return bells() == before + 1 && session.row_text(11) == "Do you wish to save them? (Y/N):Y" &&
+               cursor_at(11, 33);
+      },
+      "one tone and the question again with Y"));
+  EXPECT_EQ(session.file_text("exit_status"), "");
+  EXPECT_EQ(session.row_text(10), "Changes have been made!");
+  ASSERT_TRUE(press(
+      {"Enter"}, [&] { return session.wait_for_exit(0s).has_value(); }, "the end"));
+  ASSERT_TRUE(exited_with(0));
+  EXPECT_TRUE(session.wait_until([&] { return bells() == before + 3; })) << "the slip's tone, then the save's two";
+  EXPECT_TRUE(same_bytes(party_file_bytes(), bytes_of(expected)));
+}
+
 TEST_F(QuitAndSave, EscapeAtTheQuestionGoesBackToTheMenuAndAsksAgain) {
   ASSERT_NO_FATAL_FAILURE(start());
   const FileStamp before = stamp_of(party_path());

@@ -21,7 +21,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <thread>
 
 #include "e2e/editing_case.h"
 #include "e2e/party_fixture.h"
@@ -207,7 +206,7 @@ TEST_F(SaveOutside, ASecondEditorThatSavedNothingAsksNothing) {
   // End, and Enter once it has surely been read (keys arriving together
   // would be dropped): the second editor ends unchanged.
   second.send_keys({"End"});
-  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(second.wait_for_key_read());
   second.send_keys({"Enter"});
   ASSERT_EQ(second.wait_for_exit(), 0);
   ASSERT_TRUE(quit_and_save_with_enter());

@@ -121,6 +121,14 @@ class TmuxSession {
   // The exit status once the program has ended, else nullopt at the deadline.
   std::optional<int> wait_for_exit(std::chrono::seconds deadline = kDefaultDeadline);
   std::optional<pid_t> program_pid(std::chrono::seconds deadline = kDefaultDeadline);
+  // Waits until the program has read every byte sent to it and acted on
+  // it: its terminal holds no unread input and it waits for a key with no
+  // time limit. Where a test has nothing on the screen to wait for (a key
+  // that must do nothing), this stands in for a guess at the time it takes.
+  bool wait_for_key_read(std::chrono::seconds deadline = kDefaultDeadline);
+  // Waits until the program is in a wait with a time limit (a tone, the
+  // escape delay) with its input read: keys sent now arrive during it.
+  bool wait_for_timed_wait(std::chrono::seconds deadline = kDefaultDeadline);
 
   // Waits until the wrapper has recorded the terminal modes after the
   // program and its exit status.

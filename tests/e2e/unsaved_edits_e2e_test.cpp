@@ -73,7 +73,8 @@ class UnsavedEdits : public EditingCase, public ::testing::WithParamInterface<Si
     } else {
       ASSERT_EQ(::chmod(saves.c_str(), 0555), 0);
     }
-    session.set_program_arguments({"saves"});
+    // The file has a tail, which it is meant to have.
+    session.set_program_arguments({"--any-size", "saves"});
   }
 
   // Food stored as it stands: the change flag is up, no byte differs.

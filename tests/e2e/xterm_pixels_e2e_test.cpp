@@ -183,7 +183,7 @@ class XtermUnderXvfb : public ::testing::Test {
 // What the table of colours says the cell shows on xterm's default palette
 // at 8 colours, where bold text takes the bright colour.
 CellColours expected_on_xterm(int foreground, int background) {
-  const TerminalColours shown = map_colours(foreground, background, ColourDepth::kEight, ansi_palette_for("xterm"));
+  const TerminalColours shown = map_colours(foreground, background, ColourDepth::kEight, AnsiPalette::kXterm);
   return {testing::kXtermPalette[shown.foreground + (shown.bold ? 8 : 0)], testing::kXtermPalette[shown.background]};
 }
 

@@ -44,6 +44,18 @@ TEST(FieldTable, NamesAreUniqueAndSpelledAsTheScreensSayThem) {
     EXPECT_EQ(names.count(name), 1u) << name;
 }
 
+// A name is the row's own: rewording a prompt or a label, or the name table
+// that labels a count, leaves every name as it was.
+TEST(FieldTable, RewordingAFieldKeepsItsName) {
+  for (const FieldRef& ref : all_fields()) {
+    Field reworded = *ref.field;
+    reworded.words = ref.field->screen == FieldScreen::kPlayer ? "Reworded Words" : "Reworded %s:";
+    reworded.names = &stone_names;
+    reworded.entry = 7;
+    EXPECT_EQ(field_name({&reworded, ref.player}), field_name(ref));
+  }
+}
+
 TEST(FieldTable, ScreenOrderIsMenuOrderThenEachScreensOwn) {
   const auto& fields = all_fields();
   EXPECT_EQ(field_name(fields[0]), "player.1.name");

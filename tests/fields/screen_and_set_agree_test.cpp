@@ -2,7 +2,8 @@
 // for every field of the table and a set of texts, typing the text into the
 // field on its screen (over the headless backend) and judging it as a set
 // value give the same verdict and the same bytes. Where they differ on
-// purpose, the cases below say so.
+// purpose (set takes a value whole, as a script means it), the cases below
+// say so.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -75,6 +76,13 @@ PartyImage set_on(const PartyImage& image, FieldRef ref, const Judgement& judgem
   return after;
 }
 
+// A number's text that is not decimal digits alone: the screen reads a
+// number out of it, set refuses it.
+bool no_number_for_set(const Field& field, const std::string& text) {
+  return (field.kind == FieldKind::kNumber || field.kind == FieldKind::kChoice) &&
+         text.find_first_not_of("0123456789") != std::string::npos;
+}
+
 // In range, out of range, letters, blank, a sign, an exponent; the ones
 // wider than the field are left out.
 std::vector<std::string> texts_for(const Field& field) {
@@ -113,6 +121,7 @@ TEST(ScreenAndSet, EveryFieldAndTextGetTheSameVerdictAndBytes) {
   const PartyImage image = make_party_image({});
   for (const FieldRef& ref : all_fields()) {
     for (const std::string& text : texts_for(*ref.field)) {
+      if (no_number_for_set(*ref.field, text)) continue;  // differs on purpose: see below
       SCOPED_TRACE(field_name(ref) + "=" + text);
       const ScreenRun screen = type_on_screen(image, ref, text);
       const Judgement set = judge_set_value(image, ref, text);
@@ -122,22 +131,76 @@ TEST(ScreenAndSet, EveryFieldAndTextGetTheSameVerdictAndBytes) {
   }
 }
 
+// Differs on purpose: the screen reads a number out of any text (blank as
+// 0, "1e1" as 10, "12.9" as 12, "+5" as 5); set takes decimal digits alone
+// and refuses the rest.
+TEST(ScreenAndSet, ANumberTheScreenReadsOutOfOtherTextIsRefusedBySet) {
+  const PartyImage image = make_party_image({});
+  for (const FieldRef& ref : all_fields()) {
+    for (const std::string& text : texts_for(*ref.field)) {
+      if (!no_number_for_set(*ref.field, text)) continue;
+      SCOPED_TRACE(field_name(ref) + "=" + text);
+      const Judgement set = judge_set_value(image, ref, text);
+      EXPECT_EQ(set.outcome, Judgement::Outcome::kRefused);
+      EXPECT_EQ(set.reason, "is not a number");
+      std::string typed = text;
+      typed.resize(static_cast<std::size_t>(ref.field->width), ' ');
+      const ScreenRun screen = type_on_screen(image, ref, text);
+      EXPECT_EQ(
+          std::memcmp(screen.image.data(), set_on(image, ref, judge_field(*ref.field, typed)).data(), kPartyFileSize),
+          0);
+    }
+  }
+  const FieldRef strength = screen_field(FieldScreen::kPlayer, 4);
+  EXPECT_EQ(stored_value(type_on_screen(image, strength, "1e1").image, strength), 10u);
+}
+
 // Differs on purpose: the screen keeps the first WIDTH characters of an
-// over-wide text (the rest sound the tone), which set refuses.
+// over-wide number (the rest sound the tone); set reads all its digits, so
+// "000001" is 1 in a field five wide.
+TEST(ScreenAndSet, ANumberWiderThanItsFieldIsReadWholeBySet) {
+  const PartyImage image = make_party_image({});
+  for (const FieldRef& ref : all_fields()) {
+    if (ref.field->kind != FieldKind::kNumber && ref.field->kind != FieldKind::kChoice) continue;
+    SCOPED_TRACE(field_name(ref));
+    const std::string wide = std::string(static_cast<std::size_t>(ref.field->width), '0') + "1";
+    const Judgement set = judge_set_value(image, ref, wide);
+    EXPECT_EQ(set.outcome, Judgement::Outcome::kAccepted);
+    EXPECT_EQ(set.value, 1u);
+    const ScreenRun screen = type_on_screen(image, ref, wide);
+    EXPECT_EQ(stored_value(screen.image, ref), 0u);
+  }
+}
+
+// Differs on purpose: the screen keeps the first WIDTH characters of any
+// other over-wide text; set refuses it, a name as wider than the field, a
+// letter, Y or N or a location with the reason a wrong character gets.
 TEST(ScreenAndSet, AnOverWideTextIsCutOnTheScreenAndRefusedBySet) {
   const PartyImage image = make_party_image({});
   for (const FieldRef& ref : all_fields()) {
-    const std::string wide = ref.field->kind == FieldKind::kName ? "Sixteen letters!" : std::string(11, '7');
-    const std::string cut = wide.substr(0, static_cast<std::size_t>(ref.field->width));
-    if (wide == cut) continue;
+    const Field& field = *ref.field;
+    std::string wide;
+    std::string reason = judge_set_value(image, ref, "?").reason;
+    switch (field.kind) {
+      case FieldKind::kName:
+        wide = "Sixteen letters!";
+        reason = "is wider than 15 characters";
+        break;
+      case FieldKind::kLetter: wide = std::string(2, field.letters[0].letter); break;
+      case FieldKind::kYesNo: wide = "YN"; break;
+      case FieldKind::kLocation: wide = "1A2B3"; break;
+      case FieldKind::kNumber:
+      case FieldKind::kChoice: continue;
+    }
     SCOPED_TRACE(field_name(ref));
+    const std::string cut = wide.substr(0, static_cast<std::size_t>(field.width));
     const Judgement set = judge_set_value(image, ref, wide);
     EXPECT_EQ(set.outcome, Judgement::Outcome::kRefused);
-    EXPECT_EQ(set.reason, "is wider than " + std::to_string(ref.field->width) + " characters");
+    EXPECT_EQ(set.reason, reason);
+    const Judgement set_cut = judge_set_value(image, ref, cut);
+    EXPECT_TRUE(set_cut.accepted()) << cut;
     const ScreenRun screen = type_on_screen(image, ref, wide);
-    EXPECT_EQ(
-        std::memcmp(screen.image.data(), set_on(image, ref, judge_set_value(image, ref, cut)).data(), kPartyFileSize),
-        0);
+    EXPECT_EQ(std::memcmp(screen.image.data(), set_on(image, ref, set_cut).data(), kPartyFileSize), 0);
   }
 }
 

@@ -1,7 +1,8 @@
 // Whole sessions: the program from start-up to Quit & Save over a scripted
 // backend. The input's first 502 bytes are party.sav (a shorter input gives
-// a shorter file, which loads zero-padded); the rest are key bytes. When the
-// keys run out the user chooses Quit & Save and answers Y.
+// a shorter file, asked about first and edited zero-padded after "Y"); the
+// rest are key bytes. When the keys run out the user chooses Quit & Save and
+// answers Y.
 //
 // Checked on every run:
 // - the program keeps reading keys: it never works on without asking for
@@ -351,7 +352,9 @@ void run_session(const std::uint8_t* data, std::size_t size) {
   } catch (const ProgramEnd& end) {
     status = end.status;  // Quit & Save chosen among the keys
   }
-  check(status == 0);
+  // A shorter file is asked about first, and "N" leaves it alone with
+  // status 1.
+  check(status == 0 || (status == 1 && file_length != kPartyFileSize));
   check(only_party_file());
 
   std::uint8_t after[kPartyFileSize + 1];

@@ -184,8 +184,6 @@ TEST(QuitAndSave, AnswersThatDoNotSave) {
       {"blank after Del", {keys::del, keys::enter}},
       {"blank after End and Backspace", {keys::end, keys::backspace, keys::down}},
       {"a blank typed", {Key::ch(' '), keys::enter}},
-      {"another letter", {Key::ch('x'), keys::enter}},
-      {"a digit", {Key::ch('1'), keys::f12}},
   };
   for (const auto& [what, keys_pressed] : answers) {
     SCOPED_TRACE(what);
@@ -194,6 +192,82 @@ TEST(QuitAndSave, AnswersThatDoNotSave) {
     s.make_a_change();
     for (const Key& key : keys_pressed) t.backend.press(key);
     s.expect_ended_unsaved();
+  }
+}
+
+// A character that is neither Y nor N nor a blank is a slip, whichever key
+// takes it: one alert tone, the question stays, and the field opens again
+// on "Y", so a slip never throws the edits away.
+TEST(QuitAndSave, ASlipIsAskedAgainWithTheYShown) {
+  const std::vector<std::pair<const char*, std::vector<Key>>> slips = {
+      {"t Enter", {Key::ch('t'), keys::enter}},
+      {"x Tab", {Key::ch('x'), keys::tab}},
+      {"1 F12", {Key::ch('1'), keys::f12}},
+      {"q F11", {Key::ch('q'), keys::f11}},
+      {"u Up", {Key::ch('u'), keys::up}},
+      {"u Down", {Key::ch('u'), keys::down}},
+      {"b PgUp", {Key::ch('b'), keys::page_up}},
+      {"m PgDn", {Key::ch('m'), keys::page_down}},
+      {"t Shift+Tab", {Key::ch('t'), keys::shift_tab}},
+      {"t [", {Key::ch('t'), Key::ch('[')}},
+      {"t ]", {Key::ch('t'), Key::ch(']')}},
+  };
+  for (const auto& [what, keys_pressed] : slips) {
+    SCOPED_TRACE(what);
+    QuitScene s;
+    TestApp& t = s.t;
+    s.make_a_change();
+    for (const Key& key : keys_pressed) t.backend.press(key);
+    EXPECT_EQ(s.run(), std::nullopt) << "still asking";
+    EXPECT_EQ(t.backend.keys_left(), 0u);
+    s.expect_question_shown();
+    EXPECT_EQ(t.text(11, 33, 1), "Y");
+    EXPECT_TRUE(t.colours(11, 33, 1, 14, 6));
+    EXPECT_EQ(t.screen.model().row(), 11);
+    EXPECT_EQ(t.screen.model().column(), 33);
+    ASSERT_EQ(t.backend.tones().size(), 1u);
+    EXPECT_NEAR(t.backend.tones()[0].frequency_hz, 5013.0, 1.0);
+    EXPECT_EQ(t.backend.tones()[0].duration_ms, 200);
+    EXPECT_TRUE(s.file_untouched());
+    EXPECT_TRUE(t.backend.mode_changes().empty());
+  }
+}
+
+// After a slip the question is answered as at first: the fresh "Y" saves,
+// Esc goes back to the menu, and two slips are two tones.
+TEST(QuitAndSave, AfterASlipTheQuestionTakesEveryAnswer) {
+  {
+    QuitScene s;
+    s.make_a_change();
+    s.t.backend.press(Key::ch('t')).press(keys::enter).press(keys::enter);
+    EXPECT_EQ(s.run(), 0);
+    EXPECT_EQ(s.file_bytes(), s.saved_image());
+    s.expect_screen_given_back();
+  }
+  {
+    QuitScene s;
+    s.make_a_change();
+    s.t.backend.press(Key::ch('t')).press(keys::enter).press(Key::ch('N')).press(keys::enter);
+    EXPECT_EQ(s.run(), 0);
+    EXPECT_TRUE(s.file_untouched());
+    s.expect_screen_given_back();
+  }
+  {
+    QuitScene s;
+    s.make_a_change();
+    s.t.backend.press(Key::ch('t')).press(keys::enter).press(keys::esc);
+    EXPECT_EQ(s.run(), std::nullopt);
+    EXPECT_EQ(s.t.backend.keys_left(), 0u);
+    EXPECT_TRUE(s.file_untouched());
+    EXPECT_TRUE(s.t.party.changes_made);
+  }
+  {
+    QuitScene s;
+    s.make_a_change();
+    s.t.backend.press(Key::ch('t')).press(keys::enter).press(Key::ch('r')).press(keys::enter);
+    EXPECT_EQ(s.run(), std::nullopt);
+    EXPECT_EQ(s.t.backend.tones().size(), 2u);
+    EXPECT_EQ(s.t.text(11, 33, 1), "Y");
   }
 }
 

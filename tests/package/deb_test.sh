@@ -40,7 +40,11 @@ dpkg-deb -c "$deb"
 
 echo "--- dpkg-deb -I: relations"
 dpkg-deb -f "$deb" Depends Recommends
-dpkg-deb -f "$deb" Depends | grep -q 'libncursesw6' || { echo "deb_test: Depends lacks ncurses" >&2; exit 1; }
+dpkg-deb -f "$deb" Depends | grep -q 'libtinfo6' || { echo "deb_test: Depends lacks the terminfo library" >&2; exit 1; }
+if dpkg-deb -f "$deb" Depends | grep -q 'libncurses'; then
+  echo "deb_test: the program draws for itself; ncurses must not be a dependency" >&2
+  exit 1
+fi
 dpkg-deb -f "$deb" Recommends | grep -q 'libpulse0' || { echo "deb_test: libpulse0 is not recommended" >&2; exit 1; }
 dpkg-deb -f "$deb" Recommends | grep -q 'bash-completion' || { echo "deb_test: bash-completion is not recommended" >&2; exit 1; }
 dpkg-deb -c "$deb" | grep -q ' \./usr/share/bash-completion/completions/varnethil$' ||

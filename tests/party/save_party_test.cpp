@@ -1,6 +1,7 @@
 // Writing party.sav back: every byte kept (the tail of a longer file too),
 // links and permission bits kept, and every failure leaving the old file
 // whole with nothing left beside it and the program running.
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -95,6 +96,35 @@ TEST_F(SaveParty, ShortFilesArePaddedAndLongFilesKeepTheirTail) {
   }
 }
 
+// A tail with holes is saved with the same holes: the new file's bytes are
+// the old ones and it takes no more blocks than the old file did.
+TEST_F(SaveParty, ASparseTailStaysSparse) {
+  const Bytes head = make_party_file({});
+  const int fd = ::open("party.sav", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  const Bytes middle(64 * 1024, 0x5A);
+  ASSERT_EQ(::pwrite(fd, head.data(), head.size(), 0), static_cast<ssize_t>(head.size()));
+  ASSERT_EQ(::pwrite(fd, middle.data(), middle.size(), 8 << 20), static_cast<ssize_t>(middle.size()));
+  ASSERT_EQ(::ftruncate(fd, 32 << 20), 0);
+  ::close(fd);
+  const Bytes original = read_file("party.sav");
+  struct stat before {};
+  ASSERT_EQ(::stat("party.sav", &before), 0);
+  TestApp t;
+  load_and_edit(t.app);
+  expect_saved(save_party(t.app));
+  Bytes expected = original;
+  std::copy(t.party.image.data(), t.party.image.data() + kPartyFileSize, expected.begin());
+  EXPECT_EQ(read_file("party.sav"), expected);
+  struct stat after {};
+  ASSERT_EQ(::stat("party.sav", &after), 0);
+  EXPECT_LE(after.st_blocks, before.st_blocks);
+  // The holes are in the digest the save keeps: the next save finds the
+  // file as it left it.
+  t.party.image.gold.set(7);
+  expect_saved(save_party(t.app));
+}
+
 TEST_F(SaveParty, InterruptedAndOneByteWritesStillWriteEverything) {
   PartyOptions options;
   options.file_length = kLongPartyLength;
@@ -185,6 +215,7 @@ TEST_F(SaveParty, EachFailingStepLeavesTheOldFileWholeAndSaysWhy) {
       {"unnamed create", Step::kUnnamed, EDQUOT, "cannot create a file in .: Disk quota exceeded"},
       {"write", Step::kWrite, ENOSPC, "No space left on device"},
       {"tail read", Step::kRead, EIO, "Input/output error"},
+      {"tail's length", Step::kTruncate, EFBIG, "File too large"},
       {"fchmod", Step::kFchmod, EPERM, "would change the file's mode"},
       {"fsetxattr", Step::kSetXattr, ENOSPC, "would lose the extended attribute user.note"},
       {"fgetxattr", Step::kGetXattr, EIO, "cannot read the file's extended attributes: Input/output error"},

@@ -37,25 +37,6 @@ TEST(ColourMapping, FixedColoursNearestTheTextPalette) {
   EXPECT_EQ(fixed_256_index(15), 231);  // white
 }
 
-TEST(AnsiPalette, TheConsoleAloneShowsVgaColours) {
-  const struct {
-    const char* term;
-    AnsiPalette palette;
-  } cases[] = {
-      {"linux", AnsiPalette::kVga},
-      {"linux-16color", AnsiPalette::kVga},
-      {"xterm", AnsiPalette::kXterm},
-      {"xterm-256color", AnsiPalette::kXterm},
-      {"rxvt-unicode", AnsiPalette::kXterm},
-      {"screen", AnsiPalette::kXterm},
-      {"tmux-256color", AnsiPalette::kXterm},
-      {"vt100", AnsiPalette::kXterm},
-      {"", AnsiPalette::kXterm},
-      {nullptr, AnsiPalette::kXterm},
-  };
-  for (const auto& c : cases) EXPECT_EQ(ansi_palette_for(c.term), c.palette) << (c.term ? c.term : "(unset)");
-}
-
 struct MappingCase {
   const char* name;
   int foreground, background;

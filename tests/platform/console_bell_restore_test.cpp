@@ -2,7 +2,8 @@
 // chooser: each tone's pitch and length go out before its BEL, and the
 // console's default bell is put back on every way out of the program. The
 // backend runs in a child process on a pseudo-terminal, told it is on the
-// console; the bytes it writes are read from the other side.
+// console (TERM=linux on a virtual console); the bytes it writes are read
+// from the other side.
 
 #include <gtest/gtest.h>
 #include <pty.h>
@@ -21,6 +22,7 @@
 #include "platform/sound/sound_environment.h"
 #include "platform/sound/tone_output_chooser.h"
 #include "platform/terminal/terminal_backend.h"
+#include "platform/terminal/terminal_capabilities.h"
 #include "platform/timer_pitch.h"
 #include "platform/write_all.h"
 
@@ -35,7 +37,7 @@ class RecordingWriter : public RawTerminalWriter {
 
 SoundEnvironment on_the_console() {
   SoundEnvironment env;
-  env.term = "linux";
+  env.console = true;
   env.on_virtual_console = true;
   return env;
 }
@@ -91,9 +93,10 @@ ChildRun run_on_console(const std::function<int(TerminalBackend&)>& body) {
     ::dup2(slave, STDIN_FILENO);
     ::dup2(slave, STDOUT_FILENO);
     ::close(slave);
-    ::setenv("TERM", "xterm", 1);
     std::string problem;
-    const SoundEnvironment console = on_the_console();
+    TerminalEnvironment console = TerminalEnvironment::from_process(STDOUT_FILENO);
+    console.term = "linux";
+    console.on_virtual_console = true;
     auto backend = TerminalBackend::open(problem, &console);
     if (!backend) {
       std::fprintf(stderr, "cannot open the terminal backend: %s\n", problem.c_str());
@@ -118,8 +121,8 @@ ChildRun run_on_console(const std::function<int(TerminalBackend&)>& body) {
 }
 
 void take_terminal(TerminalBackend& backend) {
-  backend.set_video_mode(VideoConfig{kColourTextMode, kScreenRows});
-  backend.present(ScreenModel{});
+  Platform(backend).terminal.set_video_mode(VideoConfig{kColourTextMode, kScreenRows});
+  Platform(backend).display.present(ScreenModel{});
 }
 
 struct ExitCase {
@@ -137,7 +140,7 @@ TEST(ConsoleBellRestore, EveryWayOutPutsTheDefaultBellBackAfterTheLastTone) {
          sound_tone(backend.tones(), 2500, 300);
          take_terminal(backend);
          sound_tone(backend.tones(), 5000, 200);  // a refusal
-         backend.set_video_mode(VideoConfig{kTerminalAsFoundMode, kScreenRows});
+         Platform(backend).terminal.set_video_mode(VideoConfig{kTerminalAsFoundMode, kScreenRows});
          return 0;
        },
        0, false},

@@ -38,7 +38,6 @@ struct Canvas {
 };
 
 struct Written {
-  bool ok;
   std::string bytes;
   Pen pen;
   std::optional<TerminalPlace> cursor;
@@ -49,8 +48,8 @@ Written write(const Frame& before, const Frame& after, ColourDepth depth, bool u
               const TerminalCodes& codes = readable_codes()) {
   FrameWriter writer{codes, depth, AnsiPalette::kVga, unicode, kScreenRows};
   writer.assume(pen, cursor);
-  Written w{false, {}, pen, cursor};
-  w.ok = writer.write(after, changed_runs(&before, after), put, w.bytes);
+  Written w{{}, pen, cursor};
+  writer.write(after, changed_runs(&before, after), put, w.bytes);
   w.pen = writer.pen();
   w.cursor = writer.cursor();
   return w;
@@ -66,7 +65,6 @@ TEST(FrameWriter, HighlightMoveSendsOnlyThePenChangesNeededAndNoResetAtTheEnd) {
   // The pen the terminal still holds from the frame before: yellow on brown.
   const Pen held{fixed_256_index(14), fixed_256_index(6)};
   const Written w = write(before.frame, after.frame, ColourDepth::k256, true, held);
-  ASSERT_TRUE(w.ok);
   // The second run changes only the background; nothing resets at the end.
   EXPECT_EQ(w.bytes, "<@6,31><g 19>Edit<@7,34><g 130>Save");
   EXPECT_EQ(w.pen, (Pen{227, 130}));
@@ -77,7 +75,6 @@ TEST(FrameWriter, UnchangedFrameSendsNothing) {
   Canvas canvas;
   canvas.text(3, 3, "same", 14, 1);
   const Written w = write(canvas.frame, canvas.frame, ColourDepth::k256, true, Pen{227, 19}, TerminalPlace{0, 0});
-  EXPECT_TRUE(w.ok);
   EXPECT_EQ(w.bytes, "");
 }
 
@@ -159,15 +156,18 @@ TEST(FrameWriter, ResetLeavesTheLineDrawingSetFirst) {
   EXPECT_EQ(w.bytes, "<@0,0><b><A>q<a><0><f 7><g 0>x");
 }
 
-TEST(FrameWriter, LastCellRefusedWhereWritingItWouldScroll) {
+TEST(FrameWriter, LastCellLeftAsItIsWhereWritingItWouldScroll) {
   Canvas before, after;
-  after.text(25, 80, "z", 7, 0);
+  after.text(25, 79, "yz", 7, 0);
   TerminalCodes scrolling = readable_codes();
   scrolling.last_cell_writable = false;
-  EXPECT_FALSE(
+  const std::string left =
       write(before.frame, after.frame, ColourDepth::kSixteen, true, Pen{7, 0}, std::nullopt, std::nullopt, scrolling)
-          .ok);
-  EXPECT_TRUE(write(before.frame, after.frame, ColourDepth::kSixteen, true, Pen{7, 0}).ok);
+          .bytes;
+  EXPECT_NE(left.find('y'), std::string::npos) << left;
+  EXPECT_EQ(left.find('z'), std::string::npos) << left;
+  EXPECT_NE(write(before.frame, after.frame, ColourDepth::kSixteen, true, Pen{7, 0}).bytes.find("yz"),
+            std::string::npos);
 }
 
 // --- Whole frames, with the terminal's erases ---
@@ -344,7 +344,7 @@ TEST_P(WholeFrames, BytesTurnTheShownFrameIntoTheNextByTheCheapestErases) {
     TerminalCodes drawing = codes;
     drawing.last_cell_writable = true;
     FrameWriter drawer{drawing, c.depth, AnsiPalette::kVga, true, kScreenRows};
-    ASSERT_TRUE(drawer.write(c.before, changed_runs(nullptr, c.before), std::nullopt, first));
+    drawer.write(c.before, changed_runs(nullptr, c.before), std::nullopt, first);
     writer.assume(drawer.pen(), drawer.cursor());
   }
   terminal.feed(first);
@@ -352,7 +352,7 @@ TEST_P(WholeFrames, BytesTurnTheShownFrameIntoTheNextByTheCheapestErases) {
   const Pen pen = writer.pen();
 
   std::string bytes;
-  ASSERT_TRUE(writer.write_frame(c.before, c.after, TerminalPlace{4, 24}, bytes));
+  writer.write_frame(c.before, c.after, TerminalPlace{4, 24}, bytes);
   terminal.feed(bytes);
   int where = -1;
   EXPECT_TRUE(look_alike(terminal.cells, ReadableTerminal::of(c.after, writer), where))
@@ -374,9 +374,8 @@ TEST_P(WholeFrames, BytesTurnTheShownFrameIntoTheNextByTheCheapestErases) {
   FrameWriter by_runs{codes, c.depth, AnsiPalette::kVga, true, kScreenRows};
   by_runs.assume(pen, std::nullopt);
   std::string runs;
-  if (by_runs.write(c.after, changed_runs(&c.before, c.after), TerminalPlace{4, 24}, runs)) {
-    EXPECT_LE(bytes.size(), runs.size() + 16) << "runs alone: " << runs;
-  }
+  by_runs.write(c.after, changed_runs(&c.before, c.after), TerminalPlace{4, 24}, runs);
+  EXPECT_LE(bytes.size(), runs.size() + 16) << "runs alone: " << runs;
 }
 
 INSTANTIATE_TEST_SUITE_P(Erases, WholeFrames, ::testing::ValuesIn(frame_cases()),
@@ -390,24 +389,27 @@ TEST(FrameWriter, FirstFrameIsOneClearInItsCommonestBackgroundThenItsText) {
   terminal.feed("<g 3>Hello, shell");  // whatever the screen held before
   writer.assume(terminal.pen, std::nullopt);
   std::string bytes;
-  ASSERT_TRUE(writer.write_first(menu, std::nullopt, bytes));
+  writer.write_first(menu, std::nullopt, bytes);
   EXPECT_EQ(bytes.rfind("<f 227><g 19><cl>Current Date:", 0), 0u) << bytes;
   terminal.feed(bytes);
   int where = -1;
   EXPECT_TRUE(look_alike(terminal.cells, ReadableTerminal::of(menu, writer), where)) << where << "\n" << bytes;
   EXPECT_EQ(terminal.pen, writer.pen());
 
-  // Where a clear would leave the terminal's own background, the library
-  // draws the first frame: nothing is written here.
+  // Where a clear would leave the terminal's own background, the screen is
+  // cleared in its own colours and the frame written whole over it.
   TerminalCodes no_bce = erasing_codes();
   no_bce.erases_in_background = false;
-  FrameWriter refusing{no_bce, ColourDepth::k256, AnsiPalette::kVga, true, kScreenRows};
-  refusing.assume(terminal.pen, TerminalPlace{3, 9});
-  std::string none;
-  EXPECT_FALSE(refusing.write_first(menu, std::nullopt, none));
-  EXPECT_EQ(none, "");
-  EXPECT_EQ(refusing.pen(), terminal.pen);
-  EXPECT_EQ(refusing.cursor(), (TerminalPlace{3, 9}));
+  FrameWriter plain{no_bce, ColourDepth::k256, AnsiPalette::kVga, true, kScreenRows};
+  ReadableTerminal other;
+  other.feed("<g 3>Hello, shell");
+  plain.assume(other.pen, TerminalPlace{3, 9});
+  std::string whole;
+  plain.write_first(menu, std::nullopt, whole);
+  EXPECT_EQ(whole.rfind("<0><cl>", 0), 0u) << whole;
+  other.feed(whole);
+  EXPECT_TRUE(look_alike(other.cells, ReadableTerminal::of(menu, plain), where)) << where << "\n" << whole;
+  EXPECT_EQ(other.pen, plain.pen());
 }
 
 // On a terminal of 24 rows the frame's row 25 is not shown: nothing of it
@@ -424,11 +426,11 @@ TEST(FrameWriter, TwentyFourRowsWriteNothingOfRow25) {
     FrameWriter writer_25 = writer;
     std::string bytes, bytes_25;
     if (first) {
-      ASSERT_TRUE(writer.write_first(next.frame, std::nullopt, bytes));
-      ASSERT_TRUE(writer_25.write_first(next_with_row_25.frame, std::nullopt, bytes_25));
+      writer.write_first(next.frame, std::nullopt, bytes);
+      writer_25.write_first(next_with_row_25.frame, std::nullopt, bytes_25);
     } else {
-      ASSERT_TRUE(writer.write_frame(shown.frame, next.frame, std::nullopt, bytes));
-      ASSERT_TRUE(writer_25.write_frame(shown.frame, next_with_row_25.frame, std::nullopt, bytes_25));
+      writer.write_frame(shown.frame, next.frame, std::nullopt, bytes);
+      writer_25.write_frame(shown.frame, next_with_row_25.frame, std::nullopt, bytes_25);
     }
     EXPECT_EQ(bytes_25, bytes) << (first ? "first frame" : "frame");
     EXPECT_EQ(bytes.find("Everything"), std::string::npos);
@@ -442,8 +444,8 @@ TEST(FrameWriter, TwentyFourRowsWriteNothingOfRow25) {
   corner.text(24, 80, "x", 14, 1);
   FrameWriter short_writer{scrolling, ColourDepth::k256, AnsiPalette::kVga, true, kFewestShownRows};
   std::string bytes;
-  EXPECT_FALSE(short_writer.write(corner.frame, changed_runs(&shown.frame, corner.frame, kFewestShownRows),
-                                  std::nullopt, bytes));
+  short_writer.write(corner.frame, changed_runs(&shown.frame, corner.frame, kFewestShownRows), std::nullopt, bytes);
+  EXPECT_EQ(bytes.find('x'), std::string::npos) << bytes;
 }
 
 }  // namespace

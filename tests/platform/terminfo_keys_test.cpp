@@ -1,5 +1,6 @@
 // The keys as the program decodes them under each terminal type: the
-// entry's definitions, loaded by probe_terminal, given to the decoder. The
+// entry's definitions, read into the terminal's capabilities, given to the
+// decoder. The
 // end-to-end key walk runs the first table through tmux too.
 #include <fcntl.h>
 #include <unistd.h>
@@ -14,7 +15,7 @@
 
 #include "platform/key.h"
 #include "platform/terminal/key_decoder.h"
-#include "platform/terminal/terminfo_probe.h"
+#include "platform/terminal/terminal_capabilities.h"
 
 namespace varnethil {
 namespace {
@@ -25,37 +26,18 @@ using Keys = std::vector<Key>;
 Keys scan(std::uint8_t code) { return {Key::ext(code)}; }
 Keys ch(char c) { return {Key::ch(c)}; }
 
-// TERM set for the life of the object, the old value back afterwards.
-class TermSetting {
- public:
-  explicit TermSetting(const char* term) {
-    if (const char* old = std::getenv("TERM")) old_ = old;
-    ::setenv("TERM", term, 1);
-  }
-  ~TermSetting() {
-    if (old_)
-      ::setenv("TERM", old_->c_str(), 1);
-    else
-      ::unsetenv("TERM");
-  }
-  TermSetting(const TermSetting&) = delete;
-  TermSetting& operator=(const TermSetting&) = delete;
-
- private:
-  std::optional<std::string> old_;
-};
-
-// A decoder set up as the program sets it up for `term`: probed on a file
+// A decoder set up as the program sets it up for `term`: read on a file
 // that is no terminal, as the entry alone decides the keys.
 ::testing::AssertionResult decoder_for(const char* term, KeyDecoder& decoder) {
-  const TermSetting setting(term);
+  TerminalEnvironment environment;
+  environment.term = term;
   const int fd = ::open("/dev/null", O_RDWR);
-  TerminalFacts facts;
+  TerminalCapabilities capabilities;
   std::string problem;
-  const bool probed = probe_terminal(fd, facts, problem);
+  const bool read = read_terminal_capabilities(environment, fd, capabilities, problem);
   ::close(fd);
-  if (!probed) return ::testing::AssertionFailure() << problem;
-  for (const auto& [sequence, key] : facts.keys) decoder.define(sequence, key);
+  if (!read) return ::testing::AssertionFailure() << problem;
+  for (const auto& [sequence, key] : capabilities.keys) decoder.define(sequence, key);
   return ::testing::AssertionSuccess();
 }
 

@@ -68,7 +68,6 @@ class ToneOutputChooser : public ::testing::Test {
     std::string pattern = (fs::temp_directory_path() / "varnethil-sound-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
-    env_.term = "xterm-256color";
     env_.xdg_runtime_dir = dir_.string();
   }
   void TearDown() override { fs::remove_all(dir_); }
@@ -99,18 +98,16 @@ class ToneOutputChooser : public ::testing::Test {
 TEST_F(ToneOutputChooser, LinuxConsoleUsesItsOwnBellEvenWithAServer) {
   UnixSocket server(native_socket(), UnixSocket::kListening);
   env_.on_virtual_console = true;
-  for (const char* term : {"linux", "linux-16color"}) {
-    env_.term = term;
-    EXPECT_EQ(choose(), "console") << term;
-  }
+  env_.console = true;
+  EXPECT_EQ(choose(), "console");
   EXPECT_FALSE(connected_to_);
   // A console whose TERM says otherwise (a multiplexer on it) may not take the codes.
-  env_.term = "tmux-256color";
+  env_.console = false;
   EXPECT_EQ(choose(), "pulse");
 }
 
 TEST_F(ToneOutputChooser, LinuxTermOffTheConsoleIsNotTheConsole) {
-  env_.term = "linux";
+  env_.console = true;
   env_.on_virtual_console = false;
   EXPECT_EQ(choose(), "bell");
 }
@@ -163,7 +160,7 @@ TEST_F(ToneOutputChooser, SoundVariableOverridesEverything) {
   };
   for (const Case& c : cases) {
     env_.sound_choice = c.value;
-    env_.term = c.console ? "linux" : "xterm";
+    env_.console = c.console;
     env_.on_virtual_console = c.console;
     EXPECT_EQ(choose(), c.chosen) << c.value << (c.console ? " on the console" : "");
   }

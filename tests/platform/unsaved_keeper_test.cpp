@@ -122,6 +122,24 @@ TEST_F(UnsavedKeeper, WritesTheImageAndTheTailOwnerOnly) {
   EXPECT_EQ(printed(), "varnethil: the unsaved changes are in here/party.sav.save; beside\n");
 }
 
+// A tail with holes is kept with the same holes.
+TEST_F(UnsavedKeeper, ASparseTailIsKeptSparse) {
+  with_tail(Bytes(100, 0xAB));
+  ASSERT_EQ(::truncate("here/party.sav", 16 << 20), 0);
+  tail_size = (16 << 20) - kSize;
+  image[3] ^= 1;
+  arm_and_keep();
+  Bytes expected = image_bytes();
+  expected.insert(expected.end(), 100, 0xAB);
+  expected.resize(16 << 20);
+  EXPECT_EQ(read_file("here/party.sav.save"), expected);
+  struct stat kept {
+  }, source{};
+  ASSERT_EQ(::stat("here/party.sav.save", &kept), 0);
+  ASSERT_EQ(::stat("here/party.sav", &source), 0);
+  EXPECT_LE(kept.st_blocks, source.st_blocks);
+}
+
 // A file cut short since it was read: what it still has is kept.
 TEST_F(UnsavedKeeper, TailCutShortSinceLoadKeepsWhatIsLeft) {
   with_tail(Bytes(100, 0xAB));

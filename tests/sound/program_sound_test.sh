@@ -76,6 +76,37 @@ wait_for_text() {
   fail "the screen never showed \"$1\""
 }
 keys() { pane send-keys -t main:0 "$@"; }
+# The program itself: the pane's shell's one child.
+program_pid() {
+  local shell
+  shell=$(pane display -p -t main:0 '#{pane_pid}')
+  awk '{print $1}' "/proc/$shell/task/$shell/children" 2>/dev/null
+}
+# Whether the program waits for a key with no time limit (ppoll with no
+# timeout), from /proc/PID/syscall.
+waits_for_a_key() { awk '$1 == 271 && $4 == "0x0" { found = 1 } END { exit !found }' "/proc/$1/syscall" 2>/dev/null; }
+switches() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/status"; }
+# Sends a key and waits until the program has acted on it, its tone
+# included: it has slept again since the key (a voluntary switch) and waits
+# for the next one with no time limit.
+key_and_settle() {
+  local pid before
+  pid=$(program_pid)
+  before=$(switches "$pid")
+  keys "$1"
+  for _ in $(seq 500); do
+    (( $(switches "$pid") > before )) && waits_for_a_key "$pid" && return 0
+    sleep 0.02
+  done
+  fail "the program never settled after $1"
+}
+# Waits until the program, with nothing sent, waits for a key.
+settle() {
+  local pid
+  pid=$(program_pid)
+  for _ in $(seq 500); do waits_for_a_key "$pid" && return 0; sleep 0.02; done
+  fail "the program never came to wait for a key"
+}
 
 parec -d probe.monitor --format=s16le --rate=$RATE --channels=1 --latency-msec=10 >"$DIR/recording.raw" &
 RECORDER_PID=$!
@@ -86,17 +117,15 @@ pane -f /dev/null new-session -d -x 80 -y 25 -s main -c "$DIR/work" \
   "env TERM=tmux-256color LC_ALL=C.UTF-8 XDG_RUNTIME_DIR=$DIR '$PROGRAM'; echo \$? > '$DIR/status'; sleep 60" \
   \; set -s escape-time 0
 wait_for_text "Hit ENTER to select"              # load: alert, done
-sleep 0.4
-keys PageDown                                    # refused: alert
-sleep 0.6
+settle
 # The menu drops keys typed ahead of its answer: one key at a time.
-keys Down; sleep 0.3; keys Enter                 # Edit Armour
+key_and_settle PageDown                          # refused: alert
+key_and_settle Down; keys Enter                  # Edit Armour
 wait_for_text "ESCape when done"
-keys Enter                                       # the untouched count, accepted: a change
-sleep 0.2
+key_and_settle Enter                             # the untouched count, accepted: a change
 keys Escape
 wait_for_text "Hit ENTER to select"
-keys End; sleep 0.3; keys Enter                  # Quit & Save
+key_and_settle End; keys Enter                   # Quit & Save
 wait_for_text "Do you wish to save them?"
 keys Enter                                       # the pre-filled Y: save's alert, done
 for _ in $(seq 100); do [[ -s $DIR/status ]] && break; sleep 0.05; done

@@ -58,6 +58,10 @@ bool FaultyFileOps::interrupt_next() {
   return interrupted_;
 }
 
+int FaultyFileOps::ftruncate(int fd, off_t length) {
+  return fail_at == Step::kTruncate ? fail() : PosixFileOps::ftruncate(fd, length);
+}
+
 int FaultyFileOps::fail() {
   errno = error;
   return -1;

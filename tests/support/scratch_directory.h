@@ -62,6 +62,7 @@ class FaultyFileOps : public PosixFileOps {
     kGetXattr,
     kSetXattr,
     kBackupLink,
+    kTruncate,
   };
   Step fail_at = Step::kNone;
   int error = EIO;
@@ -82,6 +83,7 @@ class FaultyFileOps : public PosixFileOps {
   int fsetxattr(int fd, const char* name, const void* value, std::size_t size) override;
   int renameat2(int from_directory_fd, const char* from, int to_directory_fd, const char* to, unsigned flags) override;
   ssize_t pwrite(int fd, const void* buffer, std::size_t size, off_t offset) override;
+  int ftruncate(int fd, off_t length) override;
   int fchown(int fd, uid_t owner, gid_t group) override;
   int fchmod(int fd, mode_t mode) override;
   int fsync(int fd) override;

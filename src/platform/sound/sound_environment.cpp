@@ -5,17 +5,11 @@
 #include <unistd.h>
 
 #include <cctype>
-#include <cstdlib>
 #include <string_view>
 
 namespace varnethil {
 
 namespace {
-
-std::string variable(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
-}
 
 bool names_virtual_console(std::string_view path) {
   constexpr std::string_view prefix = "/dev/tty";
@@ -33,18 +27,6 @@ bool is_virtual_console(int tty_fd) {
   if (ioctl(tty_fd, KDGETMODE, &mode) == 0) return true;
   const char* path = ttyname(tty_fd);
   return path != nullptr && names_virtual_console(path);
-}
-
-SoundEnvironment SoundEnvironment::from_process(int tty_fd) {
-  SoundEnvironment env;
-  env.term = variable("TERM");
-  env.pulse_server = variable("PULSE_SERVER");
-  env.xdg_runtime_dir = variable("XDG_RUNTIME_DIR");
-  env.ssh_connection = variable("SSH_CONNECTION");
-  env.ssh_tty = variable("SSH_TTY");
-  env.sound_choice = variable("VARNETHIL_SOUND");
-  env.on_virtual_console = is_virtual_console(tty_fd);
-  return env;
 }
 
 }  // namespace varnethil

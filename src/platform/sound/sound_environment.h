@@ -1,14 +1,15 @@
 #pragma once
-// What the tone output is chosen from: a few environment variables and
-// whether the program runs on a local virtual console. Plain data, so a test
-// can make up any situation.
+// What the tone output is chosen from: a few environment variables, whether
+// TERM names the console and whether the program runs on a local virtual
+// console. Plain data, so a test can make up any situation; the program's
+// own is part of the terminal's capabilities.
 
 #include <string>
 
 namespace varnethil {
 
 struct SoundEnvironment {
-  std::string term;             // TERM
+  bool console = false;         // TERM names the Linux console
   std::string pulse_server;     // PULSE_SERVER
   std::string xdg_runtime_dir;  // XDG_RUNTIME_DIR
   std::string ssh_connection;   // SSH_CONNECTION
@@ -17,10 +18,6 @@ struct SoundEnvironment {
   bool on_virtual_console = false;
   // The terminal's visible bell (terminfo flash) is its reverse-video mode.
   bool flash_reverses_video = false;
-
-  // The process's own environment; `tty_fd` is the terminal the program
-  // draws on.
-  static SoundEnvironment from_process(int tty_fd);
 };
 
 // True when `tty_fd` is a Linux virtual console (not a pseudo-terminal or a

@@ -16,9 +16,6 @@ std::string lower(std::string text) {
   return text;
 }
 
-// TERM=linux or one of its variants (linux-16color...): the console's codes.
-bool linux_console_term(const std::string& term) { return term == "linux" || term.rfind("linux-", 0) == 0; }
-
 bool in_ssh_session(const SoundEnvironment& env) { return !env.ssh_connection.empty() || !env.ssh_tty.empty(); }
 
 }  // namespace
@@ -35,7 +32,7 @@ std::unique_ptr<ToneOutput> choose_tone_output(const SoundEnvironment& env, RawT
   if (choice == "bell") return std::make_unique<BellToneOutput>(bell);
   if (choice == "flash") return std::make_unique<FlashToneOutput>(bell, env.flash_reverses_video);
 
-  if (linux_console_term(env.term) && env.on_virtual_console) return std::make_unique<ConsoleBellToneOutput>(bell);
+  if (env.console && env.on_virtual_console) return std::make_unique<ConsoleBellToneOutput>(bell);
 
   // A server reached over SSH would sound on the far machine, not here.
   if (!in_ssh_session(env)) {

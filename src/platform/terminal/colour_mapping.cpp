@@ -1,7 +1,6 @@
 #include "platform/terminal/colour_mapping.h"
 
 #include <array>
-#include <cstring>
 
 #include "platform/text_palette.h"
 
@@ -46,10 +45,6 @@ ColourDepth colour_depth_for(int terminal_colours, bool no_color_requested) {
   if (terminal_colours >= 16) return ColourDepth::kSixteen;
   if (terminal_colours >= 8) return ColourDepth::kEight;
   return ColourDepth::kNone;
-}
-
-AnsiPalette ansi_palette_for(const char* term) {
-  return term != nullptr && std::strncmp(term, "linux", 5) == 0 ? AnsiPalette::kVga : AnsiPalette::kXterm;
 }
 
 int ansi_index(int text_mode_colour) {

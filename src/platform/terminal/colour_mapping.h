@@ -24,8 +24,6 @@ enum class AnsiPalette {
   kXterm,  // every other terminal; tmux and screen pass on an outer one's
 };
 
-AnsiPalette ansi_palette_for(const char* term);
-
 struct TerminalColours {
   int foreground = -1;  // terminal colour index; -1 means none (kNone)
   int background = -1;

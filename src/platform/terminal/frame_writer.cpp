@@ -27,8 +27,13 @@ Pen FrameWriter::pen_for(const Cell& cell, std::string& glyph) const {
 }
 
 void FrameWriter::change_pen(const Pen& to, std::string& out) {
-  if (pen_ == to) return;
   const TerminalCodes& codes = *codes_;
+  if (!pen_known_) {
+    out += codes.reset;
+    pen_ = Pen{};
+    pen_known_ = true;
+  }
+  if (pen_ == to) return;
   // Attributes, and colours back to the defaults, go only by resetting all.
   const bool reset = (pen_.bold && !to.bold) || (pen_.reverse && !to.reverse) ||
                      (to.foreground < 0 && pen_.foreground >= 0) || (to.background < 0 && pen_.background >= 0);
@@ -60,25 +65,26 @@ void FrameWriter::move(TerminalPlace to, std::string& out) {
   if (cursor_ == to) return;
   out += cheapest_move(cursor_, to);
   cursor_ = to;
+  wrapping_row_.reset();
 }
 
-bool FrameWriter::write(const Frame& next, const std::vector<CellRun>& runs, std::optional<TerminalPlace> put_cursor,
+void FrameWriter::write(const Frame& next, const std::vector<CellRun>& runs, std::optional<TerminalPlace> put_cursor,
                         std::string& out) {
-  FrameWriter attempt = *this;
-  std::string bytes;
-  if (!attempt.write_runs(next, runs, bytes)) return false;
-  if (put_cursor) attempt.move(*put_cursor, bytes);
-  *this = attempt;
-  out += bytes;
-  return true;
+  write_runs(next, runs, out);
+  if (put_cursor) move(*put_cursor, out);
 }
 
 bool FrameWriter::write_runs(const Frame& next, const std::vector<CellRun>& runs, std::string& out) {
   const TerminalCodes& codes = *codes_;
   std::string glyph;
-  for (const CellRun& run : runs) {
-    if (!codes.last_cell_writable && run.row == rows_ && run.last_column == kScreenColumns) return false;
-    move({run.row - 1, run.first_column - 1}, out);
+  bool complete = true;
+  for (CellRun run : runs) {
+    if (!codes.last_cell_writable && columns_ == kScreenColumns && run.row == rows_ &&
+        run.last_column == kScreenColumns) {
+      // Writing the last cell would scroll the screen: it stays as it is.
+      complete = false;
+      if (--run.last_column < run.first_column) continue;
+    }
     // A run ending in plain blanks of one pen may end with one erase of
     // them (ech), which leaves the cursor at their start.
     const int base = (run.row - 1) * kScreenColumns - 1;
@@ -90,6 +96,12 @@ bool FrameWriter::write_runs(const Frame& next, const std::vector<CellRun>& runs
     const std::string erase = blanks > 1 ? codes.erase_characters(blanks) : std::string();
     const int last_written =
         !erase.empty() && erase.size() < static_cast<std::size_t>(blanks) ? blanks_from - 1 : run.last_column;
+    // Just after the last column of the row before, the first glyph of a run
+    // at the start of this row lands there without a move.
+    if (wrapping_row_ && *wrapping_row_ == run.row - 2 && run.first_column == 1 && last_written >= 1)
+      cursor_ = TerminalPlace{run.row - 1, 0};
+    move({run.row - 1, run.first_column - 1}, out);
+    wrapping_row_.reset();
     for (int column = run.first_column; column <= last_written; ++column) {
       // Blanks too get their own foreground: a cursor over one may be drawn
       // in it, and the terminal keeps it for the cell.
@@ -102,14 +114,17 @@ bool FrameWriter::write_runs(const Frame& next, const std::vector<CellRun>& runs
       cursor_ = TerminalPlace{run.row - 1, last_written};
       continue;
     }
-    // Past the screen's last column the terminal may hold the cursor at the
-    // margin: not known then.
-    if (run.last_column < kScreenColumns)
+    // After the frame's last column: the next column of a wider terminal;
+    // on one as wide, the margin, where the next glyph wraps (or, without
+    // automatic margins, stays): not a place a move can start from.
+    if (run.last_column < columns_) {
       cursor_ = TerminalPlace{run.row - 1, run.last_column};
-    else
+    } else {
       cursor_.reset();
+      if (codes.wraps) wrapping_row_ = run.row - 1;
+    }
   }
-  return true;
+  return complete;
 }
 
 bool FrameWriter::erasable(const Cell& cell) const {
@@ -153,6 +168,7 @@ bool FrameWriter::write_row(Frame& shown, const Frame& next, int row, std::strin
   const int base = (row - 1) * kScreenColumns;
   const std::vector<CellRun> runs = row_runs(shown, next, row);
   if (runs.empty()) return true;
+  // The shortest way that writes every cell, else the plain runs.
   // Each way is tried on a copy of the writer, which keeps its pen and cursor.
   struct Attempt {
     bool ok;
@@ -203,12 +219,11 @@ bool FrameWriter::write_row(Frame& shown, const Frame& next, int row, std::strin
     attempt.ok = attempt.writer.write_runs(next, row_runs(erased, next, row), attempt.bytes);
     keep_shorter(std::move(attempt));
   }
-  if (!best.ok) return false;
   out += best.bytes;
   *this = best.writer;
   // Whichever way, the row now shows the next frame's.
   for (int column = 1; column <= kScreenColumns; ++column) shown[base + column - 1] = next[base + column - 1];
-  return true;
+  return best.ok;
 }
 
 bool FrameWriter::bridges(const Frame& next, int row, int last_column, int next_column) const {
@@ -225,9 +240,9 @@ bool FrameWriter::bridges(const Frame& next, int row, int last_column, int next_
 }
 
 bool FrameWriter::write_rows(Frame& shown, const Frame& next, int from_row, std::string& out) {
-  for (int row = from_row; row <= rows_; ++row)
-    if (!write_row(shown, next, row, out)) return false;
-  return true;
+  bool complete = true;
+  for (int row = from_row; row <= rows_; ++row) complete = write_row(shown, next, row, out) && complete;
+  return complete;
 }
 
 std::optional<Cell> FrameWriter::commonest_blank(const Frame& frame, int from) const {
@@ -248,25 +263,83 @@ std::optional<Cell> FrameWriter::commonest_blank(const Frame& frame, int from) c
   return commonest;
 }
 
-bool FrameWriter::write_first(const Frame& next, std::optional<TerminalPlace> put_cursor, std::string& out) {
-  if (!can_erase() || codes_->clear_all.empty()) return false;
-  const std::optional<Cell> blank = commonest_blank(next, 0);
-  if (!blank) return false;
-  FrameWriter cleared = *this;
-  std::string bytes;
-  std::string glyph;
-  cleared.change_pen(pen_for(*blank, glyph), bytes);
-  bytes += codes_->clear_all;
-  cleared.cursor_ = TerminalPlace{0, 0};
-  Frame shown;
-  shown.fill(*blank);
-  if (!cleared.write_frame(shown, next, put_cursor, bytes)) return false;
-  *this = cleared;
-  out += bytes;
+bool FrameWriter::clear_in(const Pen& pen, std::string& out) {
+  const TerminalCodes& codes = *codes_;
+  if (codes.clear_all.empty() && codes.erase_below.empty()) return false;
+  change_pen(pen, out);
+  if (!codes.clear_all.empty()) {
+    out += codes.clear_all;
+    cursor_ = TerminalPlace{0, 0};
+    wrapping_row_.reset();
+  } else {
+    move({0, 0}, out);
+    out += codes.erase_below;
+  }
   return true;
 }
 
-bool FrameWriter::write_frame(const Frame& shown, const Frame& next, std::optional<TerminalPlace> put_cursor,
+Frame FrameWriter::clear_plainly(const Frame& next, std::string& out) {
+  Frame shown;
+  // Unlike any cell of a frame, whose colours are 0-15.
+  shown.fill(Cell{' ', 0xFF, 0xFF});
+  if (!clear_in(Pen{}, out)) {
+    change_pen(Pen{}, out);
+    return shown;
+  }
+  // Without colours, the commonest blank may be drawn in the default pen:
+  // then a cleared cell is one.
+  std::array<int, 256> counts{};
+  for (int i = 0; i < rows_ * kScreenColumns; ++i)
+    if (next[i].code == ' ') ++counts[(next[i].foreground & 15) * 16 + (next[i].background & 15)];
+  int most = 0;
+  std::string glyph;
+  for (int colours = 0; colours < 256; ++colours) {
+    const Cell blank{' ', static_cast<std::uint8_t>(colours / 16), static_cast<std::uint8_t>(colours % 16)};
+    if (counts[colours] <= most || !(pen_for(blank, glyph) == Pen{}) || glyph != " ") continue;
+    most = counts[colours];
+    shown.fill(blank);
+  }
+  return shown;
+}
+
+void FrameWriter::write_first(const Frame& next, std::optional<TerminalPlace> put_cursor, std::string& out) {
+  // The shorter of a clear in the terminal's own colours and one in the
+  // frame's commonest plain blank.
+  FrameWriter plainly = *this;
+  std::string plain_bytes;
+  const Frame cleared = plainly.clear_plainly(next, plain_bytes);
+  plainly.write_frame(cleared, next, put_cursor, plain_bytes);
+  if (can_erase() && !codes_->clear_all.empty()) {
+    if (const std::optional<Cell> blank = commonest_blank(next, 0)) {
+      FrameWriter in_blank = *this;
+      std::string bytes, glyph;
+      in_blank.clear_in(pen_for(*blank, glyph), bytes);
+      Frame shown;
+      shown.fill(*blank);
+      in_blank.write_frame(shown, next, put_cursor, bytes);
+      if (bytes.size() < plain_bytes.size()) {
+        *this = in_blank;
+        out += bytes;
+        return;
+      }
+    }
+  }
+  *this = plainly;
+  out += plain_bytes;
+}
+
+void FrameWriter::write_notice(std::string_view text, std::string& out) {
+  if (!clear_in(Pen{}, out)) {
+    change_pen(Pen{}, out);
+    move({0, 0}, out);
+  }
+  out += text;
+  cursor_.reset();
+  wrapping_row_.reset();
+  if (static_cast<int>(text.size()) < columns_) cursor_ = TerminalPlace{0, static_cast<int>(text.size())};
+}
+
+void FrameWriter::write_frame(const Frame& shown, const Frame& next, std::optional<TerminalPlace> put_cursor,
                               std::string& out) {
   Frame rows_shown = shown;
   FrameWriter by_rows = *this;
@@ -280,7 +353,7 @@ bool FrameWriter::write_frame(const Frame& shown, const Frame& next, std::option
   while (first < cells && shown[first] == next[first]) ++first;
   if (first == cells) {
     if (put_cursor) move(*put_cursor, out);
-    return true;
+    return;
   }
   if (can_erase() && !codes_->erase_below.empty()) {
     const std::optional<Cell> blank = commonest_blank(next, first);
@@ -306,11 +379,9 @@ bool FrameWriter::write_frame(const Frame& shown, const Frame& next, std::option
       }
     }
   }
-  if (!rows_ok) return false;
   *this = by_rows;
   out += by_rows_bytes;
   if (put_cursor) move(*put_cursor, out);
-  return true;
 }
 
 }  // namespace varnethil

@@ -1,7 +1,7 @@
 #pragma once
-// The escape sequences the frame writer needs, as the terminal's terminfo
-// entry spells them. Kept apart from the library so the writer can be
-// exercised with sequences a test can read.
+// The escape sequences the frame writer sends, as the terminal's terminfo
+// entry spells them (read in terminal_capabilities.cpp). Plain strings and
+// functions, so the writer can be exercised with sequences a test can read.
 
 #include <array>
 #include <functional>
@@ -41,10 +41,19 @@ struct TerminalCodes {
   // False when writing the last cell of the screen would scroll it (automatic
   // margins without the delayed wrap).
   bool last_cell_writable = true;
+  // Writing past the last column goes on at the start of the next row (am).
+  bool wraps = false;
+  // One blank put in at the cursor, the rest of the row moved right (ich1,
+  // or smir and rmir around a character); how the last cell is written where
+  // writing it would scroll. May be empty.
+  std::string insert_character;
+  std::string insert_on, insert_off;
+  // The alternate screen in and out (smcup, rmcup), the cursor hidden and
+  // shown (civis, cnorm), the line-drawing set made ready (enacs); each may
+  // be empty.
+  std::string enter_screen, leave_screen;
+  std::string hide_cursor, show_cursor;
+  std::string line_drawing_ready;
 };
-
-// The codes of the terminal the screen library runs on (after it started:
-// the line-drawing map is the library's).
-TerminalCodes terminal_codes_from_terminfo();
 
 }  // namespace varnethil

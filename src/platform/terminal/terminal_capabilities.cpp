@@ -1,0 +1,186 @@
+#include "platform/terminal/terminal_capabilities.h"
+
+#include <langinfo.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string_view>
+
+#include "platform/sound/flash_tone_output.h"
+#include "platform/terminal/terminfo.h"
+
+namespace varnethil {
+namespace {
+
+std::optional<std::string> variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+}
+
+// The one rule for the Linux console: TERM=linux or one of its variants
+// (linux-16color, linux-c...).
+bool names_console(std::string_view term) { return term == "linux" || term.starts_with("linux-"); }
+
+struct KeyCapability {
+  const char* name;
+  DecodedKey key;
+};
+
+// The entry's definitions of the keys the screens use.
+constexpr KeyCapability kKeyCapabilities[] = {
+    {"kcuu1", DecodedKey::scan(scan_codes::kUp)},      {"kcud1", DecodedKey::scan(scan_codes::kDown)},
+    {"kcub1", DecodedKey::scan(scan_codes::kLeft)},    {"kcuf1", DecodedKey::scan(scan_codes::kRight)},
+    {"khome", DecodedKey::scan(scan_codes::kHome)},    {"kend", DecodedKey::scan(scan_codes::kEnd)},
+    {"kpp", DecodedKey::scan(scan_codes::kPageUp)},    {"knp", DecodedKey::scan(scan_codes::kPageDown)},
+    {"kich1", DecodedKey::scan(scan_codes::kInsert)},  {"kdch1", DecodedKey::scan(scan_codes::kDelete)},
+    {"kcbt", DecodedKey::scan(scan_codes::kShiftTab)}, {"kent", DecodedKey::ordinary(13)},
+    {"kf1", DecodedKey::scan(scan_codes::kF1)},        {"kf2", DecodedKey::scan(scan_codes::kF1 + 1)},
+    {"kf3", DecodedKey::scan(scan_codes::kF1 + 2)},    {"kf4", DecodedKey::scan(scan_codes::kF1 + 3)},
+    {"kf5", DecodedKey::scan(scan_codes::kF1 + 4)},    {"kf6", DecodedKey::scan(scan_codes::kF1 + 5)},
+    {"kf7", DecodedKey::scan(scan_codes::kF1 + 6)},    {"kf8", DecodedKey::scan(scan_codes::kF1 + 7)},
+    {"kf9", DecodedKey::scan(scan_codes::kF1 + 8)},    {"kf10", DecodedKey::scan(scan_codes::kF10)},
+    {"kf11", DecodedKey::scan(scan_codes::kF11)},      {"kf12", DecodedKey::scan(scan_codes::kF12)},
+};
+
+// ASCII stand-ins for the line-drawing letters an entry's acsc does not
+// map, as terminals without the set are used to showing them.
+constexpr std::pair<char, char> kLineDrawingStandIns[] = {
+    {'l', '+'}, {'m', '+'}, {'k', '+'}, {'j', '+'}, {'u', '+'}, {'t', '+'}, {'v', '+'}, {'w', '+'},
+    {'q', '-'}, {'x', '|'}, {'n', '+'}, {'o', '~'}, {'s', '_'}, {'`', '+'}, {'a', ':'}, {'f', '\''},
+    {'g', '#'}, {'~', 'o'}, {',', '<'}, {'+', '>'}, {'.', 'v'}, {'-', '^'}, {'h', '#'}, {'i', '#'},
+    {'0', '#'}, {'p', '-'}, {'r', '-'}, {'y', '<'}, {'z', '>'}, {'{', '*'}, {'|', '!'}, {'}', 'f'},
+};
+
+// A capability of one parameter with its results remembered: a frame asks
+// for the same few colours and places again and again.
+std::function<std::string(int)> one_parameter(const std::string& capability) {
+  if (capability.empty()) return {};
+  auto cache = std::make_shared<std::map<int, std::string>>();
+  return [capability, cache](int value) -> std::string {
+    auto [at, added] = cache->try_emplace(value);
+    if (added) at->second = terminfo::expand(capability, value);
+    return at->second;
+  };
+}
+
+// The line-drawing letters as the entry's acsc pairs them with its own
+// characters (sent in the alternate set), the rest by their stand-ins.
+std::array<LineDrawingGlyph, 128> line_drawing_of(std::string_view acsc, bool has_alternate_set) {
+  std::array<LineDrawingGlyph, 128> glyphs{};
+  for (const auto& [letter, stand_in] : kLineDrawingStandIns)
+    glyphs[static_cast<unsigned char>(letter)] = {stand_in, false};
+  for (std::size_t i = 0; i + 1 < acsc.size(); i += 2) {
+    const auto letter = static_cast<unsigned char>(acsc[i]);
+    const auto shown = static_cast<unsigned char>(acsc[i + 1]);
+    if (letter < 128 && shown > ' ' && shown < 127) glyphs[letter] = {static_cast<char>(shown), has_alternate_set};
+  }
+  return glyphs;
+}
+
+TerminalCodes codes_of_loaded_entry() {
+  TerminalCodes codes;
+  codes.reset = terminfo::text("sgr0");
+  codes.default_colours = terminfo::text("op");
+  codes.bold = terminfo::text("bold");
+  codes.reverse = terminfo::text("rev");
+  codes.alternate_on = terminfo::text("smacs");
+  codes.alternate_off = terminfo::text("rmacs");
+  const std::string cup = terminfo::text("cup");
+  codes.move = [cup](int row, int column) { return terminfo::expand(cup, row, column); };
+  codes.move_in_row = one_parameter(terminfo::text("hpa"));
+  codes.foreground = one_parameter(terminfo::text("setaf"));
+  codes.background = one_parameter(terminfo::text("setab"));
+  codes.line_drawing = line_drawing_of(terminfo::text("acsc"), !codes.alternate_on.empty());
+  codes.erase_line = terminfo::text("el");
+  codes.erase_below = terminfo::text("ed");
+  codes.clear_all = terminfo::text("clear");
+  codes.erase_characters = one_parameter(terminfo::text("ech"));
+  codes.erases_in_background = terminfo::flag("bce");
+  codes.wraps = terminfo::flag("am");
+  codes.last_cell_writable = !codes.wraps || terminfo::flag("xenl");
+  codes.insert_character = terminfo::text("ich1");
+  codes.insert_on = terminfo::text("smir");
+  codes.insert_off = terminfo::text("rmir");
+  codes.enter_screen = terminfo::text("smcup");
+  codes.leave_screen = terminfo::text("rmcup");
+  codes.hide_cursor = terminfo::text("civis");
+  codes.show_cursor = terminfo::text("cnorm");
+  codes.line_drawing_ready = terminfo::text("enacs");
+  return codes;
+}
+
+}  // namespace
+
+TerminalEnvironment TerminalEnvironment::from_process(int tty_fd) {
+  TerminalEnvironment environment;
+  environment.term = variable("TERM");
+  environment.no_color = variable("NO_COLOR");
+  environment.escdelay = variable("ESCDELAY");
+  environment.sound_choice = variable("VARNETHIL_SOUND").value_or("");
+  environment.pulse_server = variable("PULSE_SERVER").value_or("");
+  environment.xdg_runtime_dir = variable("XDG_RUNTIME_DIR").value_or("");
+  environment.ssh_connection = variable("SSH_CONNECTION").value_or("");
+  environment.ssh_tty = variable("SSH_TTY").value_or("");
+  environment.utf8_locale = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  environment.on_virtual_console = is_virtual_console(tty_fd);
+  return environment;
+}
+
+SoundEnvironment sound_environment_of(const TerminalEnvironment& environment) {
+  SoundEnvironment sound;
+  sound.console = environment.term && names_console(*environment.term);
+  sound.pulse_server = environment.pulse_server;
+  sound.xdg_runtime_dir = environment.xdg_runtime_dir;
+  sound.ssh_connection = environment.ssh_connection;
+  sound.ssh_tty = environment.ssh_tty;
+  sound.sound_choice = environment.sound_choice;
+  sound.on_virtual_console = environment.on_virtual_console;
+  return sound;
+}
+
+bool read_terminal_capabilities(const TerminalEnvironment& environment, int fd, TerminalCapabilities& capabilities,
+                                std::string& problem) {
+  if (!environment.term || environment.term->empty()) {
+    problem = "TERM is not set";
+    return false;
+  }
+  const std::string& term = *environment.term;
+  if (!terminfo::load(term.c_str(), fd)) {
+    problem = "terminal type \"" + term + "\" is not known";
+    return false;
+  }
+  if (terminfo::text("cup").empty()) {
+    problem = "terminal type \"" + term + "\" cannot place the cursor";
+    return false;
+  }
+  TerminalCapabilities value;
+  value.term = term;
+  value.console = names_console(term);
+  value.unicode = environment.utf8_locale;
+  value.codes = codes_of_loaded_entry();
+  if (terminfo::number("lines") > 0) value.entry_rows = terminfo::number("lines");
+  if (terminfo::number("cols") > 0) value.entry_columns = terminfo::number("cols");
+  // Colours only where the entry sets them by the ANSI numbers, and the user
+  // did not ask for none (any non-empty NO_COLOR).
+  const bool no_color = environment.no_color && !environment.no_color->empty();
+  const bool ansi_colours = value.codes.foreground && value.codes.background;
+  value.depth = colour_depth_for(ansi_colours ? terminfo::number("colors") : 0, no_color);
+  value.palette = value.console ? AnsiPalette::kVga : AnsiPalette::kXterm;
+  for (const KeyCapability& key : kKeyCapabilities) {
+    std::string sequence = terminfo::text(key.name);
+    if (!sequence.empty()) value.keys.emplace_back(std::move(sequence), key.key);
+  }
+  value.escape_delay_ms = escape_delay_from(environment.escdelay ? environment.escdelay->c_str() : nullptr);
+  value.paste_on = terminfo::text("BE");
+  value.paste_off = terminfo::text("BD");
+  if (value.paste_on.empty() || value.paste_off.empty()) value.paste_on.clear(), value.paste_off.clear();
+  value.flash = terminfo::text("flash");
+  value.sound = sound_environment_of(environment);
+  value.sound.flash_reverses_video = flash_reverses_video(value.flash);
+  capabilities = std::move(value);
+  return true;
+}
+
+}  // namespace varnethil

@@ -1,0 +1,46 @@
+#include "e2e/golden_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace varnethil::e2e {
+namespace {
+
+std::string date_text(std::time_t when) {
+  std::tm local{};
+  ::localtime_r(&when, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%m/%d/%y", &local);
+  return text;
+}
+
+}  // namespace
+
+void expect_golden_screen(TmuxSession& session, int rows, const std::string& name) {
+  const std::string before = date_text(std::time(nullptr));
+  std::string shown = session.capture_rows();
+  const std::string after = date_text(std::time(nullptr));
+  ASSERT_GE(shown.size(), 22u) << shown;
+  const std::string date = shown.substr(14, 8);
+  EXPECT_TRUE(date == before || date == after) << "date shown " << date << ", clock " << before;
+  shown.replace(14, 8, "MM/DD/YY");
+
+  const std::filesystem::path directory = VARNETHIL_GOLDEN_DIR;
+  const std::filesystem::path path = (rows == 25 ? directory : directory / "80x24") / (name + ".txt");
+  if (std::getenv("VARNETHIL_UPDATE_GOLDEN") != nullptr) {
+    std::ofstream(path, std::ios::binary) << shown;
+    return;
+  }
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream golden;
+  golden << file.rdbuf();
+  ASSERT_FALSE(golden.str().empty()) << "no golden " << path;
+  EXPECT_EQ(shown, golden.str()) << "screen " << name << " at " << rows << " rows";
+}
+
+}  // namespace varnethil::e2e
