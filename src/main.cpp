@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,34 @@
 #include "platform/terminal/terminal_backend.h"
 #include "platform/write_all.h"
 #include "screen/screen.h"
+
+#if VARNETHIL_OWN_TERMINATE_HANDLER
+namespace {
+
+// An exception nothing caught: said plainly on the way out, then the end by
+// SIGABRT, whose handler gives the terminal back.
+[[noreturn]] void on_terminate() noexcept {
+  const char* what = "not a standard exception";
+  try {
+    if (const std::exception_ptr thrown = std::current_exception()) std::rethrow_exception(thrown);
+    what = "none";
+  } catch (const std::exception& exception) {
+    what = exception.what();
+  } catch (...) {
+  }
+  varnethil::write_all(STDERR_FILENO, std::string("varnethil: uncaught exception: ") + what + "\n");
+  std::abort();
+}
+
+}  // namespace
+
+// The C++ runtime's terminate handler starts as this variable's value; with
+// it defined here, the runtime's own handler, and the demangler that one
+// names exceptions with, stay out of the program.
+namespace __cxxabiv1 {
+std::terminate_handler __terminate_handler = on_terminate;
+}  // namespace __cxxabiv1
+#endif
 
 int main(int argc, char** argv) {
   // The locale first: a usage error quotes the user's text by its charset.

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/option_parser.h"
-#include "cli/shown_argument.h"
+#include "platform/shown_argument.h"
 #include "tools/party_generator.h"
 
 namespace {

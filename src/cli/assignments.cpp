@@ -6,10 +6,11 @@
 #include <map>
 #include <optional>
 
-#include "cli/shown_argument.h"
+#include "cli/set_from_lines.h"
 #include "fields/field_lookup.h"
 #include "fields/field_text.h"
 #include "platform/quoted_name.h"
+#include "platform/shown_argument.h"
 
 namespace varnethil {
 namespace {
@@ -45,24 +46,6 @@ struct Reader {
   }
 };
 
-// The lines of a file, the newline and a carriage return before it dropped.
-bool read_lines(std::FILE* file, std::vector<std::string>& lines) {
-  std::string line;
-  for (int c; (c = std::fgetc(file)) != EOF;) {
-    if (c != '\n') {
-      line += static_cast<char>(c);
-      continue;
-    }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    line.clear();
-  }
-  if (!line.empty()) lines.push_back(std::move(line));
-  return !std::ferror(file);
-}
-
-bool blank(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
-
 }  // namespace
 
 AssignmentList read_assignments(const std::vector<SetSource>& sets, std::FILE* in) {
@@ -76,20 +59,32 @@ AssignmentList read_assignments(const std::vector<SetSource>& sets, std::FILE* i
     const bool standard_input = source.text == "-";
     const std::string shown_file = standard_input ? "-" : quoted_name(source.text, locale_name_charset());
     std::FILE* file = standard_input ? in : std::fopen(source.text.c_str(), "r");
-    std::vector<std::string> lines;
-    const bool read = file != nullptr && read_lines(file, lines);
+    if (file == nullptr) {
+      list.failure = FileFailure{.path = source.text, .reason = std::strerror(errno)};
+      return list;
+    }
+    // Each line judged as it is read: only the last value of each field is
+    // kept, so no input, however long, is held whole.
+    SetFromLines lines(file);
+    std::string line;
+    SetFromLines::Read read = SetFromLines::Read::kEnd;
+    bool taken = true;
+    while (taken && (read = lines.next(line)) == SetFromLines::Read::kLine) {
+      const std::optional<std::string> assignment = line_assignment(line);
+      if (assignment.has_value())
+        taken = reader.take(*assignment, shown_file + ":" + std::to_string(lines.number()) + ": ");
+    }
     const int error = errno;
-    if (file != nullptr && !standard_input) std::fclose(file);
-    if (!read) {
+    if (!standard_input) std::fclose(file);
+    if (!taken) break;
+    if (read == SetFromLines::Read::kTooLong) {
+      reader.fail(shown_file + ":" + std::to_string(lines.number()) + ": line too long");
+      break;
+    }
+    if (read == SetFromLines::Read::kError) {
       list.failure = FileFailure{.path = source.text, .reason = std::strerror(error)};
       return list;
     }
-    bool taken = true;
-    for (std::size_t i = 0; i < lines.size() && taken; ++i) {
-      if (blank(lines[i]) || lines[i].starts_with('#')) continue;
-      taken = reader.take(lines[i], shown_file + ":" + std::to_string(i + 1) + ": ");
-    }
-    if (!taken) break;
   }
   if (!reader.usage_error.empty()) {
     list.usage_error = std::move(reader.usage_error);

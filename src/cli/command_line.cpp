@@ -3,8 +3,8 @@
 #include <array>
 
 #include "cli/output_flushed.h"
-#include "cli/shown_argument.h"
 #include "platform/exit_status.h"
+#include "platform/shown_argument.h"
 
 namespace varnethil {
 

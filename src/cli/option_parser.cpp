@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "cli/shown_argument.h"
+#include "platform/shown_argument.h"
 
 namespace varnethil {
 namespace {

@@ -7,25 +7,16 @@
 #include "app/file_size.h"
 #include "app/save_notes.h"
 #include "cli/assignments.h"
-#include "cli/shown_argument.h"
 #include "fields/field_store.h"
 #include "fields/set_judge.h"
 #include "party/party_file.h"
 #include "party/party_image.h"
 #include "platform/exit_status.h"
 #include "platform/quoted_name.h"
+#include "platform/shown_argument.h"
 
 namespace varnethil {
 namespace {
-
-// A refused value as given: a number bare and any other text quoted, both
-// cut to the width of a shown argument.
-std::string shown_value(const std::string& given) {
-  if (given.find_first_not_of("0123456789") != std::string::npos) return shown_argument(given);
-  constexpr std::string_view kCut = "...";
-  if (given.size() <= kShownArgumentWidth) return given;
-  return given.substr(0, kShownArgumentWidth - kCut.size()) + std::string(kCut);
-}
 
 // "varnethil: NAME: VALUE REASON"; an empty value is not shown, its reason
 // says it.

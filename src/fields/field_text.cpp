@@ -62,7 +62,11 @@ std::string print_value(const PartyImage& image, FieldRef ref) {
     case FieldKind::kName: {
       std::string name = stored_name(image, ref);
       while (!name.empty() && name.back() == ' ') name.pop_back();
-      return escape_value(name);
+      // A leading blank escaped, so that a --set-from line, whose blanks
+      // around '=' are dropped, gives it back.
+      std::string printed = escape_value(name);
+      if (printed.starts_with(' ')) printed.replace(0, 1, "\\x20");
+      return printed;
     }
     case FieldKind::kNumber:
     case FieldKind::kChoice: return std::to_string(stored);

@@ -22,8 +22,9 @@ std::optional<std::string> unescape_value(std::string_view text);
 
 // The stored value as it prints, escaped: a number or a choice in decimal,
 // a letter as its letter, Y or N, a location's four digits, a name up to
-// its NUL without trailing blanks; a sex or health byte no letter stands
-// for as \xHH. A value only a file can bring prints as stored.
+// its NUL without trailing blanks, a leading blank as \x20; a sex or
+// health byte no letter stands for as \xHH. A value only a file can bring
+// prints as stored.
 std::string print_value(const PartyImage& image, FieldRef ref);
 
 }  // namespace varnethil

@@ -15,6 +15,7 @@
 #include "cli/command_line.h"
 #include "cli/print_fields.h"
 #include "cli/set_fields.h"
+#include "cli/set_from_lines.h"
 #include "fields/field_table.h"
 #include "support/case_name.h"
 #include "support/scratch_directory.h"
@@ -36,7 +37,7 @@ std::string text_of(std::FILE* file) {
 
 std::FILE* file_holding(const std::string& text) {
   std::FILE* file = std::tmpfile();
-  std::fputs(text.c_str(), file);
+  std::fwrite(text.data(), 1, text.size(), file);
   std::rewind(file);
   return file;
 }
@@ -236,6 +237,56 @@ TEST_F(FrontEnds, TheLastValueOfANameWinsInCommandLineOrder) {
     EXPECT_NE(printed.find(line), std::string::npos) << line;
 }
 
+// The lines people write in configuration files, each the only line of a
+// --set-from file, and the line --print then shows.
+TEST_F(FrontEnds, SetFromTakesBlanksCommentsAndCarriageReturns) {
+  struct LineCase {
+    std::string input;
+    const char* printed;
+  };
+  const LineCase cases[] = {
+      {"supplies.food = 7\n", "supplies.food=7"},
+      {"\tsupplies.food\t=\t7\t\n", "supplies.food=7"},
+      {" \t supplies.food=7 \t \r\n", "supplies.food=7"},
+      {"supplies.food =7\r\n\r\n  \t# supplies.food=8\r\n\t#\n#supplies.food=9", "supplies.food=7"},
+      {"player.1.name =  Bob Stone  \n", "player.1.name=Bob Stone"},
+      {"player.1.name=\\x20Bob\n", "player.1.name=\\x20Bob"},
+      {"player.1.name = \\x20 Al\t\n", "player.1.name=\\x20 Al"},
+      {"player.1.name=\\x09x\\x20\n", "player.1.name=\\x09x"},
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.input);
+    write_file("party.sav", image_bytes(make_party_image({})));
+    const Outcome run = set({"--set-from", "-"}, c.input);
+    // A tab no key types is refused: the file then stays as it was.
+    if (std::string(c.printed).find("\\x09") != std::string::npos) {
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.err, "varnethil: player.1.name: $'\\\\x09x\\\\x20' holds a character no key types\n");
+      continue;
+    }
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string out = print("party.sav").out;
+    EXPECT_NE(("\n" + out).find(std::string("\n") + c.printed + "\n"), std::string::npos) << out;
+  }
+}
+
+TEST_F(FrontEnds, ALeadingBlankPrintsEscapedAndGoesRound) {
+  PartyImage first = make_party_image({});
+  std::memset(first.players[0].name, 0, sizeof first.players[0].name);
+  std::memcpy(first.players[0].name, "  Lead  Two", 11);
+  write_file("first.sav", image_bytes(first));
+  write_file("second.sav", image_bytes(other_party()));
+  const Outcome printed = print("first.sav");
+  EXPECT_TRUE(printed.out.starts_with("player.1.name=\\x20 Lead  Two\n")) << printed.out;
+  const Outcome run = set({"--set-from", "-", "second.sav"}, printed.out);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(print("second.sav").out, printed.out);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(read_file("second.sav").data()) + offsetof(PartyImage, players) +
+                            offsetof(PlayerRecord, name),
+                        11),
+            "  Lead  Two");
+}
+
 struct StatusCase {
   const char* what;
   std::vector<std::string> arguments;
@@ -306,10 +357,15 @@ const StatusCase kStatusCases[] = {
      "varnethil: player.1.strength: '12abc' is not a number\n"},
     {"a sign", {"-s", "player.1.strength=-1"}, "", 1, "varnethil: player.1.strength: '-1' is not a number\n"},
     {"a blank around the digits",
-     {"--set-from", "-"},
-     "player.1.strength=5 \n",
+     {"-s", "player.1.strength=5 "},
+     "",
      1,
      "varnethil: player.1.strength: '5 ' is not a number\n"},
+    {"a blank written out around the digits",
+     {"--set-from", "-"},
+     "player.1.strength = 5\\x20 \n",
+     1,
+     "varnethil: player.1.strength: $'5\\\\x20' is not a number\n"},
     {"a choice out of its range",
      {"-s", "player.1.weapon=65535"},
      "",
@@ -362,6 +418,41 @@ const StatusCase kStatusCases[] = {
     {"no party file", {"-s", "supplies.food=1", "gone.sav"}, "", 1, "varnethil: gone.sav: No such file or directory\n"},
     {"no --set-from file", {"--set-from", "gone.txt"}, "", 1, "varnethil: gone.txt: No such file or directory\n"},
     {"a --set-from directory", {"--set-from", "."}, "", 1, "varnethil: .: Is a directory\n"},
+    {"a long refused value cut",
+     {"-s", "player.1.name=" + std::string(100000, 'x')},
+     "",
+     1,
+     "varnethil: player.1.name: '" + std::string(35, 'x') + "'... is wider than 15 characters\n"},
+    {"a refused value from a file cut",
+     {"--set-from", "-"},
+     "player.1.name=\\x01" + std::string(100, 'y') + "\n",
+     1,
+     "varnethil: player.1.name: $'\\\\x01" + std::string(29, 'y') + "'... is wider than 15 characters\n"},
+    {"a line of the longest length taken",
+     {"--set-from", "-"},
+     "supplies.food=1\nplayer.1.name=" + std::string(kLongestSetFromLine - 14, 'z') + "\n",
+     1,
+     "varnethil: player.1.name: '" + std::string(35, 'z') + "'... is wider than 15 characters\n"},
+    {"a line one byte longer",
+     {"--set-from", "-"},
+     "supplies.food=1\nplayer.1.name=" + std::string(kLongestSetFromLine - 13, 'z') + "\n",
+     2,
+     std::string("varnethil: -:2: line too long\n") + kTry},
+    {"a line too long without a newline",
+     {"-s", "player.1.strength=100", "--set-from", "-"},
+     std::string(kLongestSetFromLine * 3, '\0'),
+     2,
+     std::string("varnethil: -:1: line too long\n") + kTry},
+    {"a usage error on a line before a long one",
+     {"--set-from", "-"},
+     "supplies.food 1\n" + std::string(kLongestSetFromLine + 1, 'a'),
+     2,
+     std::string("varnethil: -:1: 'supplies.food 1' is not NAME=VALUE\n") + kTry},
+    {"blanks kept inside a line that is no assignment",
+     {"--set-from", "-"},
+     "  \t# indented comment\n \t supplies.food \t 1 \t\r\n",
+     2,
+     std::string("varnethil: -:2: $'supplies.food \\t 1' is not NAME=VALUE\n") + kTry},
     {"saved", {"-s", "supplies.food=1", "-s", "supplies.location=0A0b"}, "", 0, ""},
     {"an escaped name", {"-s", "player.1.name=a\\x41\\\\"}, "", 0, ""},
 };

@@ -140,6 +140,37 @@ TEST_F(Scripting, TheGetoptFormsReachTheProgram) {
   }
 }
 
+// Input that never ends a line: refused once a line is longer than any
+// assignment needs, before memory runs short. The sanitizers reserve more
+// address space than any limit here allows, so their build runs it unlimited.
+TEST_F(Scripting, SetFromAnEndlessLineIsAUsageErrorWithinLittleMemory) {
+  write_party_file(dir_ / "party.sav", sample_party());
+  const std::vector<std::uint8_t> before = read_file_bytes(dir_ / "party.sav");
+#ifdef VARNETHIL_SANITIZED
+  const std::string limit;
+#else
+  const std::string limit = "prlimit --as=" + std::to_string(32 << 20) + " ";
+#endif
+  struct Endless {
+    std::string before, after;  // around the command
+    const char* shown;          // the file as the message names it
+  };
+  const Endless inputs[] = {
+      {"", " --set-from /dev/zero", "/dev/zero"},
+      {"", " --set-from - </dev/zero", "-"},
+      {"yes x | tr -d '\\n' | ", " --set-from -", "-"},
+  };
+  for (const Endless& input : inputs) {
+    const std::string command = input.before + limit + "varnethil -s supplies.food=3" + input.after;
+    SCOPED_TRACE(command);
+    const ProgramRun run = bash(command);
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_EQ(run.err, std::string("varnethil: ") + input.shown +
+                           ":1: line too long\nTry 'varnethil --help' for more information.\n");
+    EXPECT_EQ(read_file_bytes(dir_ / "party.sav"), before);
+  }
+}
+
 // make_party reads its options with the same parser.
 TEST_F(Scripting, MakePartyTakesTheSameForms) {
   const ProgramRun odd_name = bash("make_party --al -- -odd.sav && make_party --pl=3 --odd-sex plain.sav");

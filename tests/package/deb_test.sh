@@ -47,8 +47,11 @@ if dpkg-deb -f "$deb" Depends | grep -q 'libncurses'; then
 fi
 dpkg-deb -f "$deb" Recommends | grep -q 'libpulse0' || { echo "deb_test: libpulse0 is not recommended" >&2; exit 1; }
 dpkg-deb -f "$deb" Recommends | grep -q 'bash-completion' || { echo "deb_test: bash-completion is not recommended" >&2; exit 1; }
-dpkg-deb -c "$deb" | grep -q ' \./usr/share/bash-completion/completions/varnethil$' ||
-  { echo "deb_test: the bash completion script is not in the package" >&2; exit 1; }
+for completion in bash-completion/completions/varnethil zsh/vendor-completions/_varnethil \
+  fish/vendor_completions.d/varnethil.fish; do
+  dpkg-deb -c "$deb" | grep -q " \./usr/share/$completion\$" ||
+    { echo "deb_test: $completion is not in the package" >&2; exit 1; }
+done
 if dpkg-deb -f "$deb" Depends | grep -q 'libpulse'; then
   echo "deb_test: libpulse must not be a dependency" >&2
   exit 1

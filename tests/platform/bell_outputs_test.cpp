@@ -81,6 +81,7 @@ TEST(ConsoleBellBytes, KeepsPitchAndLengthWithinWhatTheConsoleTakes) {
   const Case cases[] = {
       {2501.42, 300, "\x1b[10;2501]\x1b[11;300]\a"},
       {5013.6, 200, "\x1b[10;5014]\x1b[11;200]\a"},  // nearest hertz
+      {440.5, 200, "\x1b[10;441]\x1b[11;200]\a"},    // a half up
       {1000, 0, "\x1b[10;1000]\x1b[11;125]\a"},      // no length announced: the console's usual
       {1000, -5, "\x1b[10;1000]\x1b[11;125]\a"},
       {1000, 2000, "\x1b[10;1000]\x1b[11;1999]\a"},  // 2000 or more would mean no bell at all

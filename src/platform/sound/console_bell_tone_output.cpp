@@ -1,7 +1,6 @@
 #include "platform/sound/console_bell_tone_output.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace varnethil {
 
@@ -14,7 +13,10 @@ constexpr int kHighestConsoleBellHz = 32766;
 }  // namespace
 
 std::string console_bell_bytes(double frequency_hz, int milliseconds) {
-  const long hz = std::lround(std::clamp(frequency_hz, double{kLowestConsoleBellHz}, double{kHighestConsoleBellHz}));
+  // Rounded to the nearest whole hertz, a half up: the pitch is positive,
+  // so adding the half and cutting the fraction off does it.
+  const long hz =
+      static_cast<long>(std::clamp(frequency_hz, double{kLowestConsoleBellHz}, double{kHighestConsoleBellHz}) + 0.5);
   // An unknown length gets the console's usual bell length.
   const int ms = milliseconds > 0 ? std::min(milliseconds, kLongestConsoleBellMs) : kConsoleDefaultBellMs;
   return "\x1b[10;" + std::to_string(hz) + "]\x1b[11;" + std::to_string(ms) + "]\a";

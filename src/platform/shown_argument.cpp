@@ -1,4 +1,4 @@
-#include "cli/shown_argument.h"
+#include "platform/shown_argument.h"
 
 #include "platform/quoted_name.h"
 
@@ -39,6 +39,13 @@ std::string shown_argument(std::string_view text) {
     best = std::move(shown);
   }
   return best + std::string(kCut);
+}
+
+std::string shown_value(std::string_view text) {
+  const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+  if (!digits) return shown_argument(text);
+  if (text.size() <= kShownArgumentWidth) return std::string(text);
+  return std::string(text.substr(0, kShownArgumentWidth - 3)) + "...";
 }
 
 }  // namespace varnethil
