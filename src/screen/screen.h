@@ -5,7 +5,9 @@
 
 #include <cstdarg>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/platform.h"
 #include "platform/screen_model.h"
@@ -64,10 +66,14 @@ class Screen : private ShownRowsListener {
   VideoConfig read_video_config() { return platform_.terminal.read_video_config(); }
   // Afterwards the model is blank in (7, 0) with the place at (1, 1).
   void set_video_mode(int mode, int rows);
+  // The window title, asked for again whenever the screen is shown, so that
+  // it follows the state it tells of.
+  void set_title(std::function<std::string()> title) { title_ = std::move(title); }
   // The next key; the screen is shown first when the user is to be waited for.
   Key read_key();
-  // Shows the screen now, for a long step during which no key is read.
-  void present() { platform_.display.present(model_); }
+  // The model and the title brought to the display; called on its own for
+  // a long step during which no key is read.
+  void present();
   void discard_waiting_keys() { platform_.keys.discard_waiting_keys(); }
   // MM/DD/YY
   std::string current_date_text();
@@ -82,6 +88,7 @@ class Screen : private ShownRowsListener {
   ScreenModel model_;
   Platform platform_;
   void (*rows_drawing_)(Screen& screen) = nullptr;
+  std::function<std::string()> title_;
 };
 
 }  // namespace varnethil

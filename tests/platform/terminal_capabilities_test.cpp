@@ -65,8 +65,11 @@ const TermCase kTermCases[] = {
      true},
     {"st_256color", "st-256color", nullptr, false, ColourDepth::k256, true, true, true, true, true},
     {"kitty", "kitty", nullptr, false, ColourDepth::k256, false, true, true, true, true},
-    {"dumb", "dumb", "terminal type \"dumb\" cannot place the cursor"},
-    {"unknown", "no-such-terminal", "terminal type \"no-such-terminal\" is not known"},
+    {"dumb", "dumb", "terminal type 'dumb' cannot place the cursor"},
+    {"unknown", "no-such-terminal", "terminal type 'no-such-terminal' is not known"},
+    // Whatever TERM holds reaches the terminal only quoted, and cut.
+    {"escapes", "\x1b]2;owned\x07\x1b[2J", "terminal type $'\\e]2;owned\\x07\\e[2J' is not known"},
+    {"long", std::string(100, 'v'), "terminal type 'vvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvv'... is not known"},
     {"empty", "", "TERM is not set"},
     {"unset", std::nullopt, "TERM is not set"},
 };
@@ -180,6 +183,34 @@ TEST(TerminalCapabilities, TheEnvironmentDecidesColoursDelayLocaleAndSound) {
   EXPECT_EQ(sound.ssh_tty, "/dev/pts/4");
   EXPECT_TRUE(sound.on_virtual_console);
   EXPECT_TRUE(sound.console);
+}
+
+// The window title as the installed entries and VARNETHIL_TITLE decide it.
+TEST(TerminalCapabilities, TheTitleFollowsTheEntrysAlternateScreenTermAndSetting) {
+  const struct {
+    const char* term;
+    std::optional<std::string> setting;
+    TitleStack stack;
+  } cases[] = {
+      {"xterm-256color", std::nullopt, TitleStack::kTerminfoPushes},
+      {"xterm", std::nullopt, TitleStack::kTerminfoPushes},
+      {"mlterm", std::nullopt, TitleStack::kTerminfoPushes},
+      {"xterm-256color", "off", TitleStack::kNone},
+      {"tmux-256color", std::nullopt, TitleStack::kProgramPushes},
+      {"kitty", std::nullopt, TitleStack::kProgramPushes},
+      {"screen", std::nullopt, TitleStack::kNone},
+      {"screen", "on", TitleStack::kProgramPushes},
+      {"linux", std::nullopt, TitleStack::kNone},
+      {"rxvt-unicode-256color", std::nullopt, TitleStack::kNone},
+      {"st-256color", std::nullopt, TitleStack::kNone},
+  };
+  for (const auto& c : cases) {
+    TerminalEnvironment environment = with_term(c.term);
+    environment.title_setting = c.setting;
+    const Read got = read(environment);
+    ASSERT_TRUE(got.ok) << c.term;
+    EXPECT_EQ(got.capabilities.title_stack, c.stack) << c.term << " " << c.setting.value_or("unset");
+  }
 }
 
 }  // namespace

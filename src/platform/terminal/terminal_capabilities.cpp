@@ -8,6 +8,7 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/shown_argument.h"
 #include "platform/sound/flash_tone_output.h"
 #include "platform/terminal/terminfo.h"
 
@@ -119,6 +120,7 @@ TerminalEnvironment TerminalEnvironment::from_process(int tty_fd) {
   environment.no_color = variable("NO_COLOR");
   environment.escdelay = variable("ESCDELAY");
   environment.sound_choice = variable("VARNETHIL_SOUND").value_or("");
+  environment.title_setting = variable("VARNETHIL_TITLE");
   environment.pulse_server = variable("PULSE_SERVER").value_or("");
   environment.xdg_runtime_dir = variable("XDG_RUNTIME_DIR").value_or("");
   environment.ssh_connection = variable("SSH_CONNECTION").value_or("");
@@ -148,11 +150,11 @@ bool read_terminal_capabilities(const TerminalEnvironment& environment, int fd, 
   }
   const std::string& term = *environment.term;
   if (!terminfo::load(term.c_str(), fd)) {
-    problem = "terminal type \"" + term + "\" is not known";
+    problem = "terminal type " + shown_argument(term) + " is not known";
     return false;
   }
   if (terminfo::text("cup").empty()) {
-    problem = "terminal type \"" + term + "\" cannot place the cursor";
+    problem = "terminal type " + shown_argument(term) + " cannot place the cursor";
     return false;
   }
   TerminalCapabilities value;
@@ -179,6 +181,8 @@ bool read_terminal_capabilities(const TerminalEnvironment& environment, int fd, 
   value.flash = terminfo::text("flash");
   value.sound = sound_environment_of(environment);
   value.sound.flash_reverses_video = flash_reverses_video(value.flash);
+  value.title_stack =
+      title_stack_for(term, value.codes.enter_screen, value.codes.leave_screen, environment.title_setting);
   capabilities = std::move(value);
   return true;
 }
