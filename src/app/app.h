@@ -35,6 +35,9 @@ struct App {
   // The file is meant whatever its size (--any-size): a file that is not
   // 502 bytes long is edited without asking.
   bool any_size = false;
+  // What the saves made so far leave to say on stderr as the program ends
+  // (a save from the menu does not end it).
+  std::string notes_at_exit{};
 };
 
 }  // namespace varnethil

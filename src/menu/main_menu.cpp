@@ -1,21 +1,31 @@
 #include "menu/main_menu.h"
 
+#include <cstdint>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "app/app.h"
 #include "app/file_message.h"
 #include "app/header.h"
+#include "app/save_notes.h"
+#include "menu/save_screens.h"
 #include "menu/size_question.h"
 #include "party/party_file.h"
 #include "party/unsaved_edits.h"
 #include "platform/exit_status.h"
 #include "platform/key.h"
 #include "platform/program_end.h"
+#include "platform/quoted_name.h"
 
 namespace varnethil {
 namespace {
 
 constexpr int kLastEntry = static_cast<int>(menu_entries.size()) - 1;
+// Below the entries: what a save from the menu says.
+constexpr int kMessageRow = 16;
+constexpr std::uint8_t kCtrlS = 0x13;
+constexpr std::uint8_t kF2 = scan_codes::kF1 + 1;
 
 void draw_menu(Screen& screen, int highlight) {
   for (int i = 0; i <= kLastEntry; ++i) {
@@ -26,14 +36,63 @@ void draw_menu(Screen& screen, int highlight) {
   screen.print_at(24, 1, kLabelColours, "Hit ENTER to select");
 }
 
+void show_message(Screen& screen, const std::string& text) {
+  std::string line = text.substr(0, kScreenColumns);
+  line.resize(kScreenColumns, ' ');
+  screen.print_at(kMessageRow, 1, kLabelColours, "%s", line.c_str());
+}
+
+// The menu as on entering it, but for the highlight.
+void draw_menu_afresh(Screen& screen, int highlight) {
+  screen.set_cursor_visible(false);
+  draw_header(screen);
+  draw_menu(screen, highlight);
+}
+
+// F2 or Ctrl-S: the save Quit & Save makes, without its question and
+// without leaving. A question or the failure takes a screen of its own,
+// after which the menu is drawn afresh. Gives whether a message is shown.
+bool save_at_menu(App& app, int highlight) {
+  Screen& screen = app.screen;
+  if (!app.party.changes_made) {
+    show_message(screen, "No changes to save.");
+    return true;
+  }
+  const SaveSteps steps{.make_room =
+                            [&] {
+                              draw_header(screen);
+                              screen.set_cursor_visible(true);
+                            },
+                        .writing =
+                            [&] {
+                              draw_menu_afresh(screen, highlight);
+                              show_message(screen, "Saving...");
+                            }};
+  const std::optional<SaveResult> saved = save_from_screens(app, steps);
+  draw_menu_afresh(screen, highlight);
+  if (!saved) return false;
+  app.notes_at_exit += save_notes(app.party_file.path(), *saved);
+  show_message(screen, "Saved " + quoted_name(app.party_file.path(), NameCharset::kAscii) + ".");
+  return true;
+}
+
 // Runs the key loop until Enter; gives the highlighted entry.
-int choose_entry(Screen& screen) {
+int choose_entry(App& app) {
+  Screen& screen = app.screen;
   int highlight = 0;
+  bool message_shown = false;
   for (;;) {
     draw_menu(screen, highlight);
     const Key key = screen.read_key();
     screen.discard_waiting_keys();
+    // A message stays until the next key, which is then handled as ever.
+    if (message_shown) show_message(screen, "");
+    message_shown = false;
     if (key == Key::ch('\r')) return highlight;
+    if (key == Key::ch(kCtrlS) || key == Key::ext(kF2)) {
+      message_shown = save_at_menu(app, highlight);
+      continue;
+    }
     // Other ordinary keys, and pastes, mean nothing here.
     if (!key.is_extended()) continue;
     switch (key.code) {
@@ -54,7 +113,7 @@ void main_menu(App& app) {
   for (;;) {
     app.screen.set_cursor_visible(false);
     draw_header(app.screen);
-    const int chosen = choose_entry(app.screen);
+    const int chosen = choose_entry(app);
     app.screen.set_cursor_visible(true);
     menu_entries[chosen].open(app);
   }

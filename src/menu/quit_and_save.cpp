@@ -1,7 +1,5 @@
 #include "menu/quit_and_save.h"
 
-#include <string>
-
 #include "app/app.h"
 #include "app/header.h"
 #include "app/save_notes.h"
@@ -15,7 +13,6 @@ namespace varnethil {
 void quit_and_save(App& app) {
   Screen& screen = app.screen;
   draw_header(screen);
-  std::string notes;
   if (app.party.changes_made) {
     // Esc is the only way back: nothing saved, the flag kept, so the next
     // visit asks again. Every other exit takes the answer shown; a letter
@@ -28,11 +25,11 @@ void quit_and_save(App& app) {
       const std::optional<SaveResult> saved = save_from_screens(app);
       // Not saved: back to the menu with the changes kept.
       if (!saved) return;
-      notes = save_notes(app.party_file.path(), *saved);
+      app.notes_at_exit += save_notes(app.party_file.path(), *saved);
     }
   }
   give_display_back(app);
-  throw ProgramEnd{kExitSuccess, "", notes};
+  throw ProgramEnd{kExitSuccess, "", app.notes_at_exit};
 }
 
 void give_display_back(App& app) {

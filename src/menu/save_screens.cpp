@@ -39,25 +39,37 @@ void show_save_failure(Screen& screen, const FileFailure& failure) {
 
 }  // namespace
 
-std::optional<SaveResult> save_from_screens(App& app) {
+std::optional<SaveResult> save_from_screens(App& app, const SaveSteps& steps) {
   Screen& screen = app.screen;
+  const auto make_room = [&] {
+    if (steps.make_room) steps.make_room();
+  };
   // The comparison and its question come before the tones, which bracket
   // only the write.
   std::optional<EntryState> changed = changed_since_read(app.files, app.party_file, nullptr);
   std::optional<EntryState> accepted;
   for (;;) {
     if (changed) {
+      make_room();
       if (!overwrite_agreed(screen)) return std::nullopt;
       accepted = std::move(changed);
       changed.reset();
     }
+    if (steps.writing) steps.writing();
     screen.alert_tone();
     const SaveRequest request{app.backup_policy, accepted ? &*accepted : nullptr, false};
     SaveResult result = save_party(app.files, app.party_file, app.party.image, request);
     switch (result.outcome) {
       case SaveOutcome::kSaved:
-      case SaveOutcome::kUnchanged: screen.done_tone(); return result;
-      case SaveOutcome::kFailed: show_save_failure(screen, result.failure); return std::nullopt;
+      case SaveOutcome::kUnchanged:
+        // The file holds the image now; the keeper compares with it too.
+        app.party.changes_made = false;
+        screen.done_tone();
+        return result;
+      case SaveOutcome::kFailed:
+        make_room();
+        show_save_failure(screen, result.failure);
+        return std::nullopt;
       // Changed again after the question, or at the last moment: asked
       // again about what it is now.
       case SaveOutcome::kChangedSinceRead: changed = std::move(result.found); break;

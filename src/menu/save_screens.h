@@ -1,9 +1,10 @@
 #pragma once
-// The save as the screens make it, after "Y" to the save question: the
-// question when the file changed since it was read, the two tones around
-// the write, and the failure screen that leads back to the menu with the
-// changes kept.
+// The save as the screens make it, after "Y" to the save question or from
+// the menu at once: the question when the file changed since it was read,
+// the two tones around the write, and the failure screen that leads back to
+// the menu with the changes kept.
 
+#include <functional>
 #include <optional>
 
 #include "party/party_file.h"
@@ -12,8 +13,18 @@ namespace varnethil {
 
 struct App;
 
+// What the screen a save is made from does around it. Left empty, the
+// questions and the failure are drawn below what the screen shows.
+struct SaveSteps {
+  // Before the overwrite question or the failure screen, each time.
+  std::function<void()> make_room;
+  // Before each write: what shows that the save runs.
+  std::function<void()> writing;
+};
+
 // The result of a save that landed; nothing when the user is to be back at
-// the menu (a "no" to the overwrite question, or a failure shown).
-std::optional<SaveResult> save_from_screens(App& app);
+// the menu (a "no" to the overwrite question, or a failure shown). A save
+// that lands clears the change flag: this is the one place it is cleared.
+std::optional<SaveResult> save_from_screens(App& app, const SaveSteps& steps = {});
 
 }  // namespace varnethil

@@ -14,8 +14,9 @@
 namespace varnethil::e2e {
 namespace {
 
-// In the menu, from the highlight on "Edit Armour" (row 8).
-enum class InMenu { kToRow, kTone, kNothing, kOpensArmour };
+// In the menu, from the highlight on "Edit Armour" (row 8). kSave: the save
+// of F2 and Ctrl-S, which with nothing changed says so on row 16.
+enum class InMenu { kToRow, kTone, kNothing, kOpensArmour, kSave };
 
 // In the food field of the supplies screen ("123456" at row 5, columns
 // 10-19), entered afresh, after the preparation.
@@ -56,7 +57,7 @@ const KeyCase kKeys[] = {
     {"Delete", "\x1b[3~", InMenu::kTone, 0, Prepare::kRight, 5, 11, "13456     "},
     {"Insert", "\x1b[2~", InMenu::kTone, 0, Prepare::kRight, 0, 0, kFood},
     {"F1", "\x1bOP", InMenu::kTone, 0, Prepare::kRight, 0, 0, kFood},
-    {"F2", "\x1bOQ", InMenu::kTone, 0, Prepare::kRight, 0, 0, kFood},
+    {"F2", "\x1bOQ", InMenu::kSave, 0, Prepare::kRight, 0, 0, kFood},
     {"F3", "\x1bOR", InMenu::kTone, 0, Prepare::kRight, 0, 0, kFood},
     {"F4", "\x1bOS", InMenu::kTone, 0, Prepare::kRight, 0, 0, kFood},
     {"F1Console", "\x1b[[A", InMenu::kTone, 0, Prepare::kRight, 0, 0, kFood},
@@ -78,7 +79,7 @@ const KeyCase kKeys[] = {
     {"CtrlUp", "\x1b[1;5A", InMenu::kTone, 0, Prepare::kRight, 0, 0, kFood},
     // Control keys the terminal driver could take for itself: none may
     // freeze output, swallow the next key or be typed.
-    {"CtrlS", "\x13", InMenu::kNothing, 0, Prepare::kRight, 0, 0, kFood},
+    {"CtrlS", "\x13", InMenu::kSave, 0, Prepare::kRight, 0, 0, kFood},
     {"CtrlQ", "\x11", InMenu::kNothing, 0, Prepare::kRight, 0, 0, kFood},
     {"CtrlV", "\x16", InMenu::kNothing, 0, Prepare::kRight, 0, 0, kFood},
     {"CtrlO", "\x0f", InMenu::kNothing, 0, Prepare::kRight, 0, 0, kFood},
@@ -247,6 +248,13 @@ TEST_P(KeyVariant, InTheMenu) {
           << session.capture_text();
       break;
     case InMenu::kOpensArmour: EXPECT_TRUE(session.wait_for_text("Mystic Robe")) << session.capture_text(); break;
+    case InMenu::kSave:
+      ASSERT_TRUE(session.wait_until([&] { return session.row_text(16) == "No changes to save."; }))
+          << session.capture_text();
+      EXPECT_TRUE(probe_until(session, {"Down"}, [&] { return highlighted_row(session) == 9; }))
+          << session.capture_text();
+      EXPECT_EQ(session.row_text(16), "");
+      break;
     case InMenu::kTone:
       ASSERT_TRUE(session.wait_until([&] { return session.bell_rang(); })) << "no tone";
       [[fallthrough]];
