@@ -24,8 +24,7 @@ std::string letters_reason(const Field& field) {
 
 Judgement judge_number(const Field& field, std::string_view text) {
   const std::int64_t number = read_typed_number(std::string(text).c_str());
-  if (number < field.low || number > field.high)
-    return refused("is outside " + std::to_string(field.low) + "-" + std::to_string(field.high));
+  if (number < field.low || number > field.high) return refused("is outside " + field_range(field));
   return accepted(static_cast<std::uint32_t>(number));
 }
 
