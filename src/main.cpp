@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
   varnethil::PosixFileOps files;
   switch (command.action) {
     case varnethil::CommandAction::kEdit: break;
-    case varnethil::CommandAction::kPrint: return varnethil::print_fields(files, command.path, stdout, stderr);
+    case varnethil::CommandAction::kPrint:
+      return varnethil::print_fields(files, command.path, command.gets, stdout, stderr);
     case varnethil::CommandAction::kSet: return varnethil::set_fields(command, files, stdin, stderr);
     default: return varnethil::answer_command_line(command, stdout, stderr);
   }

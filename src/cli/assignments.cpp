@@ -1,13 +1,12 @@
 #include "cli/assignments.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <map>
 #include <optional>
 
+#include "cli/field_patterns.h"
 #include "cli/set_from_lines.h"
-#include "fields/field_lookup.h"
 #include "fields/field_text.h"
 #include "platform/quoted_name.h"
 #include "platform/shown_argument.h"
@@ -24,19 +23,13 @@ struct Reader {
     const std::size_t equals = text.find('=');
     if (equals == std::string::npos) return fail(origin + shown_argument(text) + " is not NAME=VALUE");
     const std::string name = text.substr(0, equals);
-    const std::optional<FieldRef> field = find_field(name);
-    if (!field.has_value()) {
-      const std::optional<std::string> nearest = nearest_field_name(name);
-      return fail(origin + "unknown field " + shown_argument(name) +
-                  (nearest.has_value() ? "; did you mean '" + *nearest + "'?" : ""));
-    }
+    const std::vector<std::size_t> places = matching_fields(name);
+    if (places.empty()) return fail(origin + unmatched_name_problem(name));
     std::string value = text.substr(equals + 1);
     if (!unescape_value(value).has_value()) {
       return fail(origin + name + ": " + shown_argument(value) + " holds a backslash that is neither \\\\ nor \\xHH");
     }
-    const std::span<const FieldRef> fields = all_fields();
-    values[static_cast<std::size_t>(std::find(fields.begin(), fields.end(), *field) - fields.begin())] =
-        std::move(value);
+    for (const std::size_t place : places) values[place] = value;
     return true;
   }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The NAME=VALUE pairs of -s and --set-from, read and checked before the
-// party file is: an unknown name, a line without '=' or a backslash that is
-// no escape is a usage error. A name given twice takes its last value, in
-// command-line order.
+// party file is: a NAME that matches no field, a line without '=' or a
+// backslash that is no escape is a usage error. NAME may be a pattern
+// (field_patterns.h) that sets every field it matches. A field named twice
+// takes its last value, in command-line order.
 
 #include <cstdio>
 #include <optional>

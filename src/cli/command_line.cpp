@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "cli/field_patterns.h"
 #include "cli/output_flushed.h"
 #include "platform/exit_status.h"
 #include "platform/shown_argument.h"
@@ -14,14 +15,21 @@ constexpr int kSetFrom = kLongOnlyOption;
 constexpr int kBackup = kLongOnlyOption + 1;
 constexpr int kAnySize = kLongOnlyOption + 2;
 
-constexpr std::array<OptionRow, 9> kOptions{{
+constexpr std::array<OptionRow, 10> kOptions{{
     {.id = 'p', .short_name = 'p', .long_name = "print", .help = "print every field as NAME=VALUE, in screen order"},
+    {.id = 'g',
+     .short_name = 'g',
+     .long_name = "get",
+     .argument = OptionArgument::kRequired,
+     .argument_name = "PATTERN",
+     .help = "print as --print does only the fields whose names\nmatch PATTERN (*, ?, [...]); may repeat"},
     {.id = 's',
      .short_name = 's',
      .long_name = "set",
      .argument = OptionArgument::kRequired,
      .argument_name = "NAME=VALUE",
-     .help = "set the field NAME to VALUE and save, asking nothing;\nmay repeat"},
+     .help =
+         "set the field NAME, or every field a pattern NAME\nmatches, to VALUE and save, asking nothing;\nmay repeat"},
     {.id = kSetFrom,
      .long_name = "set-from",
      .argument = OptionArgument::kRequired,
@@ -47,6 +55,7 @@ constexpr std::array<OptionRow, 9> kOptions{{
 constexpr const char* kSynopsis =
     "Usage: varnethil [OPTION]... [--] [PATH]\n"
     "  or:  varnethil -p [--] [PATH]\n"
+    "  or:  varnethil -g PATTERN... [--] [PATH]\n"
     "  or:  varnethil -s NAME=VALUE... [--set-from FILE]... [OPTION]... [--] [PATH]\n";
 
 }  // namespace
@@ -65,6 +74,7 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments, const 
       case 'h': help = true; break;
       case 'V': version = true; break;
       case 'p': print = true; break;
+      case 'g': command.gets.push_back(*option.argument); break;
       case 's': command.sets.push_back({SetSource::Kind::kAssignment, *option.argument}); break;
       case kSetFrom: command.sets.push_back({SetSource::Kind::kFile, *option.argument}); break;
       case 'b': backup.backup = true; break;
@@ -80,6 +90,11 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments, const 
   std::string problem = parsed.error;
   if (problem.empty() && parsed.operands.size() > 1) problem = "extra operand " + shown_argument(parsed.operands[1]);
   if (problem.empty() && print && !command.sets.empty()) problem = "--print cannot be used with --set or --set-from";
+  if (problem.empty() && !command.gets.empty() && !command.sets.empty())
+    problem = "--get cannot be used with --set or --set-from";
+  for (const std::string& pattern : command.gets)
+    if (problem.empty() && matching_fields(pattern).empty()) problem = unmatched_name_problem(pattern);
+  print = print || !command.gets.empty();
   // With --print nothing is saved, so its backup options mean nothing; a
   // wrong CONTROL is still a wrong command line.
   if (problem.empty() && !print) {
@@ -103,6 +118,7 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments, const 
     if (!parsed.operands.empty()) command.path = parsed.operands.front();
   }
   if (command.action != CommandAction::kSet) command.sets.clear();
+  if (command.action != CommandAction::kPrint) command.gets.clear();
   return command;
 }
 
@@ -111,8 +127,10 @@ const char* program_version() { return VARNETHIL_VERSION; }
 std::string usage_text() {
   return std::string(kSynopsis) +
          "Edit the party file PATH, or the party.sav (in any letter case) of the\n"
-         "directory PATH; without PATH, that of the current directory. With -p or\n"
-         "-s, print or set its fields without the full screen.\n"
+         "directory PATH; without PATH, that of the current directory. With -p, -g\n"
+         "or -s, print or set its fields without the full screen. A NAME of -s or\n"
+         "--set-from and a PATTERN may hold the shell's *, ? and [...], matched\n"
+         "against whole names: -s 'weapons.*=99' sets every weapon count.\n"
          "\n"
          "Options:\n" +
          option_help(kOptions) +

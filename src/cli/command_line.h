@@ -26,11 +26,12 @@ struct SetSource {
 
 struct CommandLine {
   CommandAction action = CommandAction::kEdit;
-  std::string path = ".";       // for kEdit, kPrint and kSet
-  BackupPolicy backup;          // for kEdit and kSet
-  bool any_size = false;        // for kEdit and kSet: a file not 502 bytes long is meant
-  std::vector<SetSource> sets;  // for kSet
-  std::string problem;          // for kUsageError: what was wrong, without the program's name
+  std::string path = ".";         // for kEdit, kPrint and kSet
+  BackupPolicy backup;            // for kEdit and kSet
+  bool any_size = false;          // for kEdit and kSet: a file not 502 bytes long is meant
+  std::vector<SetSource> sets;    // for kSet
+  std::vector<std::string> gets;  // for kPrint: the --get patterns, each matching some name; none for all
+  std::string problem;            // for kUsageError: what was wrong, without the program's name
 };
 
 // The option table --help is written from.

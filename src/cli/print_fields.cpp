@@ -1,6 +1,7 @@
 #include "cli/print_fields.h"
 
 #include "app/file_message.h"
+#include "cli/field_patterns.h"
 #include "cli/output_flushed.h"
 #include "fields/field_table.h"
 #include "fields/field_text.h"
@@ -10,7 +11,8 @@
 
 namespace varnethil {
 
-int print_fields(FileOps& files, const std::string& path, std::FILE* out, std::FILE* err) {
+int print_fields(FileOps& files, const std::string& path, const std::vector<std::string>& patterns, std::FILE* out,
+                 std::FILE* err) {
   PartyImage image{};
   const LoadResult loaded = load_party(files, path, image);
   if (loaded.failure) {
@@ -19,8 +21,14 @@ int print_fields(FileOps& files, const std::string& path, std::FILE* out, std::F
   }
   // The whole text at once, so a party that prints is printed whole or the
   // failure says so.
+  std::vector<bool> shown(all_fields().size(), patterns.empty());
+  for (const std::string& pattern : patterns)
+    for (const std::size_t place : matching_fields(pattern)) shown[place] = true;
   std::string text;
-  for (const FieldRef& field : all_fields()) text += field_name(field) + "=" + print_value(image, field) + "\n";
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const FieldRef field = all_fields()[i];
+    if (shown[i]) text += field_name(field) + "=" + print_value(image, field) + "\n";
+  }
   std::fputs(text.c_str(), out);
   return flush_output(out, err);
 }

@@ -11,8 +11,12 @@ namespace varnethil {
 
 std::optional<FieldRef> find_field(std::string_view name);
 
+// The edits that turn a into b: insert, delete or change one character, or
+// swap two neighbours.
+std::size_t edit_distance(std::string_view a, std::string_view b);
+
 // The name nearest to an unknown one, when it is at most two edits away
-// (insert, delete or change one character); the first in screen order wins
+// (see edit_distance); the first in screen order wins
 // a tie. Nothing when no name is that near.
 std::optional<std::string> nearest_field_name(std::string_view name);
 

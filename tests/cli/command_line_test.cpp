@@ -60,6 +60,9 @@ const ActionCase kActionCases[] = {
     {{"a.sav", "--pr"}, CommandAction::kPrint, "a.sav"},  // after the operand, abbreviated
     {{"-bp", "a.sav"}, CommandAction::kPrint, "a.sav"},   // bundled
     {{"-p", "--", "-a.sav"}, CommandAction::kPrint, "-a.sav"},
+    {{"-g", "supplies.*"}, CommandAction::kPrint, "."},
+    {{"a.sav", "--get=player.1.name", "-p"}, CommandAction::kPrint, "a.sav"},
+    {{"-bg", "supplies.gold", "-S", "x"}, CommandAction::kPrint, "."},
     {{"-s", "x=1"}, CommandAction::kSet, "."},
     {{"-sx=1", "b.sav"}, CommandAction::kSet, "b.sav"},
     {{"--set=x=1"}, CommandAction::kSet, "."},
@@ -88,6 +91,13 @@ TEST(CommandLine, EachArgumentListAsksForItsAction) {
       EXPECT_EQ(command.path, c.path);
     }
   }
+}
+
+TEST(CommandLine, GetsKeepTheirPatternsForThePrint) {
+  const CommandLine command = parse({"-g", "player.1.*", "--get", "supplies.gold", "-gquest.*"});
+  ASSERT_EQ(command.action, CommandAction::kPrint) << command.problem;
+  EXPECT_EQ(command.gets, (std::vector<std::string>{"player.1.*", "supplies.gold", "quest.*"}));
+  EXPECT_TRUE(parse({"-p"}).gets.empty());
 }
 
 TEST(CommandLine, AnySizeIsOffUnlessGivenForTheScreensAndForSet) {
@@ -148,6 +158,12 @@ const ErrorCase kErrorCases[] = {
     {{"--", "a", "--help"}, "extra operand '--help'"},
     {{"-p", "-s", "a=1"}, "--print cannot be used with --set or --set-from"},
     {{"--set-from=f", "--print"}, "--print cannot be used with --set or --set-from"},
+    {{"-g", "supplies.gold", "-s", "a=1"}, "--get cannot be used with --set or --set-from"},
+    {{"--set-from=f", "--get=*"}, "--get cannot be used with --set or --set-from"},
+    {{"-g"}, "option requires an argument -- 'g'"},
+    {{"-g", "*", "-g", "wepons.*"},
+     "no field matches 'wepons.*'; did you mean 'weapons.*'? (FIELDS in varnethil(1) lists every name)"},
+    {{"-g", "player.9.name"}, "player.9.name: players are numbered 1-8 (FIELDS in varnethil(1) lists every name)"},
     // The user's text, quoted and cut: nothing reaches the terminal raw.
     {{"--\x1b]2;owned\x07"}, "unrecognized option $'--\\e]2;owned\\x07'"},
     {{"-\x1b"}, "invalid option -- $'\\e'"},

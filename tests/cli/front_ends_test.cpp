@@ -106,10 +106,10 @@ void expect_untouched(const std::string& name, const FileStamp& before) {
 
 class FrontEnds : public testing::ScratchDirectoryTest {
  protected:
-  Outcome print(const std::string& path) {
+  Outcome print(const std::string& path, const std::vector<std::string>& patterns = {}) {
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
-    const int status = print_fields(files_, path, out, err);
+    const int status = print_fields(files_, path, patterns, out, err);
     return {status, text_of(out), text_of(err)};
   }
   // The arguments as the command line gives them; input is standard input.
@@ -237,6 +237,76 @@ TEST_F(FrontEnds, TheLastValueOfANameWinsInCommandLineOrder) {
     EXPECT_NE(printed.find(line), std::string::npos) << line;
 }
 
+// The lines of a print, each with its newline.
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(text.substr(start, end - start + 1));
+  return lines;
+}
+
+TEST_F(FrontEnds, APatternSetsEveryFieldItMatchesAndALaterValueWins) {
+  write_file("party.sav", image_bytes(make_party_image({})));
+  const struct {
+    std::vector<std::string> arguments;
+    std::string input;
+    std::string prefix;    // of the lines the set changes
+    std::string expected;  // their values, in screen order
+  } cases[] = {
+      {{"-s", "weapons.*=99"}, "", "weapons.", "99 99 99 99 99 99 99 99 99 99 99 99 99 99 99 99"},
+      {{"-s", "player.*.strength=50"}, "", "player.", "50 50 50 50 50 50 50 50"},
+      {{"-s", "weapons.*=99", "-s", "weapons.hands=0"},
+       "",
+       "weapons.",
+       "0 99 99 99 99 99 99 99 99 99 99 99 99 99 99 99"},
+      {{"-s", "weapons.hands=0", "--set-from", "-"}, "weapons.*=7\n", "weapons.", "7 7 7 7 7 7 7 7 7 7 7 7 7 7 7 7"},
+      {{"-s", "armour.*=3", "-s", "armour.?l*=4"}, "", "armour.", "3 4 3 3 4 3 3 3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments[1]);
+    const Outcome run = set(c.arguments, c.input);
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::string values;
+    const std::string field = c.prefix == "player." ? ".strength=" : "";
+    for (const std::string& line : lines_of(print("party.sav").out)) {
+      if (!line.starts_with(c.prefix) || line.find(field) == std::string::npos) continue;
+      values += (values.empty() ? "" : " ") + line.substr(line.find('=') + 1, line.size() - line.find('=') - 2);
+    }
+    EXPECT_EQ(values, c.expected);
+  }
+}
+
+TEST_F(FrontEnds, GetPrintsThePrintsLinesOfTheNamesItMatchesInScreenOrder) {
+  write_file("party.sav", image_bytes(make_party_image({})));
+  const std::vector<std::string> all = lines_of(print("party.sav").out);
+  ASSERT_EQ(all.size(), all_fields().size());
+  // Lines by their place in the print.
+  auto picked = [&all](std::initializer_list<std::size_t> places) {
+    std::string text;
+    for (const std::size_t place : places) text += all[place];
+    return text;
+  };
+  const std::size_t gold = all.size() - 6;
+  ASSERT_TRUE(all[gold].starts_with("supplies.gold="));
+  const struct {
+    std::vector<std::string> patterns;
+    std::string expected;
+  } cases[] = {
+      {{"supplies.gold"}, picked({gold})},
+      // In screen order whatever the order of the patterns; a line once.
+      {{"supplies.gold", "player.1.s*", "player.1.strength"}, picked({4, 11, gold})},
+      {{"player.2.*"}, picked({14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27})},
+      {{"*"}, print("party.sav").out},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.patterns.front());
+    const Outcome run = print("party.sav", c.patterns);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, c.expected);
+  }
+}
+
 // The lines people write in configuration files, each the only line of a
 // --set-from file, and the line --print then shows.
 TEST_F(FrontEnds, SetFromTakesBlanksCommentsAndCarriageReturns) {
@@ -297,24 +367,41 @@ struct StatusCase {
 void PrintTo(const StatusCase& c, std::ostream* out) { *out << c.what; }
 
 const char* const kTry = "Try 'varnethil --help' for more information.\n";
+const char* const kListed = " (FIELDS in varnethil(1) lists every name)\n";
 
 const StatusCase kStatusCases[] = {
     {"unknown name, near one",
      {"-s", "player.1.strengt=5"},
      "",
      2,
-     std::string("varnethil: unknown field 'player.1.strengt'; did you mean 'player.1.strength'?\n") + kTry},
-    {"unknown name, none near", {"-s", "gold=5"}, "", 2, std::string("varnethil: unknown field 'gold'\n") + kTry},
+     std::string("varnethil: unknown field 'player.1.strengt'; did you mean 'player.1.strength'?") + kListed + kTry},
+    {"unknown name, none near", {"-s", "ore=5"}, "", 2, std::string("varnethil: unknown field 'ore'") + kListed + kTry},
+    {"a wrong player number",
+     {"-s", "player.9.name=Bob"},
+     "",
+     2,
+     std::string("varnethil: player.9.name: players are numbered 1-8") + kListed + kTry},
+    {"a pattern matching nothing",
+     {"-s", "weapons.*=99", "-s", "weapon.*=99"},
+     "",
+     2,
+     std::string("varnethil: no field matches 'weapon.*'; did you mean 'weapons.*'?") + kListed + kTry},
+    {"a pattern matching nothing in a file",
+     {"--set-from", "-"},
+     "player.*.max-hp=5\n",
+     2,
+     std::string("varnethil: -:1: no field matches 'player.*.max-hp'; did you mean 'player.*.max-hit-points'?") +
+         kListed + kTry},
     {"unknown name in a file",
      {"--set-from", "-"},
      "# fine\nsupplies.food=1\nsuplies.gold=2\n",
      2,
-     std::string("varnethil: -:3: unknown field 'suplies.gold'; did you mean 'supplies.gold'?\n") + kTry},
+     std::string("varnethil: -:3: unknown field 'suplies.gold'; did you mean 'supplies.gold'?") + kListed + kTry},
     {"unknown name quoted",
      {"-s", "\x1b]2;x\x07=1"},
      "",
      2,
-     std::string("varnethil: unknown field $'\\e]2;x\\x07'\n") + kTry},
+     std::string("varnethil: unknown field $'\\e]2;x\\x07'") + kListed + kTry},
     {"no '='",
      {"-s", "player.1.strength"},
      "",
@@ -334,8 +421,16 @@ const StatusCase kStatusCases[] = {
      {"-s", "player.1.strength=100", "-s", "bogus=1"},
      "",
      2,
-     std::string("varnethil: unknown field 'bogus'\n") + kTry},
+     std::string("varnethil: unknown field 'bogus'") + kListed + kTry},
     {"a refusal", {"-s", "player.1.strength=100"}, "", 1, "varnethil: player.1.strength: 100 is outside 0-99\n"},
+    {"a refusal for each field a pattern matches",
+     {"-s", "player.[2-4].strength=100"},
+     "",
+     1,
+     "varnethil: player.2.strength: 100 is outside 0-99\n"
+     "varnethil: player.3.strength: 100 is outside 0-99\n"
+     "varnethil: player.4.strength: 100 is outside 0-99\n"},
+    {"a pattern's refusal undone by a later value", {"-s", "weapons.*=100", "--set-from", "-"}, "weapons.*=1\n", 0, ""},
     {"a refused value escaped",
      {"-s", "player.1.name=a\\x1Bb"},
      "",
@@ -566,7 +661,7 @@ TEST_F(FrontEnds, PrintFailuresGoToStderrAlone) {
   std::FILE* full = std::fopen("/dev/full", "w");
   ASSERT_NE(full, nullptr);
   std::FILE* err = std::tmpfile();
-  EXPECT_EQ(print_fields(files_, "party.sav", full, err), 1);
+  EXPECT_EQ(print_fields(files_, "party.sav", {}, full, err), 1);
   std::fclose(full);
   EXPECT_EQ(text_of(err), "varnethil: write error: No space left on device\n");
 }
