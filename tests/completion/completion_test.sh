@@ -70,6 +70,11 @@ expect "names after --set=" "$names" "$(offered --set = '')"
 expect "player.1.s" "player.1.sex=
 player.1.strength=" "$(offered -b -s player.1.s)"
 expect "spells.x" "spells.x-it=" "$(offered saves --set spells.x)"
+# After --get a name is a pattern to print: no "=" follows it.
+expect "names after -g" "$(printf '%s\n' "$names" | sed 's/=$//')" "$(offered -g '')"
+expect "names after --get=" "$(printf '%s\n' "$names" | sed 's/=$//')" "$(offered --get = '')"
+expect "--get player.1.s" "player.1.sex
+player.1.strength" "$(offered -p --get player.1.s)"
 
 # The backup words after --backup= only; none after -S.
 expect "--backup=" "$(printf '%s\n' none off simple never existing nil numbered t | sort)" "$(offered --backup = '')"

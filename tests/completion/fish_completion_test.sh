@@ -56,6 +56,11 @@ expect "player.1.s" "player.1.sex=
 player.1.strength=" "$(offered '-b -s player.1.s')"
 expect "-s joined to its name" "-sspells.x-it=" "$(offered 'saves -sspells.x')"
 expect "a value" "" "$(offered '-s player.1.strength=4')"
+# After --get a name is a pattern to print: no "=" follows it.
+expect "names after -g" "$(printf '%s\n' "$names" | sed 's/=$//')" "$(offered '-g ')"
+expect "names after --get=" "$(printf '%s\n' "$names" | sed 's/=$//; s/^/--get=/')" "$(offered '--get=')"
+expect "--get player.1.s" "player.1.sex
+player.1.strength" "$(offered '-p --get player.1.s')"
 
 # The backup words after --backup= only; none after -S.
 expect "--backup=" "$(printf -- '--backup=%s\n' none off simple never existing nil numbered t | sort)" \

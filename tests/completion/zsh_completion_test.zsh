@@ -104,6 +104,10 @@ expect "-s player.1.str" "-s player.1.strength=|" "$(completed '-s player.1.str'
 expect "--set=spells.x" "saves --set=spells.x-it=|" "$(completed 'saves --set=spells.x')"
 expect "-s joined to its name" "-bsweapons.magic-sword=|" "$(completed '-bsweapons.magic-sw')"
 expect "a value" "" "$(offered '-s player.1.strength=')"
+# After --get a name is a pattern to print: no "=" follows it.
+expect "names after -g" "$names" "$(offered '-g ')"
+expect "names after --get=" "$names" "$(offered '--get=')"
+expect "--get player.1.str" "-p --get player.1.strength |" "$(completed '-p --get player.1.str')"
 
 # The backup words after --backup= only; none after -S.
 expect "--backup=" "$(print -l none off simple never existing nil numbered t | sort)" "$(offered --backup=)"
