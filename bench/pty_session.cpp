@@ -36,6 +36,8 @@ PtySession::PtySession(const std::vector<std::string>& argv, const std::string& 
     unsetenv("LINES");
     unsetenv("COLUMNS");
     unsetenv("TMUX");
+    // The figures are the screen's own unless the caller asks for the title.
+    setenv("VARNETHIL_TITLE", "off", 0);
     if (!getenv("LC_ALL") && !getenv("LC_CTYPE") && !getenv("LANG")) setenv("LANG", "C.UTF-8", 1);
     execv(args[0], args.data());
     _exit(127);

@@ -9,6 +9,7 @@
 #include "app/file_message.h"
 #include "app/header.h"
 #include "app/save_notes.h"
+#include "app/window_title.h"
 #include "menu/save_screens.h"
 #include "menu/size_question.h"
 #include "party/party_file.h"
@@ -132,6 +133,9 @@ void load_at_start(App& app) {
 
 void run_program(App& app) {
   load_at_start(app);
+  // The file is named in the window title from here on, marked as changed
+  // while it is.
+  app.screen.set_title([&app] { return window_title(app.party_file.path(), app.party.changes_made); });
   // Armed until the program ends: a signal from outside keeps the edits.
   const UnsavedEdits unsaved(app.party.image, app.party_file);
   app.saved_video_config = app.screen.read_video_config();

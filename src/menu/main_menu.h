@@ -14,8 +14,8 @@ struct App;
 // message on stdout, the path and the reason on stderr, exit status 1.
 void load_at_start(App& app);
 
-// Start-up: load the party file, record the video configuration, select
-// 80x25 colour text and run the menu.
+// Start-up: load the party file, name it in the window title, record the
+// video configuration, select 80x25 colour text and run the menu.
 [[noreturn]] void run_program(App& app);
 
 }  // namespace varnethil

@@ -1,6 +1,8 @@
 #pragma once
 // Where the screen model is shown, and how much of it.
 
+#include <string_view>
+
 #include "platform/screen_model.h"
 
 namespace varnethil {
@@ -23,6 +25,9 @@ class Display {
   // The program is about to block (a key read, a tone): bring the display up
   // to date with the model. Never called per write.
   virtual void present(const ScreenModel& model) = 0;
+  // The window title to show from the next present() on, where the display
+  // has one the user's own comes back to; empty for none.
+  virtual void show_title(std::string_view title) { (void)title; }
 
   // How many of the model's rows the display shows: all of them, or the
   // first kFewestShownRows on a terminal that has no more.

@@ -61,7 +61,7 @@ void Screen::draw_box(int top, int left, int bottom, int right, int foreground, 
 void Screen::tone(int frequency, int milliseconds) {
   const std::optional<double> pitch = timer_pitch_hz(frequency);
   // The screen is shown before the program holds for the tone.
-  platform_.display.present(model_);
+  present();
   if (pitch) platform_.tones.start(*pitch, milliseconds);
   wait_ms(milliseconds);
   if (pitch) platform_.tones.stop();
@@ -104,8 +104,13 @@ const ScreenModel& Screen::shown_rows_changed() {
 }
 
 Key Screen::read_key() {
-  if (!platform_.keys.key_waiting()) platform_.display.present(model_);
+  if (!platform_.keys.key_waiting()) present();
   return platform_.keys.read_key();
+}
+
+void Screen::present() {
+  if (title_) platform_.display.show_title(title_());
+  platform_.display.present(model_);
 }
 
 std::string Screen::current_date_text() {

@@ -5,7 +5,9 @@
 
 #include <cstdarg>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/platform.h"
 #include "platform/screen_model.h"
@@ -64,6 +66,9 @@ class Screen : private ShownRowsListener {
   VideoConfig read_video_config() { return platform_.terminal.read_video_config(); }
   // Afterwards the model is blank in (7, 0) with the place at (1, 1).
   void set_video_mode(int mode, int rows);
+  // The window title, asked for again whenever the screen is shown, so that
+  // it follows the state it tells of.
+  void set_title(std::function<std::string()> title) { title_ = std::move(title); }
   // The next key; the screen is shown first when the user is to be waited for.
   Key read_key();
   void discard_waiting_keys() { platform_.keys.discard_waiting_keys(); }
@@ -76,10 +81,13 @@ class Screen : private ShownRowsListener {
  private:
   void write_formatted(const char* format, std::va_list arguments) __attribute__((format(printf, 2, 0)));
   const ScreenModel& shown_rows_changed() override;
+  // The model and the title brought to the display.
+  void present();
 
   ScreenModel model_;
   Platform platform_;
   void (*rows_drawing_)(Screen& screen) = nullptr;
+  std::function<std::string()> title_;
 };
 
 }  // namespace varnethil

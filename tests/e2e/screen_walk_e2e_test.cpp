@@ -229,8 +229,12 @@ TEST_P(ScreenWalk, EveryScreenLooksAsItsGoldenAndOnlyTheTerminalsOwnBytesAreSent
   EXPECT_EQ(read_file_bytes(session.dir() / "party.sav"),
             std::vector<std::uint8_t>(party.data(), party.data() + kPartyFileSize));
 
-  const TerminfoShapes shapes(GetParam().term);
+  TerminfoShapes shapes(GetParam().term);
   ASSERT_TRUE(shapes.known()) << GetParam().term;
+  // A title only where the terminal keeps the user's: xterm's entry pushes
+  // it, tmux keeps a stack; never on screen, the console or a vt100.
+  const std::string term = GetParam().term;
+  if (term == "xterm" || term == "xterm-256color" || term == "tmux-256color") shapes.allow_window_title();
   const std::string output = session.output_log();
   ASSERT_FALSE(output.empty());
   EXPECT_EQ(first_foreign_output(output, shapes, GetParam().utf8()), "");

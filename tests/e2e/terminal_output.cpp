@@ -134,6 +134,23 @@ TerminfoShapes::TerminfoShapes(const std::string& term) {
   ::close(null_fd);
 }
 
+bool TerminfoShapes::allows(const std::string& sequence) const {
+  if (shapes_.count(sequence) != 0) return true;
+  const std::string_view set = "\x1b]2;", end = "\x1b\\";
+  if (!window_title_ || sequence.size() < set.size() + end.size() || sequence.compare(0, set.size(), set) != 0 ||
+      sequence.compare(sequence.size() - end.size(), end.size(), end) != 0)
+    return false;
+  for (std::size_t i = set.size(); i < sequence.size() - end.size(); ++i)
+    if (sequence[i] < 0x20 || sequence[i] > 0x7E) return false;
+  return true;
+}
+
+void TerminfoShapes::allow_window_title() {
+  window_title_ = true;
+  shapes_.emplace("\x1b[22;0t");
+  shapes_.emplace("\x1b[23;0t");
+}
+
 std::string first_foreign_output(std::string_view output, const TerminfoShapes& shapes, bool utf8_locale) {
   for (std::size_t at = 0; at < output.size();) {
     const auto c = static_cast<unsigned char>(output[at]);

@@ -18,10 +18,15 @@ class TerminfoShapes {
   // entry is not known.
   explicit TerminfoShapes(const std::string& term);
   bool known() const { return !shapes_.empty(); }
-  bool allows(const std::string& sequence) const { return shapes_.count(sequence) != 0; }
+  bool allows(const std::string& sequence) const;
+  // Where the program names its file in the window title: the title set
+  // (OSC 2 with printable ASCII, ended by ST) and pushed and popped
+  // (XTWINOPS 22 and 23), none of which terminfo names.
+  void allow_window_title();
 
  private:
   std::set<std::string> shapes_;
+  bool window_title_ = false;
 };
 
 // The first offending part of `output` as readable text (its offset and

@@ -38,5 +38,18 @@ TEST(TerminalOutputJudge, AllowsTheEntrysOwnSequencesOnly) {
   }
 }
 
+TEST(TerminalOutputJudge, AllowsAPrintableWindowTitleOnlyWhereAsked) {
+  const std::string title = "\x1b]2;varnethil: party.sav\x1b\\", push = "\x1b[22;0t", pop = "\x1b[23;0t";
+  TerminfoShapes shapes("tmux-256color");
+  ASSERT_TRUE(shapes.known());
+  for (const std::string& bytes : {title, push, pop}) EXPECT_NE(first_foreign_output(bytes, shapes, true), "");
+  shapes.allow_window_title();
+  for (const std::string& bytes : {title, push, pop}) EXPECT_EQ(first_foreign_output(bytes, shapes, true), "");
+  // A control byte in the title, or one ended by BEL, is still foreign.
+  EXPECT_NE(first_foreign_output("\x1b]2;a\x01b\x1b\\", shapes, true), "");
+  EXPECT_NE(first_foreign_output("\x1b]2;varnethil\a", shapes, true), "");
+  EXPECT_NE(first_foreign_output("\x1b]0;varnethil\x1b\\", shapes, true), "");
+}
+
 }  // namespace
 }  // namespace varnethil::e2e

@@ -34,6 +34,26 @@ TEST_F(StartUp, LoadsThenRecordsTheModeFoundThenSelectsColourTextAndShowsTheMenu
   EXPECT_FALSE(t.screen.model().cursor_visible());
 }
 
+TEST_F(StartUp, TheTitleNamesTheFileLoadedAndFollowsItsChanges) {
+  write_file("party.sav", make_party_file({}));
+  TestApp t;
+  t.app.party_path = "party.sav";
+  t.run_until_script_ends([&] { run_program(t.app); });
+  EXPECT_EQ(t.backend.title(), "varnethil: party.sav");
+
+  // A count changed on the armour screen, and the title says so.
+  TestApp changed;
+  changed.app.party_path = "party.sav";
+  changed.backend.press(keys::down).press(keys::enter).type("7").press(keys::enter).press(keys::esc);
+  changed.run_until_script_ends([&] { run_program(changed.app); });
+  ASSERT_TRUE(changed.party.changes_made);
+  EXPECT_EQ(changed.backend.title(), "varnethil: party.sav (changed)");
+  // Asked again at each key: once nothing is unsaved, the mark goes.
+  changed.party.changes_made = false;
+  changed.run_until_script_ends([&] { (void)changed.screen.read_key(); });
+  EXPECT_EQ(changed.backend.title(), "varnethil: party.sav");
+}
+
 TEST_F(StartUp, AMissingFileEndsItBeforeTheModeIsTouchedOrAnythingDrawn) {
   TestApp t;
   int status = -1;
@@ -45,6 +65,7 @@ TEST_F(StartUp, AMissingFileEndsItBeforeTheModeIsTouchedOrAnythingDrawn) {
   }
   EXPECT_EQ(status, 1);
   EXPECT_TRUE(t.backend.mode_changes().empty());
+  EXPECT_EQ(t.backend.title(), "");
   for (int row = 1; row <= kScreenRows; ++row) EXPECT_EQ(t.row(row), std::string(kScreenColumns, ' '));
 }
 

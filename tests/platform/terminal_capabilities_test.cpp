@@ -182,5 +182,33 @@ TEST(TerminalCapabilities, TheEnvironmentDecidesColoursDelayLocaleAndSound) {
   EXPECT_TRUE(sound.console);
 }
 
+// The window title as the installed entries and VARNETHIL_TITLE decide it.
+TEST(TerminalCapabilities, TheTitleFollowsTheEntrysAlternateScreenTermAndSetting) {
+  const struct {
+    const char* term;
+    std::optional<std::string> setting;
+    TitleStack stack;
+  } cases[] = {
+      {"xterm-256color", std::nullopt, TitleStack::kTerminfoPushes},
+      {"xterm", std::nullopt, TitleStack::kTerminfoPushes},
+      {"mlterm", std::nullopt, TitleStack::kTerminfoPushes},
+      {"xterm-256color", "off", TitleStack::kNone},
+      {"tmux-256color", std::nullopt, TitleStack::kProgramPushes},
+      {"kitty", std::nullopt, TitleStack::kProgramPushes},
+      {"screen", std::nullopt, TitleStack::kNone},
+      {"screen", "on", TitleStack::kProgramPushes},
+      {"linux", std::nullopt, TitleStack::kNone},
+      {"rxvt-unicode-256color", std::nullopt, TitleStack::kNone},
+      {"st-256color", std::nullopt, TitleStack::kNone},
+  };
+  for (const auto& c : cases) {
+    TerminalEnvironment environment = with_term(c.term);
+    environment.title_setting = c.setting;
+    const Read got = read(environment);
+    ASSERT_TRUE(got.ok) << c.term;
+    EXPECT_EQ(got.capabilities.title_stack, c.stack) << c.term << " " << c.setting.value_or("unset");
+  }
+}
+
 }  // namespace
 }  // namespace varnethil

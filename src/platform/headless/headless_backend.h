@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/key.h"
@@ -79,10 +80,13 @@ class HeadlessBackend : public Display, public KeyInput, public Clock, public Te
   const std::vector<RecordedTone>& tones() const { return tones_; }
   const std::vector<VideoConfig>& mode_changes() const { return mode_changes_; }
   const std::optional<ScreenModel>& last_frame() const { return last_frame_; }
+  // The window title last asked for; empty when none was.
+  const std::string& title() const { return title_; }
   void clear_records();
 
   // --- the seams ---
   void present(const ScreenModel& model) override { last_frame_ = model; }
+  void show_title(std::string_view title) override { title_ = title; }
   int shown_rows() override { return shown_rows_; }
   void listen_for_shown_rows(ShownRowsListener* listener) override { rows_listener_ = listener; }
   Key read_key() override;
@@ -118,6 +122,7 @@ class HeadlessBackend : public Display, public KeyInput, public Clock, public Te
   VideoConfig video_{7, 25};
   std::vector<VideoConfig> mode_changes_;
   std::optional<ScreenModel> last_frame_;
+  std::string title_;
   int shown_rows_ = kScreenRows;
   ShownRowsListener* rows_listener_ = nullptr;
 };

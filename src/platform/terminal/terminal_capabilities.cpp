@@ -119,6 +119,7 @@ TerminalEnvironment TerminalEnvironment::from_process(int tty_fd) {
   environment.no_color = variable("NO_COLOR");
   environment.escdelay = variable("ESCDELAY");
   environment.sound_choice = variable("VARNETHIL_SOUND").value_or("");
+  environment.title_setting = variable("VARNETHIL_TITLE");
   environment.pulse_server = variable("PULSE_SERVER").value_or("");
   environment.xdg_runtime_dir = variable("XDG_RUNTIME_DIR").value_or("");
   environment.ssh_connection = variable("SSH_CONNECTION").value_or("");
@@ -179,6 +180,8 @@ bool read_terminal_capabilities(const TerminalEnvironment& environment, int fd, 
   value.flash = terminfo::text("flash");
   value.sound = sound_environment_of(environment);
   value.sound.flash_reverses_video = flash_reverses_video(value.flash);
+  value.title_stack =
+      title_stack_for(term, value.codes.enter_screen, value.codes.leave_screen, environment.title_setting);
   capabilities = std::move(value);
   return true;
 }

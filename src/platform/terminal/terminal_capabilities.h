@@ -14,6 +14,7 @@
 #include "platform/terminal/colour_mapping.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/terminal_codes.h"
+#include "platform/terminal/window_title.h"
 
 namespace varnethil {
 
@@ -23,7 +24,8 @@ struct TerminalEnvironment {
   std::optional<std::string> term;  // TERM; nothing when unset
   std::optional<std::string> no_color;
   std::optional<std::string> escdelay;
-  std::string sound_choice;  // VARNETHIL_SOUND
+  std::string sound_choice;                  // VARNETHIL_SOUND
+  std::optional<std::string> title_setting;  // VARNETHIL_TITLE
   std::string pulse_server, xdg_runtime_dir, ssh_connection, ssh_tty;
   bool utf8_locale = true;  // the locale's character set is UTF-8
   bool on_virtual_console = false;
@@ -54,6 +56,9 @@ struct TerminalCapabilities {
   // flash's way included.
   std::string flash;
   SoundEnvironment sound;
+  // Who keeps the user's window title while the program names its file
+  // there; kNone: no title is set.
+  TitleStack title_stack = TitleStack::kNone;
 };
 
 // What the tone output is chosen from, as far as the environment alone says

@@ -58,13 +58,34 @@ void TerminalOutput::paint(const ScreenModel& model) {
   else
     writer_.write_first(model.cells(), put, bytes);
   if (visible) cursor_visibility(true, bytes);
+  title_change(bytes);
   write_all(fd_, bytes);
   sent_ = model.cells();
 }
 
+void TerminalOutput::show_title(std::string_view title) {
+  if (capabilities_.title_stack != TitleStack::kNone) title_wanted_ = title;
+}
+
+void TerminalOutput::title_change(std::string& bytes) {
+  if (title_wanted_ == title_shown_) return;
+  bytes += title_setting_bytes(title_wanted_);
+  title_shown_ = title_wanted_;
+}
+
+std::string_view TerminalOutput::title_push() const {
+  return capabilities_.title_stack == TitleStack::kProgramPushes ? kTitlePush : std::string_view();
+}
+
+std::string_view TerminalOutput::title_pop() const {
+  return capabilities_.title_stack == TitleStack::kProgramPushes ? kTitlePop : std::string_view();
+}
+
 void TerminalOutput::enter() {
   const TerminalCodes& codes = capabilities_.codes;
-  std::string bytes = codes.enter_screen;
+  // The user's title is pushed by the alternate-screen string, or here
+  // after it; the program's own is set with the first frame.
+  std::string bytes = codes.enter_screen + std::string(title_push());
   if (!capabilities_.unicode) bytes += codes.line_drawing_ready;
   write_all(fd_, bytes);
   writer_.forget();
@@ -87,13 +108,15 @@ void TerminalOutput::leave(bool for_now) {
   // program's picture.
   bytes += codes.move(terminal_rows_ - 1, 0);
   bytes += codes.leave_screen;
+  bytes += title_pop();
   write_all(fd_, bytes);
+  title_shown_.clear();
   state_ = for_now ? State::kNotShown : State::kGone;
 }
 
 std::string TerminalOutput::restore_bytes() const {
   const TerminalCodes& codes = capabilities_.codes;
-  return codes.reset + codes.default_colours + codes.show_cursor + codes.leave_screen;
+  return codes.reset + codes.default_colours + codes.show_cursor + codes.leave_screen + std::string(title_pop());
 }
 
 void TerminalOutput::fit_if_resized() {
@@ -125,6 +148,7 @@ void TerminalOutput::show_size_notice(int rows, int columns) {
   std::string bytes;
   cursor_visibility(false, bytes);
   writer_.write_notice(size_notice_text(rows, columns), bytes);
+  title_change(bytes);
   write_all(fd_, bytes);
 }
 

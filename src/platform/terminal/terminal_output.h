@@ -30,6 +30,9 @@ class TerminalOutput : public Display, public RawTerminalWriter {
   void present(const ScreenModel& model) override;
   int shown_rows() override { return writer_.rows(); }
   void listen_for_shown_rows(ShownRowsListener* listener) override { rows_listener_ = listener; }
+  // Set with the next frame drawn, where the terminal gives the user's
+  // title back.
+  void show_title(std::string_view title) override;
 
   // Sound outputs reach the terminal here: before it is taken (the load
   // tones) and while it is held; output is up to date then, since the
@@ -55,7 +58,8 @@ class TerminalOutput : public Display, public RawTerminalWriter {
   void repaint() { fit(); }
   bool too_small() const { return too_small_; }
   // What puts the user's screen back from anywhere (a fatal signal): the
-  // pen plain, the cursor shown, the alternate screen left.
+  // pen plain, the cursor shown, the alternate screen left, the user's
+  // title back.
   std::string restore_bytes() const;
 
  private:
@@ -64,6 +68,11 @@ class TerminalOutput : public Display, public RawTerminalWriter {
   void paint(const ScreenModel& model);
   void cursor_visibility(bool visible, std::string& bytes);
   void show_size_notice(int rows, int columns);
+  // The title asked for, where it differs from the one shown.
+  void title_change(std::string& bytes);
+  // What pushes and pops the user's title where the program does it itself.
+  std::string_view title_push() const;
+  std::string_view title_pop() const;
 
   const TerminalCapabilities& capabilities_;
   int fd_;
@@ -75,6 +84,8 @@ class TerminalOutput : public Display, public RawTerminalWriter {
   ScreenModel latest_;  // the frame to show, kept for redraws
   bool too_small_ = false;
   ShownRowsListener* rows_listener_ = nullptr;
+  std::string title_wanted_;
+  std::string title_shown_;  // empty while the user's is shown
 };
 
 }  // namespace varnethil
