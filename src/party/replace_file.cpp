@@ -47,10 +47,13 @@ bool stale_temporary_of(const std::string& candidate, const std::string& name) {
 
 }  // namespace
 
+std::string name_cut_to_fit(const std::string& name, std::size_t reserved) {
+  return name.substr(0, reserved < NAME_MAX ? NAME_MAX - reserved : 0);
+}
+
 std::string temporary_name_for(const std::string& name, pid_t pid, int attempt) {
   const std::string end = "." + std::to_string(pid) + "." + std::to_string(attempt) + std::string(kTemporaryEnd);
-  const std::size_t room = NAME_MAX - 1 - end.size();  // 1 for the leading dot
-  return "." + name.substr(0, room) + end;
+  return "." + name_cut_to_fit(name, 1 + end.size()) + end;  // 1 for the leading dot
 }
 
 void remove_stale_temporaries(FileOps& files, int directory_fd, const std::string& name) {

@@ -8,15 +8,24 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <string>
 
 namespace varnethil {
 
 class FileOps;
 
+// name with its end cut off so that `reserved` more bytes fit beside it
+// within NAME_MAX: how every name made from the party file's stays a name
+// however long that one is.
+std::string name_cut_to_fit(const std::string& name, std::size_t reserved);
+
 // The attempt-th temporary name tried for a file called name in the same
 // directory by process pid (its end is cut off to fit NAME_MAX).
 std::string temporary_name_for(const std::string& name, pid_t pid, int attempt);
+
+// How many temporary names a process tries for one file.
+constexpr int kTemporaryNameAttempts = 100;
 
 // Calls make(temporary) with this process's temporary names for name in
 // turn, each placed in temporary, while make answers -1 with EEXIST (the
@@ -24,8 +33,7 @@ std::string temporary_name_for(const std::string& name, pid_t pid, int attempt);
 // name has been tried.
 template <typename Make>
 int with_free_temporary(const std::string& name, std::string& temporary, Make&& make) {
-  constexpr int kMaxNameAttempts = 100;
-  for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
+  for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
     temporary = temporary_name_for(name, ::getpid(), attempt);
     const int answer = make(temporary.c_str());
     if (answer >= 0 || errno != EEXIST) return answer;

@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include "party/kept_edits.h"
 #include "party/loaded_file.h"
 #include "party/party_file_name.h"
 #include "party/party_image.h"
+#include "party/replace_file.h"
 #include "platform/quoted_name.h"
 #include "platform/unsaved_keeper.h"
 
@@ -18,11 +20,17 @@ UnsavedEdits::UnsavedEdits(const PartyImage& image, const LoadedFile& file) {
                                     .size = kPartyFileSize,
                                     .tail_fd = file.tail_size() > 0 ? file.file_fd() : -1,
                                     .tail_size = file.tail_size()};
-  const unsaved_keeper::Place beside{.directory_fd = file.directory_fd(),
-                                     .prefix = path_in_directory(file.directory_path(), "")};
+  const unsaved_keeper::Place beside{
+      .directory_fd = file.directory_fd(), .prefix = path_in_directory(file.directory_path(), ""), .note = ""};
   const unsaved_keeper::Place home = unsaved_keeper::open_home();
   home_fd_ = home.directory_fd;
-  unsaved_keeper::arm(edits, beside, home, file.final_name(), locale_name_charset());
+  unsaved_keeper::Names names;
+  for (int index = 0; index < kKeptEditsNames; ++index) names.kept.push_back(kept_edits_name(file.final_name(), index));
+  // Of the kind the save makes, so that the next save removes one that a
+  // kill during the keep leaves.
+  for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt)
+    names.temporaries.push_back(temporary_name_for(file.final_name(), ::getpid(), attempt));
+  unsaved_keeper::arm(edits, beside, home, names, locale_name_charset());
 }
 
 UnsavedEdits::~UnsavedEdits() {

@@ -2,7 +2,6 @@
 
 #include <langinfo.h>
 
-#include <cstdio>
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
@@ -49,9 +48,10 @@ std::size_t printable_utf8_length(std::string_view text) {
 
 bool plain_ascii(unsigned char c) { return c >= 32 && c <= 126 && c != '\\' && c != '\'' && c != '"'; }
 
-}  // namespace
-
-std::string quoted_name(std::string_view name, NameCharset charset) {
+// Hands the shown form of name to append piece by piece, allocating
+// nothing itself.
+template <typename Append>
+void quote_name_with(std::string_view name, NameCharset charset, Append&& append) {
   bool plain = true;
   for (std::size_t i = 0; i < name.size() && plain;) {
     const auto c = static_cast<unsigned char>(name[i]);
@@ -65,37 +65,58 @@ std::string quoted_name(std::string_view name, NameCharset charset) {
       plain = false;
     }
   }
-  if (plain) return std::string(name);
+  if (plain) {
+    append(name);
+    return;
+  }
 
-  std::string quoted = "$'";
+  append("$'");
   for (std::size_t i = 0; i < name.size();) {
     const auto c = static_cast<unsigned char>(name[i]);
     std::size_t length = 0;
     if (c >= 0x80 && charset == NameCharset::kUtf8) length = printable_utf8_length(name.substr(i));
     if (length != 0) {
-      quoted.append(name.substr(i, length));
+      append(name.substr(i, length));
       i += length;
       continue;
     }
     switch (c) {
-      case '\\': quoted += "\\\\"; break;
-      case '\'': quoted += "\\'"; break;
-      case '\n': quoted += "\\n"; break;
-      case '\t': quoted += "\\t"; break;
-      case 0x1B: quoted += "\\e"; break;
+      case '\\': append("\\\\"); break;
+      case '\'': append("\\'"); break;
+      case '\n': append("\\n"); break;
+      case '\t': append("\\t"); break;
+      case 0x1B: append("\\e"); break;
       default:
         if (c >= 32 && c <= 126) {
-          quoted += static_cast<char>(c);
+          append(name.substr(i, 1));
         } else {
-          char hex[5];
-          std::snprintf(hex, sizeof hex, "\\x%02X", c);
-          quoted += hex;
+          constexpr char kDigits[] = "0123456789ABCDEF";
+          const char hex[4] = {'\\', 'x', kDigits[c >> 4], kDigits[c & 0xF]};
+          append(std::string_view(hex, sizeof hex));
         }
     }
     ++i;
   }
-  quoted += '\'';
+  append("'");
+}
+
+}  // namespace
+
+std::string quoted_name(std::string_view name, NameCharset charset) {
+  std::string quoted;
+  quote_name_with(name, charset, [&quoted](std::string_view piece) { quoted.append(piece); });
   return quoted;
+}
+
+std::size_t quote_name_into(std::string_view name, NameCharset charset, char* buffer, std::size_t size) {
+  std::size_t length = 0;
+  quote_name_with(name, charset, [&](std::string_view piece) {
+    const std::size_t room = size - length;
+    const std::size_t count = piece.size() < room ? piece.size() : room;
+    for (std::size_t i = 0; i < count; ++i) buffer[length + i] = piece[i];
+    length += count;
+  });
+  return length;
 }
 
 NameCharset locale_name_charset() {

@@ -18,6 +18,11 @@ enum class NameCharset {
 // that is not printable ASCII (C1 controls and, in kAscii, all non-ASCII).
 std::string quoted_name(std::string_view name, NameCharset charset);
 
+// The same form written into buffer, cut at size bytes; its length. It
+// allocates nothing and calls only a table lookup of the locale (iswprint),
+// so a signal handler may quote a name it learns only then.
+std::size_t quote_name_into(std::string_view name, NameCharset charset, char* buffer, std::size_t size);
+
 // The charset of this process's locale (after setlocale), for stderr.
 NameCharset locale_name_charset();
 

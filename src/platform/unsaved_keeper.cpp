@@ -1,11 +1,13 @@
 #include "platform/unsaved_keeper.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -16,7 +18,6 @@
 namespace varnethil::unsaved_keeper {
 namespace {
 
-constexpr int kNameCount = 100;  // NAME.save, then NAME.save.1 to NAME.save.99
 // Every errno value the C library names has its line ready (EHWPOISON is 133).
 constexpr int kReasonCount = 134;
 // Why a directory did not keep the file.
@@ -25,15 +26,24 @@ struct Failure {
   int error = 0;  // the errno value, for kErrno
 };
 
+// A place as the handler finds it: the descriptor, the path to read the
+// directory's own path through, that path as it was at load ("" when it
+// could not be read), and the line for each kept name.
+struct PreparedPlace {
+  int fd = -1;
+  std::string self_path;
+  std::string path_at_load;
+  std::string note;
+  std::vector<std::string> lines;
+};
+
 // Everything the handler reads. Made once and never freed: a signal may come
 // while the program ends, after static objects are gone.
 struct Prepared {
   Edits edits;
-  int beside_fd = -1;
-  int home_fd = -1;
-  std::vector<std::string> names;
-  std::vector<std::string> beside_lines;  // "...are in PATH\n", one per name
-  std::vector<std::string> home_lines;
+  PreparedPlace places[2];  // beside the file, then home
+  Names names;
+  NameCharset charset = NameCharset::kAscii;
   std::vector<std::string> reason_lines;  // "...could not be kept: REASON\n", by errno
   std::string all_taken_line;
   std::string unknown_reason_line;
@@ -44,16 +54,16 @@ Prepared* g_prepared = nullptr;
 volatile sig_atomic_t g_armed = 0;
 // Copies the tail in pieces: a long one is never held whole.
 std::uint8_t g_tail_buffer[8192];
+// A directory's path read at the keep, with the kept name after it, and the
+// line that shows it.
+char g_path[PATH_MAX + NAME_MAX + 2];
+char g_line[4 * sizeof g_path + 256];
 
 constexpr std::string_view kKeptPrefix = "varnethil: the unsaved changes are in ";
 constexpr std::string_view kLostPrefix = "varnethil: the unsaved changes could not be kept: ";
 
-// The directory will not take the file; another place may.
-bool refuses(const Failure& failure) {
-  if (failure.kind == Failure::Kind::kAllNamesTaken) return true;
-  const int error = failure.error;
-  return error == EACCES || error == EPERM || error == EROFS || error == ENOSPC || error == EDQUOT;
-}
+// The errors of a rename whose flags the file system does not know.
+bool rename_flags_refused(int error) { return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP; }
 
 // The bytes past the image, as far as the file still has them, its holes
 // kept as holes.
@@ -65,26 +75,159 @@ bool copy_tail(const Edits& edits, int out) {
                             g_tail_buffer, sizeof g_tail_buffer, nullptr) >= 0;
 }
 
-// Writes the first free name in the directory. The index kept, or -1 with
-// `failure` set.
-int keep_in(const Prepared& prepared, int directory_fd, Failure& failure) {
-  for (int index = 0; index < kNameCount; ++index) {
-    const int out = ::openat(directory_fd, prepared.names[index].c_str(),
-                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (out < 0 && errno == EEXIST) continue;
-    if (out < 0) {
+// Everything a save would write, flushed; errno set when false.
+bool fill(const Edits& edits, int out) {
+  return write_all(out, edits.image, edits.size) && copy_tail(edits, out) && (::fsync(out) == 0 || errno == EINVAL);
+}
+
+// Gives the file the first free kept name through name_as(name), which
+// answers 0 or -1 with errno (EEXIST: the name is taken). The index, or -1
+// with `failure` set.
+template <typename NameAs>
+int take_first_free(const Names& names, NameAs&& name_as, Failure& failure) {
+  for (std::size_t index = 0; index < names.kept.size(); ++index) {
+    if (name_as(names.kept[index].c_str()) == 0) return static_cast<int>(index);
+    if (errno != EEXIST) {
       failure = {Failure::Kind::kErrno, errno};
       return -1;
     }
-    const Edits& edits = prepared.edits;
-    const bool kept =
-        write_all(out, edits.image, edits.size) && copy_tail(edits, out) && (::fsync(out) == 0 || errno == EINVAL);
-    failure = {Failure::Kind::kErrno, errno};
-    ::close(out);
-    return kept ? index : -1;
   }
   failure = {Failure::Kind::kAllNamesTaken, 0};
   return -1;
+}
+
+// "/proc/self/fd/N" for fd, in buffer.
+const char* self_fd_path(int fd, char (&buffer)[32]) {
+  constexpr std::string_view kStart = "/proc/self/fd/";
+  char digits[12];
+  int count = 0;
+  for (unsigned value = static_cast<unsigned>(fd); count == 0 || value > 0; value /= 10)
+    digits[count++] = static_cast<char>('0' + value % 10);
+  std::size_t length = kStart.copy(buffer, kStart.size());
+  while (count > 0) buffer[length++] = digits[--count];
+  buffer[length] = '\0';
+  return buffer;
+}
+
+// Written unnamed, then linked under the first free name: nothing is ever
+// seen under a name before it is whole. The index, or -1 with `failure`
+// set, or with `named_instead` where the named way is to be tried (also
+// where no link can be made through /proc).
+int keep_unnamed(const Prepared& prepared, int directory_fd, Failure& failure, bool& named_instead) {
+  named_instead = false;
+  const int out = ::openat(directory_fd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (out < 0) {
+    // The file system makes no unnamed files (FUSE, FAT), or refuses one
+    // for a reason the named way tells better (EPERM in a removed
+    // directory, where a name gets ENOENT).
+    named_instead = true;
+    return -1;
+  }
+  if (!fill(prepared.edits, out)) {
+    failure = {Failure::Kind::kErrno, errno};
+    ::close(out);
+    return -1;
+  }
+  char self[32];
+  self_fd_path(out, self);
+  const int index = take_first_free(
+      prepared.names, [&](const char* name) { return ::linkat(AT_FDCWD, self, directory_fd, name, AT_SYMLINK_FOLLOW); },
+      failure);
+  named_instead = index < 0 && failure.kind == Failure::Kind::kErrno && failure.error == ENOENT;
+  ::close(out);
+  return index;
+}
+
+// Names the temporary `name` only where nothing has that name: 0, or -1
+// with errno (EEXIST when the name is taken).
+int name_without_replacing(int directory_fd, const char* temporary, const char* name) {
+  if (::renameat2(directory_fd, temporary, directory_fd, name, RENAME_NOREPLACE) == 0) return 0;
+  if (!rename_flags_refused(errno)) return -1;
+  // A link never replaces either; a file system without links (FAT) has
+  // only the plain rename, once the name is seen to be free.
+  if (::linkat(directory_fd, temporary, directory_fd, name, 0) == 0) {
+    ::unlinkat(directory_fd, temporary, 0);
+    return 0;
+  }
+  if (errno == EEXIST) return -1;
+  struct stat info {};
+  if (::fstatat(directory_fd, name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
+    errno = EEXIST;
+    return -1;
+  }
+  if (errno != ENOENT) return -1;
+  return ::renameat(directory_fd, temporary, directory_fd, name);
+}
+
+// Written under a hidden temporary name of the kind the next save removes,
+// then renamed. The index, or -1 with `failure` set and the temporary gone.
+int keep_named(const Prepared& prepared, int directory_fd, Failure& failure) {
+  int out = -1;
+  const char* temporary = nullptr;
+  for (const std::string& candidate : prepared.names.temporaries) {
+    out = ::openat(directory_fd, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (out >= 0 || errno != EEXIST) {
+      temporary = candidate.c_str();
+      break;
+    }
+  }
+  if (out < 0) {
+    failure = {Failure::Kind::kErrno, errno};
+    return -1;
+  }
+  const bool filled = fill(prepared.edits, out);
+  failure = {Failure::Kind::kErrno, errno};
+  ::close(out);
+  const int index =
+      filled ? take_first_free(
+                   prepared.names,
+                   [&](const char* name) { return name_without_replacing(directory_fd, temporary, name); }, failure)
+             : -1;
+  if (index < 0) ::unlinkat(directory_fd, temporary, 0);
+  return index;
+}
+
+int keep_in(const Prepared& prepared, int directory_fd, Failure& failure) {
+  bool named_instead = false;
+  const int index = keep_unnamed(prepared, directory_fd, failure, named_instead);
+  if (index >= 0) ::fsync(directory_fd);
+  if (!named_instead) return index;
+  const int named = keep_named(prepared, directory_fd, failure);
+  if (named >= 0) ::fsync(directory_fd);
+  return named;
+}
+
+void append(char* buffer, std::size_t size, std::size_t& length, std::string_view piece) {
+  length += piece.copy(buffer + length, size - length);
+}
+
+// The line for the file kept under name index in place. Where the
+// directory's path now differs from the one at load (it was moved), the line
+// names it as it is now.
+std::string_view kept_line(const Prepared& prepared, const PreparedPlace& place, std::size_t index) {
+  constexpr std::size_t kRoom = sizeof g_path - NAME_MAX - 2;  // for a slash and the name after it
+  const ssize_t read = ::readlink(place.self_path.c_str(), g_path, kRoom);
+  if (read <= 0 || static_cast<std::size_t>(read) >= kRoom || place.path_at_load.empty()) return place.lines[index];
+  const std::string_view now(g_path, static_cast<std::size_t>(read));
+  if (now == place.path_at_load) return place.lines[index];
+  std::size_t path_length = now.size();
+  if (now.back() != '/') append(g_path, sizeof g_path, path_length, "/");
+  append(g_path, sizeof g_path, path_length, prepared.names.kept[index]);
+  std::size_t length = 0;
+  append(g_line, sizeof g_line, length, kKeptPrefix);
+  length +=
+      quote_name_into(std::string_view(g_path, path_length), prepared.charset, g_line + length, sizeof g_line - length);
+  append(g_line, sizeof g_line, length, place.note);
+  append(g_line, sizeof g_line, length, "\n");
+  return std::string_view(g_line, length);
+}
+
+// The directory's path as the descriptor tells it, "" when unread.
+std::string path_of(const std::string& self_path) {
+  char path[PATH_MAX];
+  const ssize_t read = ::readlink(self_path.c_str(), path, sizeof path);
+  return read > 0 && static_cast<std::size_t>(read) < sizeof path ? std::string(path, static_cast<std::size_t>(read))
+                                                                  : std::string();
 }
 
 }  // namespace
@@ -106,28 +249,33 @@ Place open_home() {
   return home;
 }
 
-void arm(const Edits& edits, const Place& beside, const Place& home, std::string_view name, NameCharset charset) {
+void arm(const Edits& edits, const Place& beside, const Place& home, const Names& names, NameCharset charset) {
   g_armed = 0;
   if (g_prepared == nullptr) g_prepared = new Prepared;
   Prepared& prepared = *g_prepared;
   prepared.edits = edits;
-  prepared.beside_fd = beside.directory_fd;
-  prepared.home_fd = home.directory_fd;
-  prepared.names.clear();
-  prepared.beside_lines.clear();
-  prepared.home_lines.clear();
-  for (int index = 0; index < kNameCount; ++index) {
-    std::string kept_name = std::string(name) + ".save";
-    if (index > 0) kept_name += "." + std::to_string(index);
-    prepared.beside_lines.push_back(std::string(kKeptPrefix) + quoted_name(beside.prefix + kept_name, charset) + "\n");
-    prepared.home_lines.push_back(std::string(kKeptPrefix) + quoted_name(home.prefix + kept_name, charset) + "\n");
-    prepared.names.push_back(std::move(kept_name));
+  prepared.names = names;
+  prepared.charset = charset;
+  const Place* given[] = {&beside, &home};
+  for (int which = 0; which < 2; ++which) {
+    const Place& place = *given[which];
+    PreparedPlace& ready = prepared.places[which];
+    ready.fd = place.directory_fd;
+    ready.self_path = "/proc/self/fd/" + std::to_string(place.directory_fd);
+    ready.path_at_load = place.directory_fd >= 0 ? path_of(ready.self_path) : std::string();
+    ready.note = place.note;
+    ready.lines.clear();
+    for (const std::string& kept_name : names.kept)
+      ready.lines.push_back(std::string(kKeptPrefix) + quoted_name(place.prefix + kept_name, charset) + place.note +
+                            "\n");
   }
   prepared.reason_lines.clear();
   for (int error = 0; error < kReasonCount; ++error)
     prepared.reason_lines.push_back(std::string(kLostPrefix) + std::strerror(error) + "\n");
-  prepared.all_taken_line = std::string(kLostPrefix) + "the names " + quoted_name(prepared.names.front(), charset) +
-                            " to " + quoted_name(prepared.names.back(), charset) + " are all taken\n";
+  prepared.all_taken_line = names.kept.empty()
+                                ? std::string(kLostPrefix) + "no name to keep them under\n"
+                                : std::string(kLostPrefix) + "the names " + quoted_name(names.kept.front(), charset) +
+                                      " to " + quoted_name(names.kept.back(), charset) + " are all taken\n";
   prepared.unknown_reason_line = std::string(kLostPrefix) + "an unknown error\n";
   prepared.nowhere_line = std::string(kLostPrefix) + "no directory to keep them in\n";
   g_armed = 1;
@@ -135,37 +283,33 @@ void arm(const Edits& edits, const Place& beside, const Place& home, std::string
 
 void disarm() { g_armed = 0; }
 
-void keep(int message_fd) {
-  if (!g_armed) return;
+std::string_view keep() {
+  if (!g_armed) return {};
   g_armed = 0;
   const Prepared& prepared = *g_prepared;
   const Edits& edits = prepared.edits;
-  if (std::memcmp(edits.image, edits.saved, edits.size) == 0) return;
+  if (std::memcmp(edits.image, edits.saved, edits.size) == 0) return {};
 
-  const std::string* line = &prepared.nowhere_line;
+  std::string_view line = prepared.nowhere_line;
   const int saved_errno = errno;
-  Failure failure;
-  const struct {
-    int fd;
-    const std::vector<std::string>& lines;
-  } places[] = {{prepared.beside_fd, prepared.beside_lines}, {prepared.home_fd, prepared.home_lines}};
-  for (const auto& place : places) {
+  // Whatever goes wrong beside the file, the home directory may still take it.
+  for (const PreparedPlace& place : prepared.places) {
     if (place.fd < 0) continue;
+    Failure failure;
     const int index = keep_in(prepared, place.fd, failure);
     if (index >= 0) {
-      line = &place.lines[static_cast<std::size_t>(index)];
+      line = kept_line(prepared, place, static_cast<std::size_t>(index));
       break;
     }
     if (failure.kind == Failure::Kind::kAllNamesTaken)
-      line = &prepared.all_taken_line;
+      line = prepared.all_taken_line;
     else if (failure.error > 0 && failure.error < kReasonCount)
-      line = &prepared.reason_lines[static_cast<std::size_t>(failure.error)];
+      line = prepared.reason_lines[static_cast<std::size_t>(failure.error)];
     else
-      line = &prepared.unknown_reason_line;
-    if (!refuses(failure)) break;
+      line = prepared.unknown_reason_line;
   }
-  (void)write_all(message_fd, *line);
   errno = saved_errno;
+  return line;
 }
 
 }  // namespace varnethil::unsaved_keeper

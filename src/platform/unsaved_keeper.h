@@ -1,17 +1,21 @@
 #pragma once
-// Unsaved edits kept when a signal from outside ends the program: the bytes
-// a save would write go to a new file beside the party file (NAME.save, or
-// NAME.save.1 to NAME.save.99 when that is taken), or to the same names in
-// the user's home directory when the party file's directory refuses a new
-// file. A signal handler does the writing, so everything it needs (the
+// Unsaved edits kept when a signal from outside, or the loss of the
+// terminal, ends the program: the bytes a save would write go to a new file
+// beside the party file (the first free one of the names given), or to the
+// same names in the user's home directory when anything goes wrong beside
+// it. The file is written unnamed, or under a hidden temporary name that the
+// next save removes, and takes its name, never replacing one, only once it
+// is whole and flushed: no partial file is ever found under a kept name.
+// A signal handler does the writing, so everything it needs (the
 // descriptors, every name, every line it may print) is prepared when the
-// party is loaded, and the handler itself only calls openat, pread, write,
-// fsync and close, on plain descriptors and byte pointers.
+// party is loaded, and the handler itself only makes system calls on plain
+// descriptors and byte pointers.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/quoted_name.h"
 
@@ -33,25 +37,36 @@ struct Edits {
 struct Place {
   int directory_fd = -1;  // -1: not a place to use
   std::string prefix;
+  std::string note;  // said after the kept file's name ("; ..."), or nothing
+};
+
+// The names a kept file may take in either place, the first free one
+// taken, and the hidden temporary names it is written under where the file
+// system has no unnamed files.
+struct Names {
+  std::vector<std::string> kept;
+  std::vector<std::string> temporaries;
 };
 
 // $HOME opened, when it is an absolute path to a directory the effective
 // user owns; otherwise a place with no descriptor. The caller closes it.
 Place open_home();
 
-// Prepares every name and line for the party file called `name` (no
-// directory part) and arms the handler's part. Allocates; not for a handler.
-void arm(const Edits& edits, const Place& beside, const Place& home, std::string_view name, NameCharset charset);
+// Prepares every name and line for the party file and arms the handler's
+// part. Allocates; not for a handler.
+void arm(const Edits& edits, const Place& beside, const Place& home, const Names& names, NameCharset charset);
 // Nothing is kept any more.
 void disarm();
 
-// For an ending signal's handler, with the terminal given back: when armed
-// and the image differs from the saved bytes, writes them (0600, flushed) to
-// the first free name beside the file, else in the home directory, and
-// prints one line on message_fd, "varnethil: the unsaved changes are in
-// PATH" or "varnethil: the unsaved changes could not be kept: REASON" (the
-// reason from the last place tried). Disarms, so a second call keeps
-// nothing. Async-signal-safe.
-void keep(int message_fd);
+// For an ending signal's handler, while the terminal is still the
+// program's: when armed and the image differs from the saved bytes, writes
+// them (0600, flushed) under the first free name beside the file, else in
+// the home directory. Gives the one line to print once the terminal is given
+// back, "varnethil: the unsaved changes are in PATH" (the directory's path
+// as it is now, where it has been moved since the load) or "varnethil: the
+// unsaved changes could not be kept: REASON" (the reason from the last
+// place tried), or nothing when there was nothing to keep. Disarms, so a
+// second call keeps nothing. Async-signal-safe.
+std::string_view keep();
 
 }  // namespace varnethil::unsaved_keeper

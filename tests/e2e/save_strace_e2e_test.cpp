@@ -24,6 +24,7 @@
 
 #include "e2e/editing_case.h"
 #include "e2e/party_fixture.h"
+#include "e2e/traced_process.h"
 
 namespace varnethil::e2e {
 namespace {
@@ -332,22 +333,6 @@ INSTANTIATE_TEST_SUITE_P(EachCall, SaveCallFault, ::testing::ValuesIn(fault_case
   name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
   return name;
 });
-
-// The process strace runs the program as: strace's only child.
-std::optional<pid_t> traced_program(pid_t strace_pid) {
-  std::ifstream children("/proc/" + std::to_string(strace_pid) + "/task/" + std::to_string(strace_pid) + "/children");
-  pid_t child = 0;
-  if (children >> child) return child;
-  return std::nullopt;
-}
-
-// The system call a process is in, -1 when running or unknown.
-long current_syscall(pid_t pid) {
-  std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
-  long number = -1;
-  syscall >> number;
-  return number;
-}
 
 class SignalDuringSave : public StraceCase, public ::testing::WithParamInterface<int> {};
 

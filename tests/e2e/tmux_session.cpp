@@ -294,6 +294,8 @@ void TmuxSession::start_shell_command(const std::string& command_line) {
   send_keys({"Enter"});
 }
 
+void TmuxSession::close_terminal() { tmux({"kill-server"}); }
+
 void TmuxSession::send_keys(const std::vector<std::string>& keys) {
   std::vector<std::string> arguments = {"send-keys", "-t", "main:0"};
   arguments.insert(arguments.end(), keys.begin(), keys.end());

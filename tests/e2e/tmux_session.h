@@ -143,6 +143,9 @@ class TmuxSession {
   // program leaves them when it ends or stops: tmux may not have read its
   // last bytes yet when the shell or the wrapper already knows.
   bool wait_for_screen_given_back(std::chrono::seconds deadline = kDefaultDeadline);
+  // The terminal closed under the program, as a window closed by its user:
+  // the server goes, and with it the pane's pseudo-terminal.
+  void close_terminal();
   // Types fg and Enter at the shell the program was stopped from.
   void continue_with_fg();
 

@@ -22,6 +22,12 @@ TEST_P(QuotedName, ShowsNoByteRaw) {
   const QuotingCase& c = GetParam();
   std::setlocale(LC_CTYPE, "C.UTF-8");
   EXPECT_EQ(quoted_name(c.name, c.charset), c.shown);
+  // The form a signal handler writes into its own buffer is the same one,
+  // and a buffer too short for it holds its start.
+  char buffer[64];
+  EXPECT_EQ(std::string(buffer, quote_name_into(c.name, c.charset, buffer, sizeof buffer)), c.shown);
+  const std::size_t short_size = c.shown.size() / 2;
+  EXPECT_EQ(std::string(buffer, quote_name_into(c.name, c.charset, buffer, short_size)), c.shown.substr(0, short_size));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/terminal/terminal_signals.h"
+#include "platform/write_all.h"
 #include "support/scratch_directory.h"
 
 namespace varnethil::unsaved_keeper {
@@ -58,14 +59,24 @@ class UnsavedKeeper : public testing::ScratchDirectoryTest {
     tail_size = extra.size();
   }
 
+  // The names the party layer gives: NAME.save to NAME.save.99, and hidden
+  // temporaries.
+  static Names names_for(const std::string& name) {
+    Names names;
+    for (int index = 0; index < 100; ++index)
+      names.kept.push_back(name + ".save" + (index > 0 ? "." + std::to_string(index) : ""));
+    for (int attempt = 0; attempt < 3; ++attempt) names.temporaries.push_back("." + name + std::to_string(attempt));
+    return names;
+  }
   void arm_now(const std::string& name = "party.sav", bool with_home = true) {
     arm(Edits{.image = image.data(), .saved = saved.data(), .size = kSize, .tail_fd = tail, .tail_size = tail_size},
-        Place{.directory_fd = here, .prefix = "here/"},
-        Place{.directory_fd = with_home ? home : -1, .prefix = "/home/ann/"}, name, NameCharset::kUtf8);
+        Place{.directory_fd = here, .prefix = "here/", .note = "; beside"},
+        Place{.directory_fd = with_home ? home : -1, .prefix = "/home/ann/", .note = ""}, names_for(name),
+        NameCharset::kUtf8);
   }
   void arm_and_keep(const std::string& name = "party.sav", bool with_home = true) {
     arm_now(name, with_home);
-    keep(messages[1]);
+    (void)write_all(messages[1], keep());
   }
 
   std::string printed() {
@@ -108,7 +119,7 @@ TEST_F(UnsavedKeeper, WritesTheImageAndTheTailOwnerOnly) {
   expected.insert(expected.end(), extra.begin(), extra.end());
   EXPECT_EQ(read_file("here/party.sav.save"), expected);
   EXPECT_EQ(mode_of("here/party.sav.save"), 0600u);
-  EXPECT_EQ(printed(), "varnethil: the unsaved changes are in here/party.sav.save\n");
+  EXPECT_EQ(printed(), "varnethil: the unsaved changes are in here/party.sav.save; beside\n");
 }
 
 // A tail with holes is kept with the same holes.
@@ -164,7 +175,7 @@ TEST_F(UnsavedKeeper, TakesTheFirstFreeName) {
     EXPECT_EQ(read_file(std::string("here/") + c.kept), image_bytes());
     EXPECT_EQ(read_file("here/party.sav.save"), (Bytes{1, 2, 3}));
     EXPECT_FALSE(fs::exists("victim"));
-    EXPECT_EQ(printed(), std::string("varnethil: the unsaved changes are in here/") + c.kept + "\n");
+    EXPECT_EQ(printed(), std::string("varnethil: the unsaved changes are in here/") + c.kept + "; beside\n");
   }
 }
 
@@ -189,17 +200,35 @@ TEST_F(UnsavedKeeper, NameFromOutsideIsQuotedInTheLine) {
   image[0] ^= 1;
   arm_and_keep("a\x1b]2;owned\x07");
   EXPECT_EQ(read_file("here/a\x1b]2;owned\x07.save"), image_bytes());
-  EXPECT_EQ(printed(), "varnethil: the unsaved changes are in $'here/a\\e]2;owned\\x07.save'\n");
+  EXPECT_EQ(printed(), "varnethil: the unsaved changes are in $'here/a\\e]2;owned\\x07.save'; beside\n");
 }
 
-// A directory that refuses for another reason than those a home directory
-// can mend: the reason, and nothing tried elsewhere.
-TEST_F(UnsavedKeeper, OtherFailureIsReportedNotSentHome) {
+// Whatever goes wrong beside the file, the home directory is tried: here a
+// directory removed since the load. With no home, the reason from beside.
+TEST_F(UnsavedKeeper, AnyFailureBesideGoesHome) {
   fs::remove_all("here");  // the descriptor is left on a removed directory
   image[0] ^= 1;
   arm_and_keep();
-  EXPECT_TRUE(names_in("home").empty());
+  EXPECT_EQ(read_file("home/party.sav.save"), image_bytes());
+  EXPECT_EQ(printed(), "varnethil: the unsaved changes are in /home/ann/party.sav.save\n");
+
+  arm_and_keep("party.sav", false);
   EXPECT_EQ(printed(), "varnethil: the unsaved changes could not be kept: No such file or directory\n");
+}
+
+// The party's directory moved while the program ran, and another took its
+// name: the file goes to the moved one, and the line says where that is now.
+TEST_F(UnsavedKeeper, MovedDirectoryIsNamedAsItIsNow) {
+  fs::rename("here", "moved");
+  fs::create_directory("here");
+  image[0] ^= 1;
+  arm_now();
+  fs::rename("moved", "moved again");
+  (void)write_all(messages[1], keep());
+  EXPECT_EQ(read_file("moved again/party.sav.save"), image_bytes());
+  EXPECT_TRUE(names_in("here").empty());
+  EXPECT_EQ(printed(), "varnethil: the unsaved changes are in " + fs::canonical(".").string() +
+                           "/moved again/party.sav.save; beside\n");
 }
 
 TEST_F(UnsavedKeeper, HomeOnlyWhenAbsoluteAndOwned) {
@@ -269,7 +298,7 @@ TEST_F(UnsavedKeeper, SignalFromOutsideKeepsThenEndsByIt) {
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
     EXPECT_EQ(WTERMSIG(status), signal_number);
     EXPECT_EQ(read_file("here/party.sav.save"), image_bytes());
-    EXPECT_EQ(printed(), "varnethil: the unsaved changes are in here/party.sav.save\n");
+    EXPECT_EQ(printed(), "varnethil: the unsaved changes are in here/party.sav.save; beside\n");
   }
 }
 
@@ -312,7 +341,43 @@ TEST_F(UnsavedKeeper, SecondSignalWaitsForTheFirst) {
   const int status = wait_status(child);
   ASSERT_TRUE(WIFSIGNALED(status)) << status;
   EXPECT_EQ(WTERMSIG(status), SIGTERM);
-  EXPECT_TRUE(tail_of_pipe.ends_with("varnethil: the unsaved changes are in here/party.sav.save\n"));
+  EXPECT_TRUE(tail_of_pipe.ends_with("varnethil: the unsaved changes are in here/party.sav.save; beside\n"));
+  EXPECT_EQ(read_file("here/party.sav.save"), image_bytes());
+}
+
+// The edits are kept before the terminal is given back: a terminal whose
+// output is held up (here a full pipe that the restore bytes cannot enter)
+// cannot hold up the keep.
+TEST_F(UnsavedKeeper, KeptBeforeTheTerminalIsGivenBack) {
+  image[0] ^= 1;
+  int full[2];
+  ASSERT_EQ(::pipe(full), 0);
+  ASSERT_EQ(::fcntl(full[1], F_SETFL, O_NONBLOCK), 0);
+  const std::string block(4096, 'x');
+  while (::write(full[1], block.data(), block.size()) > 0) {
+  }
+  ASSERT_EQ(::fcntl(full[1], F_SETFL, 0), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(full[0]);
+    ::signal(SIGTERM, SIG_DFL);
+    terminal_signals::install();
+    terminal_signals::arm(full[1], termios{}, "restore");
+    arm_now();
+    ::raise(SIGTERM);
+    ::_exit(0);
+  }
+  ::close(full[1]);
+  bool kept = false;
+  for (int tries = 0; tries < 500 && !kept; ++tries) {
+    kept = fs::exists("here/party.sav.save");
+    if (!kept) ::usleep(10000);
+  }
+  EXPECT_TRUE(kept) << "nothing kept while the terminal's output is held up";
+  ::close(full[0]);  // the write fails, and the handler goes on to the end
+  const int status = wait_status(child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
   EXPECT_EQ(read_file("here/party.sav.save"), image_bytes());
 }
 

@@ -8,6 +8,7 @@
 #include "platform/terminal/program_modes.h"
 #include "platform/terminal/terminal_signals.h"
 #include "platform/terminal/terminal_size.h"
+#include "platform/unsaved_keeper.h"
 #include "platform/write_all.h"
 
 namespace varnethil {
@@ -152,8 +153,16 @@ void TerminalSession::suspend_before_taken() {
 }
 
 void TerminalSession::input_lost() {
-  give_back();
-  terminal_signals::disarm();
+  // The terminal has gone (hung up): end as a hang-up does, in the same
+  // order, also where SIGHUP is ignored (nohup, a shell's trap) and so
+  // would keep nothing. Signals from outside wait until then.
+  {
+    const terminal_signals::OutsideSignalsHeld held;
+    const std::string_view line = unsaved_keeper::keep();
+    give_back();
+    terminal_signals::disarm();
+    (void)write_all(STDERR_FILENO, line);
+  }
   ::raise(SIGHUP);
   std::_Exit(129);
 }

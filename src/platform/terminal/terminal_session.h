@@ -45,7 +45,9 @@ class TerminalSession : public TerminalHold {
   // service() has something to do: looked at with the flag signals held,
   // just before a wait.
   bool service_due() const;
-  // The terminal has gone (hung up): ends as a hangup does.
+  // The terminal has gone (hung up): keeps the unsaved edits, gives the
+  // terminal back and ends as a hang-up does (status 129 where SIGHUP is
+  // ignored).
   [[noreturn]] void input_lost();
 
  private:

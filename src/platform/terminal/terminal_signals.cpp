@@ -28,6 +28,9 @@ void restore_terminal() {
   const sig_atomic_t armed = g_armed;
   if (!armed) return;
   g_armed = 0;
+  // Keys typed during the last work are the program's: the shell never
+  // runs them.
+  if (armed == kHeld) ::tcflush(STDIN_FILENO, TCIFLUSH);
   (void)write_all(g_fd, g_restore, g_restore_length);
   if (armed == kHeld) ::tcsetattr(g_fd, TCSANOW, &g_modes);
 }
@@ -50,9 +53,13 @@ void on_fatal(int signal_number) {
 // From outside: the unsaved edits are kept before the end. Every signal
 // from outside is held meanwhile, this one included (a hang-up comes from
 // the terminal and again from the shell), so none cuts the writing short.
+// They are kept while the terminal is still the program's: keys typed
+// meanwhile neither echo nor reach the shell, and a terminal whose output
+// is held up cannot hold up the keep.
 void on_ending(int signal_number) {
+  const std::string_view line = unsaved_keeper::keep();
   restore_terminal();
-  unsaved_keeper::keep(STDERR_FILENO);
+  (void)write_all(STDERR_FILENO, line);
   // SA_RESETHAND has put the default action back: let this one through.
   ::raise(signal_number);
   let_through(signal_number);
@@ -145,6 +152,14 @@ void arm_bytes_only(int fd, std::string_view restore_bytes) {
 }
 
 void disarm() { g_armed = 0; }
+
+OutsideSignalsHeld::OutsideSignalsHeld()
+    : SignalsHeld{[] {
+        sigset_t from_outside;
+        sigemptyset(&from_outside);
+        ending_signals::add_asynchronous(from_outside);
+        return from_outside;
+      }()} {}
 
 bool take_resize() {
   if (!g_resize) return false;

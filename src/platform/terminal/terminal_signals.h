@@ -4,7 +4,8 @@
 // async-signal-safe calls only (tcsetattr with the saved modes, one write of
 // precomputed bytes) and then end the program by the same signal with its
 // default action. Those from outside (not a fault) first keep the unsaved
-// edits (platform/unsaved_keeper.h), with every other one from outside held.
+// edits (platform/unsaved_keeper.h) while the terminal is still held, with
+// every other one from outside held, and put the terminal back after.
 // Suspend and resize only set flags for the main loop.
 
 #include <poll.h>
@@ -62,6 +63,13 @@ class FlagSignalsHeld {
 class OutputStopsHeld : SignalsHeld {
  public:
   OutputStopsHeld() : SignalsHeld{SIGTTOU} {}
+};
+
+// Every signal from outside that ends the program held while it lives, so
+// that the program's own way to its end runs whole.
+class OutsideSignalsHeld : SignalsHeld {
+ public:
+  OutsideSignalsHeld();
 };
 
 // Stops as SIGTSTP does unless a SIGCONT came since the suspend was asked
