@@ -80,7 +80,9 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments, const 
       case 'b': backup.backup = true; break;
       case kBackup:
         backup.backup = true;
-        if (option.argument.has_value()) backup.control = option.argument;
+        // An empty CONTROL names none, as cp takes it: VERSION_CONTROL then
+        // decides, also over an earlier CONTROL.
+        if (option.argument.has_value()) backup.control = option.argument->empty() ? std::nullopt : option.argument;
         break;
       case 'S': backup.suffix = option.argument; break;
       case kAnySize: command.any_size = true; break;

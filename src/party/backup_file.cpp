@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "party/file_attributes.h"
@@ -30,13 +30,33 @@ std::string cannot_make(const std::string& backup, int error) { return cannot_ma
 
 // The first number a numbered backup tries; nothing when the backup is
 // simple ("existing" is numbered once the directory holds a numbered one).
-std::optional<int> first_backup_number(FileOps& files, int directory_fd, const std::string& name,
-                                       const BackupPolicy& policy) {
+std::optional<std::string> first_backup_number(FileOps& files, int directory_fd, const std::string& name,
+                                               const BackupPolicy& policy) {
   if (policy.control != BackupControl::kNumbered && policy.control != BackupControl::kExisting) return std::nullopt;
   bool any = false;
-  const int next = next_backup_number(files, directory_fd, name, any);
+  std::string next = next_backup_number(files, directory_fd, name, any);
   if (policy.control == BackupControl::kExisting && !any) return std::nullopt;
   return next;
+}
+
+// Decimal digits without a leading zero, as a backup number is written.
+bool backup_number(std::string_view digits) {
+  return !digits.empty() && digits.front() != '0' && digits.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// Backup numbers compared as numbers: the longer is the greater.
+bool below(std::string_view a, std::string_view b) { return a.size() != b.size() ? a.size() < b.size() : a < b; }
+
+// One more, in decimal digits: "999" gives "1000".
+std::string plus_one(std::string digits) {
+  for (std::size_t i = digits.size(); i-- > 0;) {
+    if (digits[i] != '9') {
+      ++digits[i];
+      return digits;
+    }
+    digits[i] = '0';
+  }
+  return "1" + digits;
 }
 
 bool links_refused(int error) { return error == EPERM || error == EMLINK || error == EOPNOTSUPP || error == ENOSYS; }
@@ -73,8 +93,8 @@ std::optional<std::string> copy_to_temporary(FileOps& files, int directory_fd, c
 // Renames from to the numbered name: the first number free from `number`,
 // never replacing.
 std::optional<std::string> rename_to_numbered(FileOps& files, int directory_fd, const std::string& from,
-                                              const std::string& name, int number) {
-  for (int attempt = 0; attempt < kMaxNumberAttempts; ++attempt, ++number) {
+                                              const std::string& name, std::string number) {
+  for (int attempt = 0; attempt < kMaxNumberAttempts; ++attempt, number = plus_one(std::move(number))) {
     const std::string backup = numbered_backup_name(name, number);
     if (files.renameat2(directory_fd, from.c_str(), directory_fd, backup.c_str(), RENAME_NOREPLACE) == 0)
       return std::nullopt;
@@ -93,31 +113,30 @@ std::optional<std::string> rename_to_numbered(FileOps& files, int directory_fd, 
 
 bool backups_wanted(const BackupPolicy& policy) { return policy.control != BackupControl::kNone; }
 
-std::string numbered_backup_name(const std::string& name, int number) {
-  return name + ".~" + std::to_string(number) + "~";
+std::string numbered_backup_name(const std::string& name, std::string_view number) {
+  return name + ".~" + std::string(number) + "~";
 }
 
-int next_backup_number(FileOps& files, int directory_fd, const std::string& name, bool& any) {
-  int highest = 0;
+std::string next_backup_number(FileOps& files, int directory_fd, const std::string& name, bool& any) {
+  // Digits, not an int: numbers have no limit, as the GNU tools count them.
+  std::string highest = "0";
   any = false;
   const std::string start = name + ".~";
   for (const std::string& candidate : files.list_directory_at(directory_fd)) {
     if (!candidate.starts_with(start) || !candidate.ends_with("~") || candidate.size() < start.size() + 2) continue;
-    const char* first = candidate.data() + start.size();
-    const char* last = candidate.data() + candidate.size() - 1;
-    int number = 0;
-    const auto [end, error] = std::from_chars(first, last, number);
-    if (error != std::errc() || end != last || number <= 0 || *first == '0') continue;
+    const std::string_view number =
+        std::string_view(candidate).substr(start.size(), candidate.size() - start.size() - 1);
+    if (!backup_number(number)) continue;
     any = true;
-    highest = std::max(highest, number);
+    if (below(highest, number)) highest = number;
   }
-  return highest + 1;
+  return plus_one(std::move(highest));
 }
 
 std::optional<std::string> rename_to_backup(FileOps& files, int directory_fd, const std::string& from,
                                             const std::string& name, const BackupPolicy& policy) {
-  if (const std::optional<int> number = first_backup_number(files, directory_fd, name, policy))
-    return rename_to_numbered(files, directory_fd, from, name, *number);
+  if (std::optional<std::string> number = first_backup_number(files, directory_fd, name, policy))
+    return rename_to_numbered(files, directory_fd, from, name, std::move(*number));
   const std::string backup = name + policy.suffix;
   if (files.renameat(directory_fd, from.c_str(), directory_fd, backup.c_str()) != 0) return cannot_make(backup, errno);
   return std::nullopt;

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "party/backup_policy.h"
 
@@ -26,9 +27,9 @@ std::optional<std::string> rename_to_backup(FileOps& files, int directory_fd, co
 std::optional<std::string> link_to_backup(FileOps& files, int directory_fd, const std::string& name, int compared_fd,
                                           const BackupPolicy& policy);
 
-// NAME.~N~ for the first N not taken in the directory's names (one more
-// than the highest), and whether any is taken.
-int next_backup_number(FileOps& files, int directory_fd, const std::string& name, bool& any);
-std::string numbered_backup_name(const std::string& name, int number);
+// The N of NAME.~N~ not taken in the directory's names (one more than the
+// highest, in decimal digits of any length), and whether any is taken.
+std::string next_backup_number(FileOps& files, int directory_fd, const std::string& name, bool& any);
+std::string numbered_backup_name(const std::string& name, std::string_view number);
 
 }  // namespace varnethil

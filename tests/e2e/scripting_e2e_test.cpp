@@ -126,9 +126,15 @@ TEST_F(Scripting, TheGetoptFormsReachTheProgram) {
     int status;
   };
   const Form forms[] = {
-      {{"--vers"}, "varnethil 1.0.0\n", 0},     {{"-bp"}, "<own>", 0},
-      {{"party.sav", "--pr"}, "<own>", 0},      {{"--print", "--", "-odd.sav"}, printed("./-odd.sav"), 0},
-      {{"-p", "party.sav", "-odd.sav"}, "", 2}, {{"--set=supplies.gold=5", "--print"}, "", 2},
+      {{"--vers"}, "varnethil 1.0.0\n", 0},
+      {{"-bp"}, "<own>", 0},
+      {{"party.sav", "--pr"}, "<own>", 0},
+      {{"--print", "--", "-odd.sav"}, printed("./-odd.sav"), 0},
+      {{"-p", "party.sav", "-odd.sav"}, "", 2},
+      {{"--set=supplies.gold=5", "--print"}, "", 2},
+      {{"-g", "supplies.go*", "--", "-odd.sav"}, "supplies.gold=17\n", 0},
+      {{"--get=sup*.gold", "-p", "./-odd.sav"}, "supplies.gold=17\n", 0},
+      {{"-g", "nothing*"}, "", 2},
   };
   for (const Form& form : forms) {
     std::string shown;
@@ -202,6 +208,8 @@ const BackupCase kBackupCases[] = {
     {"--backup=t", "varnethil --backup=t", {"party.sav.~1~", "party.sav.~2~"}, "party.sav.~3~"},
     {"--backup=nil", "varnethil --backup=nil", {}, "party.sav~"},
     {"--backup=never over VERSION_CONTROL", "VERSION_CONTROL=t varnethil --backup=never", {}, "party.sav~"},
+    {"--backup= alone", "varnethil --backup=", {}, "party.sav~"},
+    {"--backup= with VERSION_CONTROL", "VERSION_CONTROL=t varnethil --backup=", {}, "party.sav.~1~"},
     {"--backup=none", "varnethil --backup=none -S .bak", {}, nullptr},
     {"-S alone", "varnethil -S .bak", {}, "party.sav.bak"},
     {"--suffix=", "varnethil --backup=simple --suffix=", {}, "party.sav~"},
@@ -232,6 +240,51 @@ TEST_P(Backups, KeepTheOldPartyUnderTheirName) {
 
 INSTANTIATE_TEST_SUITE_P(EachWay, Backups, ::testing::ValuesIn(kBackupCases),
                          [](const auto& info) { return testing::case_name(info.param.what); });
+
+// The number a numbered backup takes, beside the one cp takes for a file
+// with the same backups in the same directory: digits without a limit.
+TEST_F(Scripting, BackupNumbersCountAsCpCountsThem) {
+  struct NumberCase {
+    const char* control;
+    std::vector<std::string> present;  // the numbers of the backups there
+  };
+  const NumberCase cases[] = {
+      {"numbered", {"2147483647"}},
+      {"numbered", {"999999999999"}},
+      {"existing", {"999999999999"}},
+      {"numbered", {"99999999999999999999999", "100000000000000000000", "7"}},
+      {"numbered", {"0", "04", "-3", "3a", "9"}},
+      {"existing", {"0", "04"}},
+  };
+  write_party_file(dir_ / "copy.sav", second_party());
+  for (const NumberCase& c : cases) {
+    std::string shown = c.control;
+    for (const std::string& number : c.present) shown += " " + number;
+    SCOPED_TRACE(shown);
+    for (const auto& entry : fs::directory_iterator(dir_))
+      if (entry.path().filename() != "copy.sav") fs::remove(entry.path());
+    write_party_file(dir_ / "party.sav", sample_party());
+    write_party_file(dir_ / "other.sav", sample_party());
+    for (const std::string& number : c.present) {
+      write_party_file(dir_ / ("party.sav.~" + number + "~"), second_party());
+      write_party_file(dir_ / ("other.sav.~" + number + "~"), second_party());
+    }
+    const std::set<std::string> before = names();
+    const ProgramRun cp = bash(std::string("cp --backup=") + c.control + " copy.sav other.sav");
+    ASSERT_EQ(cp.status, 0) << cp.err;
+    const ProgramRun set = bash(std::string("varnethil --backup=") + c.control + " -s supplies.gold=42");
+    ASSERT_EQ(set.status, 0) << set.err;
+    std::set<std::string> made;
+    for (const std::string& name : names())
+      if (!before.contains(name)) made.insert(name);
+    std::set<std::string> expected;
+    for (const std::string& name : made)
+      if (name.starts_with("other.sav")) expected.insert("party.sav" + name.substr(9));
+    ASSERT_EQ(expected.size(), 1u) << "cp made no backup";
+    expected.insert(made.begin(), made.end());
+    EXPECT_EQ(made, expected) << "cp and the program made different backups";
+  }
+}
 
 TEST_F(Scripting, ABadVersionControlIsAUsageErrorOnlyWhenBackupsAreOn) {
   write_party_file(dir_ / "party.sav", sample_party());

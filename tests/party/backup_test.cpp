@@ -48,9 +48,21 @@ const BackupCase kCases[] = {
      {BackupControl::kNumbered, "~"},
      {"party.sav.~1~", "party.sav.~7~"},
      "party.sav.~8~"},
+    {"numbered, past the largest int",
+     {BackupControl::kNumbered, "~"},
+     {"party.sav.~2147483647~", "party.sav.~99~"},
+     "party.sav.~2147483648~"},
+    {"numbered, past every integer type",
+     {BackupControl::kNumbered, "~"},
+     {"party.sav.~99999999999999999999999~", "party.sav.~100000000000000000000~"},
+     "party.sav.~100000000000000000000000~"},
+    {"existing, a number too wide for an int",
+     {BackupControl::kExisting, "~"},
+     {"party.sav.~999999999999~"},
+     "party.sav.~1000000000000~"},
     {"numbered, lookalikes ignored",
      {BackupControl::kNumbered, "~"},
-     {"party.sav.~x~", "party.sav.~04~", "other.~5~"},
+     {"party.sav.~x~", "party.sav.~04~", "party.sav.~0~", "party.sav.~-3~", "party.sav.~3a~", "other.~5~"},
      "party.sav.~1~"},
 };
 
@@ -148,7 +160,7 @@ TEST_F(Backups, ALinkInTheFilesPlaceIsReplacedWithoutABackup) {
 }
 
 TEST(BackupNames, NumberedNamesAndWhatAControlWants) {
-  EXPECT_EQ(numbered_backup_name("party.sav", 12), "party.sav.~12~");
+  EXPECT_EQ(numbered_backup_name("party.sav", "12"), "party.sav.~12~");
   EXPECT_FALSE(backups_wanted({BackupControl::kNone, "~"}));
   EXPECT_TRUE(backups_wanted({BackupControl::kExisting, "~"}));
 }

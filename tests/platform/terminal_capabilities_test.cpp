@@ -65,8 +65,11 @@ const TermCase kTermCases[] = {
      true},
     {"st_256color", "st-256color", nullptr, false, ColourDepth::k256, true, true, true, true, true},
     {"kitty", "kitty", nullptr, false, ColourDepth::k256, false, true, true, true, true},
-    {"dumb", "dumb", "terminal type \"dumb\" cannot place the cursor"},
-    {"unknown", "no-such-terminal", "terminal type \"no-such-terminal\" is not known"},
+    {"dumb", "dumb", "terminal type 'dumb' cannot place the cursor"},
+    {"unknown", "no-such-terminal", "terminal type 'no-such-terminal' is not known"},
+    // Whatever TERM holds reaches the terminal only quoted, and cut.
+    {"escapes", "\x1b]2;owned\x07\x1b[2J", "terminal type $'\\e]2;owned\\x07\\e[2J' is not known"},
+    {"long", std::string(100, 'v'), "terminal type 'vvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvv'... is not known"},
     {"empty", "", "TERM is not set"},
     {"unset", std::nullopt, "TERM is not set"},
 };

@@ -44,8 +44,9 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(std::string& problem, con
   }
   // On a terminal it does not control (setsid, su -c without --pty), the
   // program gets no Ctrl-C, Ctrl-Z or resize from it and would fight the
-  // terminal's own session for the keys.
-  if (!on_controlling_terminal(kInputFd)) {
+  // terminal's own session for the keys; drawn on one (> /dev/pts/N), it
+  // would leave another user's terminal without echo.
+  if (!on_controlling_terminal(kInputFd) || !on_controlling_terminal(kOutputFd)) {
     problem = "the terminal is not this process's controlling terminal";
     return nullptr;
   }

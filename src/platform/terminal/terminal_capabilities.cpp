@@ -8,6 +8,7 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/shown_argument.h"
 #include "platform/sound/flash_tone_output.h"
 #include "platform/terminal/terminfo.h"
 
@@ -149,11 +150,11 @@ bool read_terminal_capabilities(const TerminalEnvironment& environment, int fd, 
   }
   const std::string& term = *environment.term;
   if (!terminfo::load(term.c_str(), fd)) {
-    problem = "terminal type \"" + term + "\" is not known";
+    problem = "terminal type " + shown_argument(term) + " is not known";
     return false;
   }
   if (terminfo::text("cup").empty()) {
-    problem = "terminal type \"" + term + "\" cannot place the cursor";
+    problem = "terminal type " + shown_argument(term) + " cannot place the cursor";
     return false;
   }
   TerminalCapabilities value;
