@@ -342,5 +342,37 @@ TEST_F(SaveOutside, ANameThatWouldDriveTheTerminalIsQuoted) {
   EXPECT_TRUE(same_bytes(read_file_bytes(dir() / "other.sav"), bytes_of(fixture)));
 }
 
+// A name outside ASCII: stderr follows the locale (raw where it prints in
+// UTF-8, quoted in C), the failure screen, drawn in code-page cells, always
+// shows the ASCII form.
+class LocaleQuoting : public SaveOutside, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LocaleQuoting, StderrFollowsTheLocaleAndTheScreenShowsAscii) {
+  const std::string locale = GetParam();
+  const bool utf8 = locale == "C.UTF-8";
+  const std::string name = "p\xc3\xa4rty.sav";
+  const std::string ascii = "$'p\\xC3\\xA4rty.sav'";
+  write_party_file(dir() / name, fixture);
+  fs::create_hard_link(dir() / name, dir() / "other.sav");
+
+  environment = {"TERM=tmux-256color", "LC_ALL=" + locale};
+  session.set_program_arguments({name});
+  ASSERT_NO_FATAL_FAILURE(start("exec 2>stderr.txt; ulimit -f 0"));
+  ASSERT_TRUE(change_food());
+  ASSERT_TRUE(quit_to_save_failure("File too large", ascii));
+  ASSERT_TRUE(back_from_save_failure());
+  ASSERT_TRUE(quit_without_saving());
+  ASSERT_TRUE(exited_with(0));
+  EXPECT_EQ(session.file_text("stderr.txt"), "");
+
+  const std::string program = VARNETHIL_PROGRAM;
+  const std::string set = output_of("cd " + dir().string() + " && LC_ALL=" + locale + " " + program +
+                                    " -s supplies.food=3 " + name + " 2>&1");
+  EXPECT_EQ(set, "varnethil: " + (utf8 ? name : ascii) + " had 2 links; the other names still hold the old party\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, LocaleQuoting, ::testing::Values("C.UTF-8", "C"),
+                         [](const auto& info) { return std::string(info.param) == "C" ? "C" : "Utf8"; });
+
 }  // namespace
 }  // namespace varnethil::e2e
