@@ -146,13 +146,14 @@ struct SaveCall {
 };
 
 const SaveCall kSaveCalls[] = {
-    // Under -P ".": the load's directory open and its open of party.sav
-    // through it, the comparison before the question and the save's own,
-    // and its listing of the directory come first.
+    // Under -P ".": the load's listing of the directory (for the name it
+    // keeps), its directory open and its open of party.sav through it, the
+    // comparison before the question and the save's own, and its listing of
+    // the directory come first.
     {"create",
      {"-P", "."},
      "openat",
-     "6",
+     "7",
      "EDQUOT",
      "cannot create a file in .: Disk quota exceeded",
      R"(^openat\(\d+, "\.", .*O_TMPFILE)"},
