@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The bash completion script as bash runs it, with bash-completion loaded:
 # the options --help names, every field name --print shows (of a generated
-# party), the backup words after --backup=, and file names elsewhere. Fails
-# when bash-completion is missing.
+# party) after -s and after --get, the backup words after --backup=, and
+# file names elsewhere. Fails when bash-completion is missing.
 # Usage: completion_test.sh SCRIPT PROGRAM MAKE_PARTY
 set -u
 script=$1
@@ -47,7 +47,8 @@ offered() {
 expect() {
   local what=$1 expected=$2 got=$3
   if [ "$got" != "$expected" ]; then
-    echo "$what: offered"; echo "$got"; echo "expected"; echo "$expected"
+    echo "$what: expected (<), offered (>):"
+    diff <(echo "$expected") <(echo "$got") | head -20
     fail=1
   fi
 }
@@ -70,6 +71,10 @@ expect "names after --set=" "$names" "$(offered --set = '')"
 expect "player.1.s" "player.1.sex=
 player.1.strength=" "$(offered -b -s player.1.s)"
 expect "spells.x" "spells.x-it=" "$(offered saves --set spells.x)"
+# After --get a name is a pattern of its own: no "=" follows it.
+expect "names after -g" "${names//=/}" "$(offered -g '')"
+expect "names after --get=" "${names//=/}" "$(offered --get = '')"
+expect "--get spells.x" "spells.x-it" "$(offered saves --get spells.x)"
 
 # The backup words after --backup= only; none after -S.
 expect "--backup=" "$(printf '%s\n' none off simple never existing nil numbered t | sort)" "$(offered --backup = '')"

@@ -3,9 +3,9 @@
 # fish_complete_path, loaded when varnethil is first completed), asked with
 # complete -C (fish loads it only for a command on PATH, so the program is
 # put on it): the options --help names, every field name --print shows (of
-# a generated party) followed by "=" after -s and --set, the backup words
-# after --backup=, and file names elsewhere. fish adds no blank after a
-# completion that ends in "=". Fails when fish is missing.
+# a generated party) followed by "=" after -s and --set and bare after
+# --get, the backup words after --backup=, and file names elsewhere. fish
+# adds no blank after a completion that ends in "=". Fails when fish is missing.
 # Usage: fish_completion_test.sh SCRIPT PROGRAM MAKE_PARTY
 set -u
 script=$1
@@ -56,6 +56,10 @@ expect "player.1.s" "player.1.sex=
 player.1.strength=" "$(offered '-b -s player.1.s')"
 expect "-s joined to its name" "-sspells.x-it=" "$(offered 'saves -sspells.x')"
 expect "a value" "" "$(offered '-s player.1.strength=4')"
+# After --get a name is a pattern of its own: no "=" follows it.
+expect "names after -g" "${names//=/}" "$(offered '-g ')"
+expect "names after --get=" "$(printf '%s\n' "${names//=/}" | sed 's/^/--get=/')" "$(offered '--get=')"
+expect "--get spells.x" "spells.x-it" "$(offered 'saves --get spells.x')"
 
 # The backup words after --backup= only; none after -S.
 expect "--backup=" "$(printf -- '--backup=%s\n' none off simple never existing nil numbered t | sort)" \

@@ -2,9 +2,10 @@
 # The zsh completion script as an interactive zsh runs it, found through
 # fpath by compinit: the options --help names, every field name --print
 # shows (of a generated party) followed by "=" and no blank after -s and
-# --set, the backup words after --backup=, and file names elsewhere. The
-# shell runs on a pseudo-terminal (zsh/zpty); each case types its words and
-# a Tab, then a key whose widget writes the line as completion left it.
+# --set and by a blank after --get, the backup words after --backup=, and
+# file names elsewhere. The shell runs on a pseudo-terminal (zsh/zpty);
+# each case types its words and a Tab, then a key whose widget writes the
+# line as completion left it.
 # What completion offered is what reached compadd, recorded by a wrapper.
 # Usage: zsh_completion_test.zsh SCRIPT PROGRAM MAKE_PARTY
 emulate -L zsh
@@ -104,6 +105,10 @@ expect "-s player.1.str" "-s player.1.strength=|" "$(completed '-s player.1.str'
 expect "--set=spells.x" "saves --set=spells.x-it=|" "$(completed 'saves --set=spells.x')"
 expect "-s joined to its name" "-bsweapons.magic-sword=|" "$(completed '-bsweapons.magic-sw')"
 expect "a value" "" "$(offered '-s player.1.strength=')"
+# After --get a name is a pattern of its own: a blank follows it, no "=".
+expect "names after -g" "$names" "$(offered '-g ')"
+expect "names after --get=" "$names" "$(offered '--get=')"
+expect "--get spells.x" "saves --get spells.x-it |" "$(completed 'saves --get spells.x')"
 
 # The backup words after --backup= only; none after -S.
 expect "--backup=" "$(print -l none off simple never existing nil numbered t | sort)" "$(offered --backup=)"
