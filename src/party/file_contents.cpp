@@ -19,6 +19,14 @@ namespace {
 
 constexpr std::uint64_t kPrime = 0x100000001b3ULL;
 
+// The errors of an open that say what the entry is: one this process may
+// not open, or one no longer the regular file just looked at (gone, a link,
+// a FIFO without a writer or a socket, a lease held).
+bool unopenable(int error) {
+  return error == EACCES || error == EPERM || error == ENOENT || error == ELOOP || error == ENXIO ||
+         error == EWOULDBLOCK || error == ENODEV;
+}
+
 // The file systems that stamp every change with a ctime to the nanosecond.
 // Any other (FAT, FUSE, a network file system) is known by its digest.
 constexpr std::uint32_t kStampingFileSystems[] = {EXT4_SUPER_MAGIC, XFS_SUPER_MAGIC, BTRFS_SUPER_MAGIC, TMPFS_MAGIC};
@@ -194,8 +202,10 @@ bool look_at_entry(FileOps& files, int directory_fd, const std::string& name, En
   const int opened =
       files.openat(directory_fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
   if (opened < 0) {
-    // Swapped for something else between the look and the open: seen as it
-    // is now on the next look.
+    // Not this process's to open, or swapped for something else between the
+    // look and the open (seen as it is now on the next look). Any other
+    // error, such as EIO, is one of reading, not a change.
+    if (!unopenable(errno)) return false;
     state.kind = EntryKind::kUnreadable;
     return true;
   }

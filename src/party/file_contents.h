@@ -119,7 +119,8 @@ struct EntryState {
 // (`compared_with`, nulls skipped, the stamps as `ctime` says) decide
 // whether its tail is digested too: not where a stamp matches, and where
 // its own stamp is settled, only for bytes known by their digest. False
-// with errno set when it cannot be looked at at all.
+// with errno set when it cannot be looked at at all, or its open or read
+// fails for any reason but that it may not be opened (kUnreadable).
 bool look_at_entry(FileOps& files, int directory_fd, const std::string& name, EntryState& state, UniqueFd& fd,
                    std::initializer_list<const FileBytes*> compared_with = {}, CtimeCounts ctime = CtimeCounts::kYes);
 
