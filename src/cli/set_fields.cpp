@@ -5,7 +5,6 @@
 
 #include "app/file_message.h"
 #include "app/file_size.h"
-#include "app/save_notes.h"
 #include "cli/assignments.h"
 #include "fields/field_store.h"
 #include "fields/set_judge.h"

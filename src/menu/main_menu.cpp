@@ -8,7 +8,6 @@
 #include "app/app.h"
 #include "app/file_message.h"
 #include "app/header.h"
-#include "app/save_notes.h"
 #include "app/window_title.h"
 #include "menu/save_screens.h"
 #include "menu/size_question.h"
