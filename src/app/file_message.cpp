@@ -1,6 +1,6 @@
 #include "app/file_message.h"
 
-#include "platform/quoted_name.h"
+#include "base/quoted_name.h"
 
 namespace varnethil {
 

@@ -4,9 +4,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/shown_argument.h"
 #include "cli/field_patterns.h"
 #include "platform/exit_status.h"
-#include "platform/shown_argument.h"
 
 namespace varnethil {
 

@@ -9,6 +9,7 @@
 #include "app/file_message.h"
 #include "app/header.h"
 #include "app/window_title.h"
+#include "base/quoted_name.h"
 #include "menu/save_screens.h"
 #include "menu/size_question.h"
 #include "party/party_file.h"
@@ -16,7 +17,6 @@
 #include "platform/exit_status.h"
 #include "platform/key.h"
 #include "platform/program_end.h"
-#include "platform/quoted_name.h"
 
 namespace varnethil {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "app/app.h"
+#include "base/quoted_name.h"
 #include "menu/yes_no_question.h"
-#include "platform/quoted_name.h"
 
 namespace varnethil {
 namespace {
