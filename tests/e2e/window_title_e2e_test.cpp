@@ -202,6 +202,19 @@ TEST_F(WindowTitle, ASaveWithoutLeavingDropsTheMark) {
   EXPECT_TRUE(title_becomes(kUserTitle)) << title();
 }
 
+// The title does not wait for the terminal to grow: the size notice shows
+// while the file is named.
+TEST_F(WindowTitle, ATerminalTooSmallNamesTheFileAsWell) {
+  session.set_rows(20);
+  session.start_program_logged({"TERM=tmux-256color", "LC_ALL=C.UTF-8", "VARNETHIL_SOUND=none"});
+  ASSERT_TRUE(session.wait_for_text("Terminal too small")) << session.capture_text();
+  EXPECT_TRUE(title_becomes("varnethil: party.sav")) << title();
+  session.resize(80, 25);
+  ASSERT_NO_FATAL_FAILURE(menu_shown());
+  ASSERT_NO_FATAL_FAILURE(quit(false));
+  EXPECT_TRUE(title_becomes(kUserTitle)) << title();
+}
+
 // Ctrl-Z gives the user's title back to the shell; fg pushes it again and
 // sets the program's.
 TEST_F(WindowTitle, CtrlZPopsAndFgPushesAndSetsAgain) {
