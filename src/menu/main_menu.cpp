@@ -9,11 +9,8 @@
 #include "app/file_message.h"
 #include "app/header.h"
 #include "app/window_title.h"
-<<<<<<< HEAD
 #include "base/quoted_name.h"
-=======
 #include "menu/kept_edits_offer.h"
->>>>>>> main
 #include "menu/save_screens.h"
 #include "menu/size_question.h"
 #include "party/party_file.h"
