@@ -15,7 +15,9 @@
 #include <thread>
 
 #include "e2e/party_fixture.h"
+#include "e2e/tmux_session.h"
 #include "e2e/traced_process.h"
+#include "e2e/xterm_under_xvfb.h"
 
 namespace varnethil::e2e {
 namespace {
@@ -41,10 +43,6 @@ const Emulator kEmulators[] = {
     {"Xfce4TerminalVte", "xfce4-terminal", "xfce4-terminal --disable-server --geometry=80x25+0+0 -x", "xterm-256color"},
     {"ScreenInXterm", "screen", "xterm -geometry 80x25+0+0 -e screen -U", "screen"},
 };
-
-bool tool_installed(const std::string& name) {
-  return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 template <typename Condition>
 bool wait_for(Condition condition, std::chrono::seconds deadline = 30s) {
@@ -111,13 +109,10 @@ class InEmulator : public ::testing::TestWithParam<Emulator> {
     if (!dir_.empty()) fs::remove_all(dir_, ignored);
   }
 
-  // The program has read every key typed and waits for the next.
-  bool waits_for_a_key() const { return unread_input(pid_) == 0 && current_wait(pid_) == Wait::kUntimed; }
-
   // Types one key (an X key name) once the program waits, and waits until
   // it has been read.
   ::testing::AssertionResult type(const std::string& key) const {
-    if (!wait_for([this] { return waits_for_a_key(); }))
+    if (!wait_for([this] { return waits_for_key(pid_); }))
       return ::testing::AssertionFailure() << "the program never waited for " << key;
     const long reads = reads_made(pid_);
     // The pointer over the window first: with no window manager, the

@@ -424,10 +424,12 @@ std::optional<pid_t> TmuxSession::program_pid(std::chrono::seconds deadline) {
   return static_cast<pid_t>(std::atoi(file_text("pid").c_str()));
 }
 
+bool waits_for_key(pid_t pid) { return unread_input(pid) == 0 && current_wait(pid) == Wait::kUntimed; }
+
 bool TmuxSession::wait_for_key_read(std::chrono::seconds deadline) {
   const std::optional<pid_t> pid = program_pid(deadline);
   if (!pid) return false;
-  return wait_until([&] { return unread_input(*pid) == 0 && current_wait(*pid) == Wait::kUntimed; }, deadline);
+  return wait_until([&] { return waits_for_key(*pid); }, deadline);
 }
 
 bool TmuxSession::wait_for_timed_wait(std::chrono::seconds deadline) {
