@@ -457,7 +457,7 @@ TEST_F(StraceCase, TheSaveNeverWritesThePartyFileAndFlushesBeforeAndAfterItsRena
 // says so, writing nothing.
 TEST_F(StraceCase, SetReportsAnIoErrorAtItsLastLookAsOne) {
   const std::string dir = session.dir().string();
-  for (const char* fault : {"openat:error=EIO:when=4", "pread64:error=EIO:when=5"}) {
+  for (const char* fault : {"openat:error=EIO:when=4", "pread64:error=EIO:when=3"}) {
     SCOPED_TRACE(fault);
     write_party_file(party_path(), fixture);
     const int status =
