@@ -6,9 +6,11 @@
 // honours and whether a file of another size is asked about. A test builds
 // a fresh one over the headless backend.
 
+#include <optional>
 #include <string>
 
 #include "party/backup_policy.h"
+#include "party/kept_edits.h"
 #include "party/loaded_file.h"
 #include "party/party_image.h"
 #include "platform/terminal_hold.h"
@@ -35,6 +37,9 @@ struct App {
   // The file is meant whatever its size (--any-size): a file that is not
   // 502 bytes long is edited without asking.
   bool any_size = false;
+  // The kept edits taken in place of the file at start: removed once a save
+  // has written them.
+  std::optional<KeptEdits> kept_edits_taken{};
   // What the saves made so far leave to say on stderr as the program ends
   // (a save from the menu does not end it).
   std::string notes_at_exit{};

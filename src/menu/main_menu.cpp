@@ -10,6 +10,7 @@
 #include "app/header.h"
 #include "app/save_notes.h"
 #include "app/window_title.h"
+#include "menu/kept_edits_offer.h"
 #include "menu/save_screens.h"
 #include "menu/size_question.h"
 #include "party/party_file.h"
@@ -141,8 +142,10 @@ void run_program(App& app) {
   app.saved_video_config = app.screen.read_video_config();
   app.screen.set_video_mode(kColourTextMode, 25);
   // The questions before the menu, each on a screen of its own: first
-  // whether a file of another size is a party at all.
+  // whether a file of another size is a party at all, then whether edits
+  // kept from an earlier run are to be taken instead.
   ask_about_file_size(app);
+  offer_kept_edits(app);
   main_menu(app);
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "menu/yes_no_question.h"
+#include "party/kept_edits.h"
 #include "platform/quoted_name.h"
 
 namespace varnethil {
@@ -64,6 +65,11 @@ std::optional<SaveResult> save_from_screens(App& app, const SaveSteps& steps) {
       case SaveOutcome::kUnchanged:
         // The file holds the image now; the keeper compares with it too.
         app.party.changes_made = false;
+        // The edits taken from a kept file are in the party file now.
+        if (app.kept_edits_taken) {
+          (void)remove_kept_edits(app.files, app.party_file, *app.kept_edits_taken);
+          app.kept_edits_taken.reset();
+        }
         screen.done_tone();
         return result;
       case SaveOutcome::kFailed:

@@ -13,7 +13,15 @@ namespace varnethil {
 
 namespace {
 constexpr std::uint64_t kPrime = 0x100000001b3ULL;
+
+// The errors of an open that say what the entry is: one this process may
+// not open, or one no longer the regular file just looked at (gone, a link,
+// a FIFO without a writer or a socket, a lease held).
+bool unopenable(int error) {
+  return error == EACCES || error == EPERM || error == ENOENT || error == ELOOP || error == ENXIO ||
+         error == EWOULDBLOCK || error == ENODEV;
 }
+}  // namespace
 
 void Digest64::add(const std::uint8_t* bytes, std::size_t size) {
   for (std::size_t i = 0; i < size; ++i) {
@@ -95,8 +103,10 @@ bool look_at_entry(FileOps& files, int directory_fd, const std::string& name, En
   const int opened =
       files.openat(directory_fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
   if (opened < 0) {
-    // Swapped for something else between the look and the open: seen as it
-    // is now on the next look.
+    // Not this process's to open, or swapped for something else between the
+    // look and the open (seen as it is now on the next look). Any other
+    // error, such as EIO, is one of reading, not a change.
+    if (!unopenable(errno)) return false;
     state.kind = EntryKind::kUnreadable;
     return true;
   }

@@ -61,7 +61,8 @@ struct EntryState {
 
 // The entry name in the directory, looked at without following a link. A
 // regular file is opened (O_NOFOLLOW) and read; its descriptor goes to fd.
-// False with errno set when it cannot be looked at at all.
+// False with errno set when it cannot be looked at at all, or its open or
+// read fails for any reason but that it may not be opened (kUnreadable).
 bool look_at_entry(FileOps& files, int directory_fd, const std::string& name, EntryState& state, UniqueFd& fd);
 
 }  // namespace varnethil

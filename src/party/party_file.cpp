@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -46,7 +47,8 @@ int open_regular_file(FileOps& files, const std::string& name, std::string& reas
 }
 
 // In a directory: party.sav, or where it is missing a name that differs from
-// it only in case. Any other path is the party file itself. The name opened,
+// it only in case; where party.sav opens but the listing holds only such a
+// name, that name. Any other path is the party file itself. The name opened,
 // or the one that failed, goes to chosen.
 int open_party_file(FileOps& files, const std::string& path, std::string& chosen, std::string& reason) {
   struct stat info {};
@@ -57,7 +59,22 @@ int open_party_file(FileOps& files, const std::string& path, std::string& chosen
   }
   chosen = path_in_directory(path, kPartyFileName);
   int fd = open_regular_file(files, chosen, reason, error);
-  if (fd >= 0 || error != ENOENT) return fd;
+  if (fd >= 0) {
+    // A file system that ignores case (FAT) opens PARTY.SAV as party.sav;
+    // the directory's own listing has the name it keeps, and the save must
+    // keep it too.
+    const std::vector<std::string> names = files.list_directory(path.c_str());
+    if (std::find(names.begin(), names.end(), kPartyFileName) != names.end()) return fd;
+    const std::vector<std::string> variants = party_file_case_variants(files, path);
+    if (variants.size() != 1) return fd;
+    const std::string listed = path_in_directory(path, variants.front());
+    const int listed_fd = open_regular_file(files, listed, reason, error);
+    if (listed_fd < 0) return fd;
+    files.close(fd);
+    chosen = listed;
+    return listed_fd;
+  }
+  if (error != ENOENT) return fd;
   for (const std::string& variant : party_file_case_variants(files, path)) {
     std::string variant_reason;
     int variant_error = 0;

@@ -42,6 +42,12 @@ SaveResult changed(EntryState found) {
   return result;
 }
 
+// An error in reading the file to compare it: the reason itself, never
+// taken for another writer's change.
+SaveResult cannot_read(const LoadedFile& loaded, int error) {
+  return failure(loaded, "cannot read " + shown(loaded.path()) + ": " + std::strerror(error));
+}
+
 std::string cannot_create(const LoadedFile& loaded, const std::string& why) {
   return "cannot create a file in " + shown(loaded.directory_path()) + ": " + why;
 }
@@ -200,7 +206,7 @@ SaveResult put_in_place(FileOps& files, LoadedFile& loaded, const PartyImage& im
   if (!look_at_entry(files, directory_fd, name, now, now_fd)) {
     const int error = errno;
     abandon(files, directory_fd, fresh);
-    return failure(loaded, std::strerror(error));
+    return cannot_read(loaded, error);
   }
   if (now.kind == EntryKind::kOther) {
     abandon(files, directory_fd, fresh);
@@ -228,10 +234,11 @@ SaveResult put_in_place(FileOps& files, LoadedFile& loaded, const PartyImage& im
     EntryState out;
     UniqueFd out_fd;
     const bool looked = look_at_entry(files, directory_fd, temporary, out, out_fd);
+    const int error = errno;
     if (!looked || !out.same_as(now)) {
       files.renameat2(directory_fd, temporary.c_str(), directory_fd, name.c_str(), RENAME_EXCHANGE);
       abandon(files, directory_fd, fresh);
-      return changed(std::move(out));
+      return looked ? changed(std::move(out)) : cannot_read(loaded, error);
     }
     std::optional<std::string> problem;
     if (backup) problem = rename_to_backup(files, directory_fd, temporary, name, request.backup);
@@ -295,7 +302,7 @@ SaveResult save_party(FileOps& files, LoadedFile& loaded, const PartyImage& imag
     return failure(loaded, cannot_create(loaded, "the directory is " + *flag));
   EntryState compared;
   UniqueFd compared_fd;
-  if (!look_at_entry(files, directory_fd, name, compared, compared_fd)) return failure(loaded, std::strerror(errno));
+  if (!look_at_entry(files, directory_fd, name, compared, compared_fd)) return cannot_read(loaded, errno);
   if (compared.kind == EntryKind::kOther) return failure(loaded, "not a regular file");
   if (!may_replace(loaded, compared, request.accepted)) return changed(std::move(compared));
   if (compared_fd.valid()) {

@@ -20,8 +20,10 @@ UnsavedEdits::UnsavedEdits(const PartyImage& image, const LoadedFile& file) {
                                     .size = kPartyFileSize,
                                     .tail_fd = file.tail_size() > 0 ? file.file_fd() : -1,
                                     .tail_size = file.tail_size()};
-  const unsaved_keeper::Place beside{
-      .directory_fd = file.directory_fd(), .prefix = path_in_directory(file.directory_path(), ""), .note = ""};
+  // Kept beside the file, the edits are offered back at the next start on it.
+  const unsaved_keeper::Place beside{.directory_fd = file.directory_fd(),
+                                     .prefix = path_in_directory(file.directory_path(), ""),
+                                     .note = "; varnethil offers them at its next start"};
   const unsaved_keeper::Place home = unsaved_keeper::open_home();
   home_fd_ = home.directory_fd;
   unsaved_keeper::Names names;

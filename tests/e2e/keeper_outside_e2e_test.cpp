@@ -60,8 +60,13 @@ class KeeperOutside : public EditingCase {
 
   std::string errors() const { return session.file_text("stderr.txt"); }
 
-  static std::string kept_line(const std::string& path) {
+  // The line for edits kept in the home directory, or beside the file,
+  // where the next start offers them.
+  static std::string home_line(const std::string& path) {
     return "varnethil: the unsaved changes are in " + path + "\n";
+  }
+  static std::string beside_line(const std::string& path) {
+    return "varnethil: the unsaved changes are in " + path + "; varnethil offers them at its next start\n";
   }
 
   fs::path home;
@@ -82,7 +87,7 @@ TEST_P(LostTerminal, KeepsTheEditsAndEndsAsAHangUp) {
   ASSERT_TRUE(status.has_value());
   EXPECT_EQ(*status, 129);
   EXPECT_TRUE(same_bytes(read_file_bytes(session.dir() / "party.sav.save"), edited_file()));
-  EXPECT_EQ(errors(), kept_line("party.sav.save"));
+  EXPECT_EQ(errors(), beside_line("party.sav.save"));
 }
 
 INSTANTIATE_TEST_SUITE_P(HangUp, LostTerminal, ::testing::Values(true, false),
@@ -98,7 +103,7 @@ TEST_F(KeeperOutside, RemovedDirectorySendsTheEditsHome) {
   fs::remove_all(session.dir() / "saves");
   ASSERT_NO_FATAL_FAILURE(end_by_signal(SIGTERM));
   EXPECT_TRUE(same_bytes(read_file_bytes(home / "party.sav.save"), edited_file()));
-  EXPECT_EQ(errors(), kept_line((home / "party.sav.save").string()));
+  EXPECT_EQ(errors(), home_line((home / "party.sav.save").string()));
 }
 
 // The party's directory is moved while the program runs and an empty one
@@ -114,7 +119,7 @@ TEST_F(KeeperOutside, MovedDirectoryIsNamedWhereItIsNow) {
   ASSERT_NO_FATAL_FAILURE(end_by_signal(SIGTERM));
   EXPECT_TRUE(same_bytes(read_file_bytes(session.dir() / "moved" / "party.sav.save"), edited_file()));
   EXPECT_TRUE(names_in(session.dir() / "saves").empty());
-  EXPECT_EQ(errors(), kept_line((fs::canonical(session.dir()) / "moved" / "party.sav.save").string()));
+  EXPECT_EQ(errors(), beside_line((fs::canonical(session.dir()) / "moved" / "party.sav.save").string()));
 }
 
 // A party file whose name is near the file system's limit: the kept names
@@ -132,7 +137,7 @@ TEST_P(LongName, KeptNamesAreCutToFit) {
   ASSERT_TRUE(change_food());
   ASSERT_NO_FATAL_FAILURE(end_by_signal(SIGTERM));
   EXPECT_TRUE(same_bytes(read_file_bytes(session.dir() / kept), edited_file()));
-  EXPECT_EQ(errors(), kept_line(kept));
+  EXPECT_EQ(errors(), beside_line(kept));
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, LongName, ::testing::Values(false, true),
@@ -174,7 +179,7 @@ TEST_P(FullDisk, LeavesNoPartialKeptFile) {
   EXPECT_EQ(names_in(disk), (std::set<std::string>{"filler", "party.sav"}));
   if (home_usable) {
     EXPECT_TRUE(same_bytes(read_file_bytes(home / "party.sav.save"), edited_file()));
-    EXPECT_EQ(errors(), kept_line((home / "party.sav.save").string()));
+    EXPECT_EQ(errors(), home_line((home / "party.sav.save").string()));
   } else {
     EXPECT_EQ(errors(), "varnethil: the unsaved changes could not be kept: No space left on device\n");
   }

@@ -219,6 +219,19 @@ class FatImage : public SaveOutside, public ::testing::WithParamInterface<bool> 
   void TearDown() override {
     if (mounted) std::system(("fusermount -u " + (dir() / "fat").string() + " 2>/dev/null").c_str());
   }
+  // An empty FAT image mounted on fat through FUSE, writable by all.
+  void mount_fat() {
+    ASSERT_TRUE(tool_present("fusefat") && tool_present("mkfs.fat") && tool_present("fusermount"))
+        << "fusefat and dosfstools are needed (scripts/packages.txt)";
+    ASSERT_EQ(::chmod(dir().c_str(), 0755), 0);
+    ASSERT_EQ(std::system(("mkfs.fat -C " + (dir() / "fat.img").string() + " 1024 >/dev/null").c_str()), 0);
+    fs::create_directory(dir() / "fat");
+    ASSERT_EQ(std::system(("fusefat -o rw+,allow_other " + (dir() / "fat.img").string() + " " +
+                           (dir() / "fat").string() + " >/dev/null 2>&1")
+                              .c_str()),
+              0);
+    mounted = true;
+  }
   bool mounted = false;
 };
 
@@ -227,16 +240,7 @@ class FatImage : public SaveOutside, public ::testing::WithParamInterface<bool> 
 TEST_P(FatImage, EditAndSave) {
   const bool nobody = GetParam();
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount";
-  ASSERT_TRUE(tool_present("fusefat") && tool_present("mkfs.fat") && tool_present("fusermount"))
-      << "fusefat and dosfstools are needed (scripts/packages.txt)";
-  ASSERT_EQ(::chmod(dir().c_str(), 0755), 0);
-  ASSERT_EQ(std::system(("mkfs.fat -C " + (dir() / "fat.img").string() + " 1024 >/dev/null").c_str()), 0);
-  fs::create_directory(dir() / "fat");
-  ASSERT_EQ(std::system(("fusefat -o rw+,allow_other " + (dir() / "fat.img").string() + " " + (dir() / "fat").string() +
-                         " >/dev/null 2>&1")
-                            .c_str()),
-            0);
-  mounted = true;
+  ASSERT_NO_FATAL_FAILURE(mount_fat());
   write_party_file(dir() / "fat" / "party.sav", fixture);
   if (nobody) session.set_program_launcher({"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
   session.set_program_arguments({"fat"});
@@ -247,6 +251,34 @@ TEST_P(FatImage, EditAndSave) {
   EXPECT_EQ(session.file_text("stderr.txt"), "");
   EXPECT_TRUE(same_bytes(read_file_bytes(dir() / "fat" / "party.sav"), bytes_of(edited())));
   EXPECT_EQ(names_in(dir() / "fat"), std::set<std::string>{"party.sav"});
+}
+
+// FAT ignores case: PARTY.SAV opens as party.sav too. The name the
+// directory lists is the one the file is saved under, by the screens and
+// by --set alike.
+TEST_P(FatImage, AFileOfAnotherCaseKeepsItsName) {
+  const bool nobody = GetParam();
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount";
+  ASSERT_NO_FATAL_FAILURE(mount_fat());
+  write_party_file(dir() / "fat" / "PARTY.SAV", fixture);
+  const std::string launcher = nobody ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  if (nobody) session.set_program_launcher({"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+  session.set_program_arguments({"fat"});
+  ASSERT_NO_FATAL_FAILURE(start("exec 2>stderr.txt"));
+  ASSERT_TRUE(change_food());
+  ASSERT_TRUE(quit_and_save_with_enter()) << session.capture_text();
+  ASSERT_TRUE(exited_with(0));
+  EXPECT_EQ(session.file_text("stderr.txt"), "");
+  EXPECT_EQ(names_in(dir() / "fat"), std::set<std::string>{"PARTY.SAV"});
+  EXPECT_TRUE(same_bytes(read_file_bytes(dir() / "fat" / "PARTY.SAV"), bytes_of(edited())));
+
+  const std::string set = output_of("cd " + dir().string() + " && " + launcher + VARNETHIL_PROGRAM +
+                                    " -s supplies.food=7 fat 2>&1; echo status $?");
+  EXPECT_EQ(set, "status 0\n");
+  EXPECT_EQ(names_in(dir() / "fat"), std::set<std::string>{"PARTY.SAV"});
+  PartyImage seven = fixture;
+  seven.food.set(7);
+  EXPECT_TRUE(same_bytes(read_file_bytes(dir() / "fat" / "PARTY.SAV"), bytes_of(seven)));
 }
 
 INSTANTIATE_TEST_SUITE_P(AsUser, FatImage, ::testing::Bool(),
@@ -341,6 +373,38 @@ TEST_F(SaveOutside, ANameThatWouldDriveTheTerminalIsQuoted) {
   EXPECT_TRUE(same_bytes(read_file_bytes(dir() / name), bytes_of(edited())));
   EXPECT_TRUE(same_bytes(read_file_bytes(dir() / "other.sav"), bytes_of(fixture)));
 }
+
+// A name outside ASCII: stderr follows the locale (raw where it prints in
+// UTF-8, quoted in C), the failure screen, drawn in code-page cells, always
+// shows the ASCII form.
+class LocaleQuoting : public SaveOutside, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LocaleQuoting, StderrFollowsTheLocaleAndTheScreenShowsAscii) {
+  const std::string locale = GetParam();
+  const bool utf8 = locale == "C.UTF-8";
+  const std::string name = "p\xc3\xa4rty.sav";
+  const std::string ascii = "$'p\\xC3\\xA4rty.sav'";
+  write_party_file(dir() / name, fixture);
+  fs::create_hard_link(dir() / name, dir() / "other.sav");
+
+  environment = {"TERM=tmux-256color", "LC_ALL=" + locale};
+  session.set_program_arguments({name});
+  ASSERT_NO_FATAL_FAILURE(start("exec 2>stderr.txt; ulimit -f 0"));
+  ASSERT_TRUE(change_food());
+  ASSERT_TRUE(quit_to_save_failure("File too large", ascii));
+  ASSERT_TRUE(back_from_save_failure());
+  ASSERT_TRUE(quit_without_saving());
+  ASSERT_TRUE(exited_with(0));
+  EXPECT_EQ(session.file_text("stderr.txt"), "");
+
+  const std::string program = VARNETHIL_PROGRAM;
+  const std::string set = output_of("cd " + dir().string() + " && LC_ALL=" + locale + " " + program +
+                                    " -s supplies.food=3 " + name + " 2>&1");
+  EXPECT_EQ(set, "varnethil: " + (utf8 ? name : ascii) + " had 2 links; the other names still hold the old party\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, LocaleQuoting, ::testing::Values("C.UTF-8", "C"),
+                         [](const auto& info) { return std::string(info.param) == "C" ? "C" : "Utf8"; });
 
 }  // namespace
 }  // namespace varnethil::e2e

@@ -146,17 +146,37 @@ struct SaveCall {
 };
 
 const SaveCall kSaveCalls[] = {
-    // Under -P ".": the load's directory open and its open of party.sav
-    // through it, the comparison before the question and the save's own,
-    // and its listing of the directory come first.
+    // Under -P ".": the load's listing of the directory (for the name it
+    // keeps), its directory open and its open of party.sav through it, the
+    // comparison before the question and the save's own, and its listing of
+    // the directory come first.
     {"create",
      {"-P", "."},
      "openat",
-     "6",
+     "7",
      "EDQUOT",
      "cannot create a file in .: Disk quota exceeded",
      R"(^openat\(\d+, "\.", .*O_TMPFILE)"},
     {"write", {}, "pwrite64", "1", "ENOSPC", "No space left on device", R"(^pwrite64\()"},
+    // Under -P party.sav: the load's two opens and its read, the comparison
+    // before the question and the save's own, then the look at the last
+    // moment. An I/O error there is reported as one, not as a change.
+    {.name = "last look open",
+     .filter = {"-P", "party.sav"},
+     .syscalls = "openat",
+     .when = "5",
+     .error = "EIO",
+     .reason = "cannot read party.sav: Input/output error",
+     .line = R"(^openat\(\d+, "party\.sav", O_RDONLY)",
+     .killed_leaves = {Leftover::kNewFile}},
+    {.name = "last look read",
+     .filter = {"-P", "party.sav"},
+     .syscalls = "pread64",
+     .when = "7",
+     .error = "EIO",
+     .reason = "cannot read party.sav: Input/output error",
+     .line = R"(^pread64\()",
+     .killed_leaves = {Leftover::kNewFile}},
     {"fchown", {}, "fchown", "1", "EPERM", "would change the file's owner", R"(^fchown\()"},
     {"fgetxattr",
      {},
@@ -429,6 +449,27 @@ TEST_F(StraceCase, TheSaveNeverWritesThePartyFileAndFlushesBeforeAndAfterItsRena
   EXPECT_LT(*file_flushed, *linked) << log;
   EXPECT_LT(*linked, *renamed) << log;
   EXPECT_LT(*renamed, *directory_flushed) << log;
+}
+
+// --set meets the same I/O errors at its last look (under -P party.sav: the
+// load's two opens and its read, the comparison, then the last look) and
+// says so, writing nothing.
+TEST_F(StraceCase, SetReportsAnIoErrorAtItsLastLookAsOne) {
+  const std::string dir = session.dir().string();
+  for (const char* fault : {"openat:error=EIO:when=4", "pread64:error=EIO:when=5"}) {
+    SCOPED_TRACE(fault);
+    write_party_file(party_path(), fixture);
+    const int status =
+        std::system(("cd " + dir + " && strace -o strace.log -P party.sav -e trace=openat,pread64 -e inject=" + fault +
+                     " " + VARNETHIL_PROGRAM + " -s supplies.food=3 2>stderr.txt")
+                        .c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(program_errors(), "varnethil: party.sav: cannot read party.sav: Input/output error\n");
+    EXPECT_NE(session.file_text("strace.log").find("(INJECTED)"), std::string::npos) << session.file_text("strace.log");
+    EXPECT_TRUE(same_bytes(party_file_bytes(), bytes_of(fixture)));
+    EXPECT_EQ(other_names(), std::set<std::string>{});
+  }
 }
 
 // A party.sav that opens but cannot be read is one that cannot be opened.

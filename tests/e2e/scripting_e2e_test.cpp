@@ -126,9 +126,15 @@ TEST_F(Scripting, TheGetoptFormsReachTheProgram) {
     int status;
   };
   const Form forms[] = {
-      {{"--vers"}, "varnethil 1.0.0\n", 0},     {{"-bp"}, "<own>", 0},
-      {{"party.sav", "--pr"}, "<own>", 0},      {{"--print", "--", "-odd.sav"}, printed("./-odd.sav"), 0},
-      {{"-p", "party.sav", "-odd.sav"}, "", 2}, {{"--set=supplies.gold=5", "--print"}, "", 2},
+      {{"--vers"}, "varnethil 1.0.0\n", 0},
+      {{"-bp"}, "<own>", 0},
+      {{"party.sav", "--pr"}, "<own>", 0},
+      {{"--print", "--", "-odd.sav"}, printed("./-odd.sav"), 0},
+      {{"-p", "party.sav", "-odd.sav"}, "", 2},
+      {{"--set=supplies.gold=5", "--print"}, "", 2},
+      {{"-g", "supplies.go*", "--", "-odd.sav"}, "supplies.gold=17\n", 0},
+      {{"--get=sup*.gold", "-p", "./-odd.sav"}, "supplies.gold=17\n", 0},
+      {{"-g", "nothing*"}, "", 2},
   };
   for (const Form& form : forms) {
     std::string shown;

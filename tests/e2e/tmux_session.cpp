@@ -454,10 +454,12 @@ int unread_input(pid_t pid) {
 
 }  // namespace
 
+bool waits_for_key(pid_t pid) { return unread_input(pid) == 0 && current_wait(pid) == Wait::kUntimed; }
+
 bool TmuxSession::wait_for_key_read(std::chrono::seconds deadline) {
   const std::optional<pid_t> pid = program_pid(deadline);
   if (!pid) return false;
-  return wait_until([&] { return unread_input(*pid) == 0 && current_wait(*pid) == Wait::kUntimed; }, deadline);
+  return wait_until([&] { return waits_for_key(*pid); }, deadline);
 }
 
 bool TmuxSession::wait_for_timed_wait(std::chrono::seconds deadline) {

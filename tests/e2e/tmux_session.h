@@ -37,6 +37,10 @@ using StyledRow = std::vector<StyledCell>;
 // glyph that set shows (a box line for "q"), not the letter.
 std::vector<StyledRow> parse_styled_capture(std::string_view captured);
 
+// Whether the process has read every byte sent to its terminal and waits
+// for a key with no time limit.
+bool waits_for_key(pid_t pid);
+
 class TmuxSession {
  public:
   static bool tmux_available();

@@ -145,7 +145,10 @@ TEST_P(UnsavedEdits, KeptBesideOrAtHomeOnlyWhenBytesDiffer) {
     EXPECT_TRUE(session.wait_until([&] { return fs::exists(dir / "stderr"); }));
     EXPECT_EQ(stderr_text(), "");
   } else {
-    const std::string shown = c.situation == Situation::kDirectoryRefuses ? kept.string() : kept.filename().string();
+    // One kept beside the file is offered at the next start; one at home is not.
+    const std::string shown = c.situation == Situation::kDirectoryRefuses
+                                  ? kept.string()
+                                  : kept.filename().string() + "; varnethil offers them at its next start";
     EXPECT_TRUE(session.wait_until([&] {
       return stderr_text() == "varnethil: the unsaved changes are in " + shown + "\n";
     })) << "stderr: "

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -199,6 +200,34 @@ TEST_F(WindowTitle, ASaveWithoutLeavingDropsTheMark) {
   ASSERT_NO_FATAL_FAILURE(make_a_change());
   EXPECT_TRUE(title_becomes("varnethil: party.sav (changed)")) << title();
   ASSERT_NO_FATAL_FAILURE(quit(true));
+  EXPECT_TRUE(title_becomes(kUserTitle)) << title();
+}
+
+// A file of another size, not edited after all, ends the program with the
+// user's title back.
+TEST_F(WindowTitle, AFileNotEditedAfterAllGivesTheUsersTitleBack) {
+  std::ofstream(session.dir() / "party.sav", std::ios::binary | std::ios::app) << std::string(100, 'x');
+  session.start_program_logged({"TERM=tmux-256color", "LC_ALL=C.UTF-8", "VARNETHIL_SOUND=none"});
+  ASSERT_TRUE(session.wait_for_text("Edit it as a saved party? (Y/N):N")) << session.capture_text();
+  EXPECT_TRUE(title_becomes("varnethil: party.sav")) << title();
+  session.send_keys({"Enter"});
+  const auto status = session.wait_for_exit();
+  ASSERT_TRUE(status.has_value()) << session.capture_text();
+  EXPECT_EQ(*status, 1);
+  EXPECT_TRUE(title_becomes(kUserTitle)) << title();
+  EXPECT_NE(program_output().find(kPop), std::string::npos);
+}
+
+// The title does not wait for the terminal to grow: the size notice shows
+// while the file is named.
+TEST_F(WindowTitle, ATerminalTooSmallNamesTheFileAsWell) {
+  session.set_rows(20);
+  session.start_program_logged({"TERM=tmux-256color", "LC_ALL=C.UTF-8", "VARNETHIL_SOUND=none"});
+  ASSERT_TRUE(session.wait_for_text("Terminal too small")) << session.capture_text();
+  EXPECT_TRUE(title_becomes("varnethil: party.sav")) << title();
+  session.resize(80, 25);
+  ASSERT_NO_FATAL_FAILURE(menu_shown());
+  ASSERT_NO_FATAL_FAILURE(quit(false));
   EXPECT_TRUE(title_becomes(kUserTitle)) << title();
 }
 

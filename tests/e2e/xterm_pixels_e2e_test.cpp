@@ -2,23 +2,19 @@
 // colours, its default palette) on a virtual X display, its window read back
 // pixel by pixel.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "e2e/party_fixture.h"
+#include "e2e/xterm_under_xvfb.h"
 #include "platform/terminal/colour_mapping.h"
 #include "support/terminal_palettes.h"
 
@@ -27,10 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-bool tool_installed(const std::string& name) {
-  return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 struct Image {
   int width = 0, height = 0;
@@ -72,60 +64,11 @@ struct CellColours {
 };
 
 // xterm in its own session on a private X display, the program in it.
-class XtermUnderXvfb : public ::testing::Test {
+class XtermUnderXvfb : public XtermDisplay {
  protected:
   void SetUp() override {
-    for (const char* tool : {"xvfb-run", "Xvfb", "xterm", "import", "xdotool"})
-      ASSERT_TRUE(tool_installed(tool)) << tool << " is not installed";
-    std::string pattern = (fs::temp_directory_path() / "varnethil-xterm-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    write_party_file(dir_ / "party.sav", sample_party());
-    std::ofstream(dir_ / "program.sh") << "#!/bin/sh\ncd '" << dir_.string()
-                                       << "' && exec env VARNETHIL_SOUND=none LC_ALL=C.UTF-8 '" VARNETHIL_PROGRAM "'\n";
-    fs::permissions(dir_ / "program.sh", fs::perms::owner_all);
-    // No window manager: the window stands at the display's corner, with
-    // neither border nor scroll bar, so its 80x25 cells fill it exactly.
-    const std::string command = "echo \"$DISPLAY\" >'" + (dir_ / "display").string() +
-                                "' && exec xterm -tn xterm -geometry 80x25+0+0 -fa 'DejaVu Sans Mono' -fs 10 -b 0 "
-                                "-bw 0 +sb -e '" +
-                                (dir_ / "program.sh").string() + "'";
-    xvfb_ = ::fork();
-    ASSERT_GE(xvfb_, 0);
-    if (xvfb_ == 0) {
-      ::setsid();
-      const std::string auth = (dir_ / "xauth").string();
-      ::execlp("xvfb-run", "xvfb-run", "-a", "-f", auth.c_str(), "-s", "-screen 0 1024x768x24", "sh", "-c",
-               command.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ASSERT_TRUE(wait_for([&] { return fs::exists(dir_ / "display") && fs::file_size(dir_ / "display") > 1; }));
-    std::ifstream(dir_ / "display") >> display_;
-  }
-
-  void TearDown() override {
-    if (xvfb_ > 0) {
-      ::kill(-xvfb_, SIGTERM);
-      ::waitpid(xvfb_, nullptr, 0);
-    }
-    std::error_code ignored;
-    if (!dir_.empty()) fs::remove_all(dir_, ignored);
-  }
-
-  template <typename Condition>
-  static bool wait_for(Condition condition, std::chrono::seconds deadline = 20s) {
-    const auto end = std::chrono::steady_clock::now() + deadline;
-    while (std::chrono::steady_clock::now() < end) {
-      if (condition()) return true;
-      std::this_thread::sleep_for(100ms);
-    }
-    return condition();
-  }
-
-  int x_command(const std::string& command) const {
-    const std::string line =
-        "DISPLAY=" + display_ + " XAUTHORITY='" + (dir_ / "xauth").string() + "' " + command + " >/dev/null 2>&1";
-    return std::system(line.c_str());
+    ASSERT_TRUE(tool_installed("import")) << "import is not installed";
+    ASSERT_NO_FATAL_FAILURE(start_xterm());
   }
 
   std::optional<Image> capture() const {
@@ -134,21 +77,14 @@ class XtermUnderXvfb : public ::testing::Test {
     return read_ppm(file);
   }
 
-  void press(const std::string& key) const { ASSERT_EQ(x_command("xdotool key " + key), 0) << key; }
-
   // The cell size: the window's, which its 80x25 cells fill.
   bool find_cells() {
-    const std::string line = "DISPLAY=" + display_ + " XAUTHORITY='" + (dir_ / "xauth").string() +
-                             "' xdotool search --class xterm getwindowgeometry --shell 2>/dev/null";
-    FILE* pipe = ::popen(line.c_str(), "r");
-    if (pipe == nullptr) return false;
-    char text[256];
     int width = 0, height = 0;
-    while (std::fgets(text, sizeof text, pipe) != nullptr) {
-      std::sscanf(text, "WIDTH=%d", &width);
-      std::sscanf(text, "HEIGHT=%d", &height);
+    std::istringstream geometry(x_output("xdotool search --class xterm getwindowgeometry --shell"));
+    for (std::string line; std::getline(geometry, line);) {
+      std::sscanf(line.c_str(), "WIDTH=%d", &width);
+      std::sscanf(line.c_str(), "HEIGHT=%d", &height);
     }
-    ::pclose(pipe);
     cell_width_ = width / 80;
     cell_height_ = height / 25;
     return cell_width_ > 0 && cell_height_ > 0 && width % 80 == 0 && height % 25 == 0;
@@ -174,9 +110,6 @@ class XtermUnderXvfb : public ::testing::Test {
     return {foreground, background};
   }
 
-  fs::path dir_;
-  pid_t xvfb_ = -1;
-  std::string display_;
   int cell_width_ = 0, cell_height_ = 0;
 };
 

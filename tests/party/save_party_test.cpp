@@ -214,7 +214,8 @@ TEST_F(SaveParty, EachFailingStepLeavesTheOldFileWholeAndSaysWhy) {
   const Case cases[] = {
       {"unnamed create", Step::kUnnamed, EDQUOT, "cannot create a file in .: Disk quota exceeded"},
       {"write", Step::kWrite, ENOSPC, "No space left on device"},
-      {"tail read", Step::kRead, EIO, "Input/output error"},
+      {"open for the comparison", Step::kOpenForRead, EIO, "cannot read party.sav: Input/output error"},
+      {"read for the comparison", Step::kRead, EIO, "cannot read party.sav: Input/output error"},
       {"tail's length", Step::kTruncate, EFBIG, "File too large"},
       {"fchmod", Step::kFchmod, EPERM, "would change the file's mode"},
       {"fsetxattr", Step::kSetXattr, ENOSPC, "would lose the extended attribute user.note"},

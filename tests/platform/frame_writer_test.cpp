@@ -183,7 +183,9 @@ TerminalCodes erasing_codes() {
 }
 
 // A terminal that understands the readable codes: what it shows, cell by
-// cell, as glyph and pen. Erases fill with the pen's background (bce).
+// cell, as glyph and pen. Erases fill with the pen's background (bce). One
+// that `wraps` is as wide as the frame: a glyph after the last column goes
+// to the start of the next row.
 struct ReadableTerminal {
   struct Shown {
     std::string glyph = " ";
@@ -193,10 +195,12 @@ struct ReadableTerminal {
   std::vector<Shown> cells = std::vector<Shown>(kScreenRows * kScreenColumns);
   Pen pen;
   int row = 0, column = 0;
+  bool wraps = false;
 
   void feed(const std::string& bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
       if (bytes[i] != '<') {
+        if (wraps && column >= kScreenColumns) ++row, column = 0;
         const std::size_t length = (static_cast<unsigned char>(bytes[i]) & 0xE0) == 0xC0   ? 2
                                    : (static_cast<unsigned char>(bytes[i]) & 0xF0) == 0xE0 ? 3
                                                                                            : 1;
@@ -446,6 +450,125 @@ TEST(FrameWriter, TwentyFourRowsWriteNothingOfRow25) {
   std::string bytes;
   short_writer.write(corner.frame, changed_runs(&shown.frame, corner.frame, kFewestShownRows), std::nullopt, bytes);
   EXPECT_EQ(bytes.find('x'), std::string::npos) << bytes;
+}
+
+// --- Whole screens: the first frame, after a resize, after Ctrl-L ---
+
+struct ScreenSize {
+  const char* name;
+  int rows, columns;
+  bool bce;
+  ColourDepth depth;
+};
+void PrintTo(const ScreenSize& c, std::ostream* out) { *out << c.name; }
+
+class WholeScreen : public ::testing::TestWithParam<ScreenSize> {};
+
+// Whatever the terminal showed and whatever pen it was left in (the shell's
+// screen, another program's text over the program's), the screen is cleared
+// once and the frame drawn whole, at any size it can show.
+TEST_P(WholeScreen, IsDrawnWholeOverWhateverItShowed) {
+  const ScreenSize& c = GetParam();
+  const Frame menu =
+      with_text(with_text(with_text(filled(14, 1), 1, 1, "Current Date:", 14, 1), 7, 32, "Edit Armour", 14, 6), 24, 1,
+                "Hit ENTER to select", 14, 1);
+  TerminalCodes codes = erasing_codes();
+  codes.erases_in_background = c.bce;
+  codes.wraps = true;
+  const int shown = std::min(c.rows, kScreenRows);
+  FrameWriter writer{codes, c.depth, AnsiPalette::kVga, true, shown, c.columns};
+  ReadableTerminal terminal;
+  terminal.wraps = c.columns == kScreenColumns;
+  terminal.feed("<@3,2><b><g 5>stray text<@20,70>more");
+  writer.forget();
+  std::string bytes;
+  writer.write_first(menu, TerminalPlace{6, 31}, bytes);
+  terminal.feed(bytes);
+  // The pen was not known: it is reset before anything is drawn.
+  EXPECT_EQ(bytes.rfind("<0>", 0), 0u) << bytes;
+  EXPECT_EQ((bytes.find("<cl>") != std::string::npos) + 0, 1) << bytes;
+  EXPECT_EQ(bytes.find("<cl>", bytes.find("<cl>") + 1), std::string::npos) << "one clear only\n" << bytes;
+  int where = -1;
+  std::vector<ReadableTerminal::Shown> shown_cells(terminal.cells.begin(),
+                                                   terminal.cells.begin() + shown * kScreenColumns);
+  std::vector<ReadableTerminal::Shown> wanted = ReadableTerminal::of(menu, writer);
+  wanted.resize(shown_cells.size());
+  EXPECT_TRUE(look_alike(shown_cells, wanted, where))
+      << "first wrong cell at row " << where / kScreenColumns + 1 << " column " << where % kScreenColumns + 1 << "\n"
+      << bytes;
+  EXPECT_EQ(terminal.pen, writer.pen());
+  EXPECT_EQ(terminal.row, 6);
+  EXPECT_EQ(terminal.column, 31);
+  EXPECT_EQ(bytes.find("Hit ENTER") != std::string::npos, shown >= 24);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WholeScreen,
+                         ::testing::Values(ScreenSize{"Exactly80x25", 25, 80, true, ColourDepth::k256},
+                                           ScreenSize{"Exactly80x25WithoutBce", 25, 80, false, ColourDepth::k256},
+                                           ScreenSize{"EightColoursWithBce", 25, 80, true, ColourDepth::kEight},
+                                           ScreenSize{"NoColoursWithoutBce", 25, 80, false, ColourDepth::kNone},
+                                           ScreenSize{"TwentyFourRows", 24, 80, false, ColourDepth::k256},
+                                           ScreenSize{"OneColumnWider", 25, 81, false, ColourDepth::k256},
+                                           ScreenSize{"Wide", 60, 200, false, ColourDepth::kEight},
+                                           ScreenSize{"WideWithBce", 50, 132, true, ColourDepth::k256}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// On a terminal as wide as the frame, a row written to its last column goes
+// on at the start of the next without a move; on a wider one it cannot.
+TEST(FrameWriter, RowsWrittenWholeFollowOnWithoutMovesOnlyWhereTheTerminalWraps) {
+  TerminalCodes codes = erasing_codes();
+  codes.erases_in_background = false;
+  codes.wraps = true;
+  const Frame menu = with_text(filled(14, 1), 7, 32, "Edit Armour", 14, 6);
+  const auto moves_to_row_starts = [&](int columns) {
+    FrameWriter writer{codes, ColourDepth::k256, AnsiPalette::kVga, true, kScreenRows, columns};
+    std::string bytes;
+    writer.write_first(menu, std::nullopt, bytes);
+    int moves = 0;
+    for (int row = 1; row < kScreenRows; ++row)
+      moves += bytes.find("<@" + std::to_string(row) + ",0>") != std::string::npos;
+    return moves;
+  };
+  EXPECT_EQ(moves_to_row_starts(kScreenColumns), 0);
+  EXPECT_EQ(moves_to_row_starts(kScreenColumns + 1), kScreenRows - 1);
+  codes.wraps = false;
+  EXPECT_EQ(moves_to_row_starts(kScreenColumns), kScreenRows - 1);
+}
+
+// The notice of a too small terminal: the screen cleared in the terminal's
+// own colours and the text at the top left, by whichever clear the terminal
+// has.
+TEST(FrameWriter, SizeNoticeClearsInTheTerminalsColoursAndShowsItsText) {
+  struct Case {
+    const char* name;
+    const char* clear_all;
+    const char* erase_below;
+    const char* clears_by;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"clear", "<cl>", "<ed>", "<cl>", ""},
+      {"home and erase below", "", "<ed>", "<@0,0><ed>", ""},
+      {"neither: the row erased after the text", "", "", "<@0,0>", "<el>"},
+  };
+  for (const Case& c : cases) {
+    TerminalCodes codes = erasing_codes();
+    codes.clear_all = c.clear_all;
+    codes.erase_below = c.erase_below;
+    FrameWriter writer{codes, ColourDepth::k256, AnsiPalette::kVga, true, kScreenRows, 60};
+    ReadableTerminal terminal;
+    terminal.feed("<g 4><@0,0>the program's screen");
+    writer.assume(terminal.pen, std::nullopt);
+    std::string bytes;
+    writer.write_notice("Terminal too small", bytes);
+    EXPECT_EQ(bytes, std::string("<0>") + c.clears_by + "Terminal too small" + c.after) << c.name;
+    terminal.feed(bytes);
+    EXPECT_EQ(terminal.pen, Pen{}) << c.name;
+    EXPECT_EQ(writer.cursor(), (TerminalPlace{0, 18})) << c.name;
+    std::string row;
+    for (int column = 0; column < 20; ++column) row += terminal.cells[column].glyph;
+    EXPECT_EQ(row, "Terminal too small  ") << c.name;
+  }
 }
 
 }  // namespace

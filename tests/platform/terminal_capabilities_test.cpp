@@ -194,7 +194,7 @@ TEST(TerminalCapabilities, TheTitleFollowsTheEntrysAlternateScreenTermAndSetting
   } cases[] = {
       {"xterm-256color", std::nullopt, TitleStack::kTerminfoPushes},
       {"xterm", std::nullopt, TitleStack::kTerminfoPushes},
-      {"mlterm", std::nullopt, TitleStack::kTerminfoPushes},
+      {"mlterm", std::nullopt, TitleStack::kProgramPushes},
       {"xterm-256color", "off", TitleStack::kNone},
       {"tmux-256color", std::nullopt, TitleStack::kProgramPushes},
       {"kitty", std::nullopt, TitleStack::kProgramPushes},

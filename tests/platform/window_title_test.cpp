@@ -58,6 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         TitleCase{"tmux turned off", "tmux-256color", kPlainSmcup, kPlainRmcup, "off", kNone},
         TitleCase{"kitty", "xterm-kitty", kPlainSmcup, kPlainRmcup, nullptr, kProgram},
         TitleCase{"kitty's other name", "kitty", kPlainSmcup, kPlainRmcup, nullptr, kProgram},
+        TitleCase{"mlterm, whose entry's push it ignores", "mlterm", kXtermSmcup, kXtermRmcup, nullptr, kProgram},
+        TitleCase{"mlterm turned off", "mlterm-256color", kXtermSmcup, kXtermRmcup, "off", kNone},
         TitleCase{"screen, shared with tmux", "screen", kPlainSmcup, kPlainRmcup, nullptr, kNone},
         TitleCase{"screen 256 colours", "screen-256color", kPlainSmcup, kPlainRmcup, nullptr, kNone},
         TitleCase{"screen forced on", "screen", kPlainSmcup, kPlainRmcup, "on", kProgram},

@@ -82,6 +82,7 @@ int FaultyFileOps::openat(int directory_fd, const char* path, int flags, mode_t 
     if (fail_at == Step::kUnnamed) return fail();
   }
   if (fail_at == Step::kCreate && (flags & O_CREAT)) return fail();
+  if (fail_at == Step::kOpenForRead && (flags & O_ACCMODE) == O_RDONLY && !(flags & O_DIRECTORY)) return fail();
   return PosixFileOps::openat(directory_fd, path, flags, mode);
 }
 

@@ -329,11 +329,14 @@ void FrameWriter::write_first(const Frame& next, std::optional<TerminalPlace> pu
 }
 
 void FrameWriter::write_notice(std::string_view text, std::string& out) {
-  if (!clear_in(Pen{}, out)) {
+  const bool cleared = clear_in(Pen{}, out);
+  if (!cleared) {
     change_pen(Pen{}, out);
     move({0, 0}, out);
   }
   out += text;
+  // Without a clear, at least the rest of its row goes.
+  if (!cleared) out += codes_->erase_line;
   cursor_.reset();
   wrapping_row_.reset();
   if (static_cast<int>(text.size()) < columns_) cursor_ = TerminalPlace{0, static_cast<int>(text.size())};

@@ -89,7 +89,8 @@ class FrameWriter {
   // then the rest as above. Without any clear, every cell is written.
   void write_first(const Frame& next, std::optional<TerminalPlace> put_cursor, std::string& out);
 
-  // The screen cleared in the terminal's own colours, `text` at its top left.
+  // The screen cleared in the terminal's own colours, `text` at its top left
+  // (where the terminal has no clear, only the rest of the text's row is).
   void write_notice(std::string_view text, std::string& out);
 
   // The pen and glyph a cell is drawn with.

@@ -19,7 +19,14 @@ void TerminalOutput::present(const ScreenModel& model) {
   if (state_ != State::kShown) return;
   // A resize fitted here has drawn the model already.
   fit_if_resized();
-  if (!too_small_) paint(latest_);
+  if (!too_small_) {
+    paint(latest_);
+    return;
+  }
+  // The notice stays, but the title follows the program as ever.
+  std::string bytes;
+  title_change(bytes);
+  write_all(fd_, bytes);
 }
 
 void TerminalOutput::write_raw(std::string_view bytes) {

@@ -1,0 +1,89 @@
+#include "e2e/xterm_under_xvfb.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "e2e/party_fixture.h"
+#include "e2e/tmux_session.h"
+
+namespace varnethil::e2e {
+
+namespace fs = std::filesystem;
+
+bool tool_installed(const std::string& name) {
+  return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+void XtermDisplay::start_xterm(const std::string& xterm_options, const std::string& after_program) {
+  for (const char* tool : {"xvfb-run", "Xvfb", "xterm", "xdotool"})
+    ASSERT_TRUE(tool_installed(tool)) << tool << " is not installed";
+  std::string pattern = (fs::temp_directory_path() / "varnethil-xterm-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  dir_ = pattern;
+  write_party_file(dir_ / "party.sav", sample_party());
+  // Its process id recorded, for waits on its key reads.
+  const std::string program =
+      "sh -c 'echo $$ > pid.tmp; mv pid.tmp pid; exec env VARNETHIL_SOUND=none LC_ALL=C.UTF-8 \"$0\"' "
+      "'" VARNETHIL_PROGRAM "'";
+  std::ofstream(dir_ / "program.sh") << "#!/bin/sh\ncd '" << dir_.string() << "' && "
+                                     << (after_program.empty() ? "exec " + program : program + "; " + after_program)
+                                     << "\n";
+  fs::permissions(dir_ / "program.sh", fs::perms::owner_all);
+  const std::string command = "echo \"$DISPLAY\" >'" + (dir_ / "display").string() +
+                              "' && exec xterm -tn xterm -geometry 80x25+0+0 -fa 'DejaVu Sans Mono' -fs 10 -b 0 "
+                              "-bw 0 +sb " +
+                              xterm_options + " -e '" + (dir_ / "program.sh").string() + "'";
+  xvfb_ = ::fork();
+  ASSERT_GE(xvfb_, 0);
+  if (xvfb_ == 0) {
+    ::setsid();
+    const std::string auth = (dir_ / "xauth").string();
+    ::execlp("xvfb-run", "xvfb-run", "-a", "-f", auth.c_str(), "-s", "-screen 0 1024x768x24", "sh", "-c",
+             command.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ASSERT_TRUE(wait_for([&] { return fs::exists(dir_ / "display") && fs::file_size(dir_ / "display") > 1; }));
+  std::ifstream(dir_ / "display") >> display_;
+}
+
+void XtermDisplay::TearDown() {
+  if (xvfb_ > 0) {
+    ::kill(-xvfb_, SIGTERM);
+    ::waitpid(xvfb_, nullptr, 0);
+  }
+  std::error_code ignored;
+  if (!dir_.empty()) fs::remove_all(dir_, ignored);
+}
+
+int XtermDisplay::x_command(const std::string& command) const {
+  const std::string line =
+      "DISPLAY=" + display_ + " XAUTHORITY='" + (dir_ / "xauth").string() + "' " + command + " >/dev/null 2>&1";
+  return std::system(line.c_str());
+}
+
+bool XtermDisplay::wait_for_key_read() const {
+  return wait_for([&] {
+    std::ifstream file(dir_ / "pid");
+    pid_t pid = -1;
+    return file >> pid && pid > 0 && waits_for_key(pid);
+  });
+}
+
+std::string XtermDisplay::x_output(const std::string& command) const {
+  const std::string line =
+      "DISPLAY=" + display_ + " XAUTHORITY='" + (dir_ / "xauth").string() + "' " + command + " 2>/dev/null";
+  FILE* pipe = ::popen(line.c_str(), "r");
+  if (pipe == nullptr) return {};
+  std::string output;
+  char text[256];
+  while (std::fgets(text, sizeof text, pipe) != nullptr) output += text;
+  ::pclose(pipe);
+  return output;
+}
+
+}  // namespace varnethil::e2e
