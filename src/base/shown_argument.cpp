@@ -1,6 +1,6 @@
-#include "platform/shown_argument.h"
+#include "base/shown_argument.h"
 
-#include "platform/quoted_name.h"
+#include "base/quoted_name.h"
 
 namespace varnethil {
 namespace {
