@@ -128,13 +128,6 @@ std::vector<Candidate> field_candidates(std::string_view screen, bool whole) {
   return candidates;
 }
 
-// A name as it leads a line, as the names of fields do: bare, unless it
-// holds what could not stand bare in a line or is too long for one.
-std::string shown_name(std::string_view name) {
-  const bool plain = std::all_of(name.begin(), name.end(), [](char c) { return c > ' ' && c <= '~' && c != '\''; });
-  return plain && name.size() <= kShownArgumentWidth ? std::string(name) : shown_argument(name);
-}
-
 struct Correction {
   std::string pattern;        // with every part put right that could be
   bool wrong_player = false;  // the player number alone was wrong
