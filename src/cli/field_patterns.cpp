@@ -165,8 +165,14 @@ std::vector<std::size_t> matching_fields(std::string_view pattern) {
   // A NUL from a file would end the pattern early: such a name is none.
   if (pattern.find('\0') != std::string_view::npos) return places;
   const std::span<const FieldRef> fields = all_fields();
-  for (std::size_t i = 0; i < fields.size(); ++i)
-    if (name_matches(pattern, field_name(fields[i]))) places.push_back(i);
+  // A plain name matches itself alone: compared as it is, without fnmatch's
+  // conversion of both to wide characters, the cost of every --set-from line.
+  const bool plain = !has_wildcard(pattern);
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (plain ? field_name(fields[i]) != pattern : !name_matches(pattern, field_name(fields[i]))) continue;
+    places.push_back(i);
+    if (plain) break;
+  }
   return places;
 }
 
