@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "base/write_all.h"
 #include "cli/command_line.h"
 #include "cli/print_fields.h"
 #include "cli/set_fields.h"
@@ -19,7 +20,6 @@
 #include "platform/exit_status.h"
 #include "platform/program_end.h"
 #include "platform/terminal/terminal_backend.h"
-#include "platform/write_all.h"
 #include "screen/screen.h"
 
 #if VARNETHIL_OWN_TERMINATE_HANDLER

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/shown_argument.h"
 #include "cli/option_parser.h"
-#include "platform/shown_argument.h"
 #include "tools/party_generator.h"
 
 namespace {

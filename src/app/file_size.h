@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/quoted_name.h"
+#include "base/quoted_name.h"
 
 namespace varnethil {
 

@@ -1,6 +1,6 @@
 #include "app/window_title.h"
 
-#include "platform/quoted_name.h"
+#include "base/quoted_name.h"
 
 namespace varnethil {
 

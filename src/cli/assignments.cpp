@@ -5,11 +5,11 @@
 #include <map>
 #include <optional>
 
+#include "base/quoted_name.h"
+#include "base/shown_argument.h"
 #include "cli/field_patterns.h"
 #include "cli/set_from_lines.h"
 #include "fields/field_text.h"
-#include "platform/quoted_name.h"
-#include "platform/shown_argument.h"
 
 namespace varnethil {
 namespace {

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "platform/shown_argument.h"
+#include "base/shown_argument.h"
 
 namespace varnethil {
 namespace {

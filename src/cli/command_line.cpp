@@ -1,11 +1,12 @@
 #include "cli/command_line.h"
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 
+#include "base/shown_argument.h"
 #include "cli/field_patterns.h"
-#include "cli/output_flushed.h"
 #include "platform/exit_status.h"
-#include "platform/shown_argument.h"
 
 namespace varnethil {
 
@@ -169,6 +170,12 @@ int answer_command_line(const CommandLine& command, std::FILE* out, std::FILE* e
     case CommandAction::kSet: return kExitSuccess;
   }
   return flush_output(out, err);
+}
+
+int flush_output(std::FILE* out, std::FILE* err) {
+  if (std::fflush(out) == 0 && !std::ferror(out)) return kExitSuccess;
+  std::fprintf(err, "varnethil: write error: %s\n", std::strerror(errno));
+  return kExitFailure;
 }
 
 }  // namespace varnethil

@@ -53,4 +53,9 @@ std::string usage_error_text(const std::string& problem);
 // cannot take the text, since a help that went nowhere has not been given).
 int answer_command_line(const CommandLine& command, std::FILE* out, std::FILE* err);
 
+// A text answer is given only once it has reached its output: flushes out,
+// and gives the success status, or the failure status after one line,
+// "varnethil: write error: REASON", on err.
+int flush_output(std::FILE* out, std::FILE* err);
+
 }  // namespace varnethil

@@ -6,11 +6,11 @@
 #include <optional>
 #include <utility>
 
+#include "base/ascii_case.h"
+#include "base/shown_argument.h"
 #include "editors/player_fields.h"
 #include "fields/field_lookup.h"
 #include "fields/field_table.h"
-#include "platform/ascii_case.h"
-#include "platform/shown_argument.h"
 
 namespace varnethil {
 namespace {

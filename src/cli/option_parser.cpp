@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "platform/shown_argument.h"
+#include "base/shown_argument.h"
 
 namespace varnethil {
 namespace {

@@ -1,8 +1,8 @@
 #include "cli/print_fields.h"
 
 #include "app/file_message.h"
+#include "cli/command_line.h"
 #include "cli/field_patterns.h"
-#include "cli/output_flushed.h"
 #include "fields/field_table.h"
 #include "fields/field_text.h"
 #include "party/party_file.h"

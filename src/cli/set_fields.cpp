@@ -5,15 +5,14 @@
 
 #include "app/file_message.h"
 #include "app/file_size.h"
-#include "app/save_notes.h"
+#include "base/quoted_name.h"
+#include "base/shown_argument.h"
 #include "cli/assignments.h"
 #include "fields/field_store.h"
 #include "fields/set_judge.h"
 #include "party/party_file.h"
 #include "party/party_image.h"
 #include "platform/exit_status.h"
-#include "platform/quoted_name.h"
-#include "platform/shown_argument.h"
 
 namespace varnethil {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "base/ascii_case.h"
 #include "fields/field_text.h"
-#include "platform/ascii_case.h"
 #include "screen/number_reader.h"
 
 namespace varnethil {

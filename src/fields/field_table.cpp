@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/ascii_case.h"
+#include "base/ascii_case.h"
 
 namespace varnethil {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "base/ascii_case.h"
 #include "fields/field_text.h"
-#include "platform/ascii_case.h"
 
 namespace varnethil {
 namespace {

@@ -7,10 +7,10 @@
 
 #include "app/app.h"
 #include "app/header.h"
+#include "base/quoted_name.h"
 #include "menu/yes_no_question.h"
 #include "party/kept_edits.h"
 #include "party/party_file_name.h"
-#include "platform/quoted_name.h"
 
 namespace varnethil {
 namespace {

@@ -8,8 +8,8 @@
 #include "app/app.h"
 #include "app/file_message.h"
 #include "app/header.h"
-#include "app/save_notes.h"
 #include "app/window_title.h"
+#include "base/quoted_name.h"
 #include "menu/kept_edits_offer.h"
 #include "menu/save_screens.h"
 #include "menu/size_question.h"
@@ -18,7 +18,6 @@
 #include "platform/exit_status.h"
 #include "platform/key.h"
 #include "platform/program_end.h"
-#include "platform/quoted_name.h"
 
 namespace varnethil {
 namespace {

@@ -1,8 +1,8 @@
 #include "menu/quit_and_save.h"
 
 #include "app/app.h"
+#include "app/file_message.h"
 #include "app/header.h"
-#include "app/save_notes.h"
 #include "menu/save_screens.h"
 #include "menu/yes_no_question.h"
 #include "platform/exit_status.h"

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "app/app.h"
+#include "base/quoted_name.h"
 #include "menu/yes_no_question.h"
 #include "party/kept_edits.h"
-#include "platform/quoted_name.h"
 
 namespace varnethil {
 namespace {

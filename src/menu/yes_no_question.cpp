@@ -1,6 +1,6 @@
 #include "menu/yes_no_question.h"
 
-#include "platform/ascii_case.h"
+#include "base/ascii_case.h"
 #include "screen/screen.h"
 
 namespace varnethil {

@@ -10,12 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "base/quoted_name.h"
 #include "party/file_attributes.h"
 #include "party/file_ops.h"
 #include "party/replace_file.h"
 #include "party/unique_fd.h"
 #include "party/whole_io.h"
-#include "platform/quoted_name.h"
 
 namespace varnethil {
 namespace {

@@ -8,8 +8,8 @@
 #include <map>
 #include <vector>
 
+#include "base/quoted_name.h"
 #include "party/file_ops.h"
-#include "platform/quoted_name.h"
 
 namespace varnethil {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/ascii_case.h"
 #include "party/file_ops.h"
-#include "platform/ascii_case.h"
 
 namespace varnethil {
 

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/quoted_name.h"
 #include "party/backup_file.h"
 #include "party/file_attributes.h"
 #include "party/file_ops.h"
@@ -20,7 +21,6 @@
 #include "party/party_image.h"
 #include "party/replace_file.h"
 #include "party/whole_io.h"
-#include "platform/quoted_name.h"
 
 namespace varnethil {
 

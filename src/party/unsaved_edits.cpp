@@ -2,12 +2,12 @@
 
 #include <unistd.h>
 
+#include "base/quoted_name.h"
 #include "party/kept_edits.h"
 #include "party/loaded_file.h"
 #include "party/party_file_name.h"
 #include "party/party_image.h"
 #include "party/replace_file.h"
-#include "platform/quoted_name.h"
 #include "platform/unsaved_keeper.h"
 
 namespace varnethil {

@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "base/write_all.h"
 #include "party/file_ops.h"
-#include "platform/write_all.h"
 
 namespace varnethil {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/write_all.h"
+#include "base/write_all.h"
 
 namespace varnethil {
 

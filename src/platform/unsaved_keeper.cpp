@@ -12,8 +12,8 @@
 #include <cstring>
 #include <vector>
 
+#include "base/write_all.h"
 #include "platform/hole_copy.h"
-#include "platform/write_all.h"
 
 namespace varnethil::unsaved_keeper {
 namespace {

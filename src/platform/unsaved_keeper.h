@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/quoted_name.h"
+#include "base/quoted_name.h"
 
 namespace varnethil::unsaved_keeper {
 

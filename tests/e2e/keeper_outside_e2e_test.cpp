@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -187,6 +188,47 @@ TEST_P(FullDisk, LeavesNoPartialKeptFile) {
 
 INSTANTIATE_TEST_SUITE_P(Home, FullDisk, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "HomeUsable" : "NoHome"; });
+
+// A FAT image through FUSE: no unnamed files, no rename that refuses to
+// replace and no links, so the file is written under a hidden temporary
+// name and renamed once its name is seen to be free. Nothing else is left,
+// and a name taken (in any case) is passed over.
+class FatKeeper : public KeeperOutside, public ::testing::WithParamInterface<bool> {
+ protected:
+  void TearDown() override {
+    if (mounted) std::system(("fusermount -u " + (session.dir() / "fat").string() + " 2>/dev/null").c_str());
+    KeeperOutside::TearDown();
+  }
+  bool mounted = false;
+};
+
+TEST_P(FatKeeper, KeptUnderTheFirstFreeNameAndNothingElse) {
+  const bool first_taken = GetParam();
+  const fs::path fat = session.dir() / "fat";
+  ASSERT_EQ(std::system("command -v fusefat >/dev/null && command -v mkfs.fat >/dev/null"), 0)
+      << "fusefat and dosfstools are needed (scripts/packages.txt)";
+  ASSERT_EQ(std::system(("mkfs.fat -C " + (session.dir() / "fat.img").string() + " 1024 >/dev/null").c_str()), 0);
+  fs::create_directory(fat);
+  ASSERT_EQ(
+      std::system(
+          ("fusefat -o rw+ " + (session.dir() / "fat.img").string() + " " + fat.string() + " >/dev/null 2>&1").c_str()),
+      0);
+  mounted = true;
+  write_party(fat / "party.sav");
+  if (first_taken) std::ofstream(fat / "PARTY.SAV.SAVE") << "taken";
+  ASSERT_NO_FATAL_FAILURE(start_on("fat"));
+  ASSERT_TRUE(change_food());
+  ASSERT_NO_FATAL_FAILURE(end_by_signal(SIGTERM));
+  const std::string kept = first_taken ? "party.sav.save.1" : "party.sav.save";
+  EXPECT_TRUE(same_bytes(read_file_bytes(fat / kept), edited_file()));
+  std::set<std::string> expected = {"party.sav", kept};
+  if (first_taken) expected.insert("PARTY.SAV.SAVE");
+  EXPECT_EQ(names_in(fat), expected);
+  EXPECT_EQ(errors(), beside_line("fat/" + kept));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, FatKeeper, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "FirstTaken" : "FirstFree"; });
 
 }  // namespace
 }  // namespace varnethil::e2e

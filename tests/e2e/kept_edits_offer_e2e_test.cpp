@@ -4,6 +4,7 @@
 // neither offer nor remove.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -117,6 +118,40 @@ TEST_F(KeptEditsOffer, SetAndPrintNeitherOfferNorRemove) {
   EXPECT_EQ(printed.status, 0) << printed.err;
   EXPECT_NE(printed.out.find("supplies.food=7"), std::string::npos) << printed.out;
   EXPECT_TRUE(same_bytes(read_file_bytes(dir() / "party.sav.save"), bytes_of(kept_image)));
+}
+
+// The whole way round: edits kept as a signal ends one run are offered by
+// the next run on the same file, and its save puts them in the file.
+TEST_F(KeptEditsOffer, EditsKeptByASignalAreOfferedByTheNextRun) {
+  environment = {"TERM=tmux-256color", "LC_ALL=C.UTF-8", "VARNETHIL_SOUND=none"};
+  ASSERT_NO_FATAL_FAILURE(start("exec 2>stderr.txt"));
+  ASSERT_TRUE(change_food());
+  ASSERT_NO_FATAL_FAILURE(end_by_signal(SIGTERM));
+  EXPECT_EQ(session.file_text("stderr.txt"),
+            "varnethil: the unsaved changes are in party.sav.save; varnethil offers them at its next start\n");
+
+  // The next run, in a terminal of its own, on the same file.
+  TmuxSession next;
+  const std::string party = (dir() / "party.sav").string();
+  next.set_program_arguments({party});
+  next.start_program(environment);
+  ASSERT_TRUE(next.wait_until([&] {
+    return next.row_text(10).starts_with(party + ".save holds changes kept on ") &&
+           next.row_text(11) == "Edit them instead? (Y/N):N";
+  })) << next.capture_text();
+  next.send_literal("y");
+  ASSERT_TRUE(next.wait_until([&] { return next.row_text(11) == "Edit them instead? (Y/N):y"; }));
+  next.send_keys({"Enter"});
+  ASSERT_TRUE(next.wait_for_text("Hit ENTER to select")) << next.capture_text();
+  next.send_keys({"End"});
+  ASSERT_TRUE(next.wait_for_key_read());
+  next.send_keys({"Enter"});
+  ASSERT_TRUE(next.wait_for_text("Do you wish to save them? (Y/N):")) << next.capture_text();
+  ASSERT_TRUE(next.wait_for_key_read());
+  next.send_keys({"Enter"});
+  ASSERT_EQ(next.wait_for_exit(), 0);
+  EXPECT_TRUE(same_bytes(party_file_bytes(), bytes_of(kept_image)));
+  EXPECT_FALSE(fs::exists(dir() / "party.sav.save"));
 }
 
 }  // namespace

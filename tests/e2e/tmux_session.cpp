@@ -2,8 +2,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/ioctl.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +14,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+
+#include "e2e/traced_process.h"
 
 namespace varnethil::e2e {
 namespace {
@@ -423,36 +423,6 @@ std::optional<pid_t> TmuxSession::program_pid(std::chrono::seconds deadline) {
   if (!wait_until([&] { return std::filesystem::exists(dir_ / "pid"); }, deadline)) return std::nullopt;
   return static_cast<pid_t>(std::atoi(file_text("pid").c_str()));
 }
-
-namespace {
-
-enum class Wait { kNone, kUntimed, kTimed };
-
-// What the process waits in, from /proc/PID/syscall ("NUMBER ARG1 ARG2 ..."):
-// ppoll's third argument is its timeout, poll's its milliseconds, and the
-// clock's sleeps are always timed.
-Wait current_wait(pid_t pid) {
-  std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
-  long number = -1;
-  std::string arg1, arg2, arg3;
-  if (!(file >> number >> arg1 >> arg2 >> arg3)) return Wait::kNone;
-  if (number == SYS_ppoll) return arg3 == "0x0" ? Wait::kUntimed : Wait::kTimed;
-  if (number == SYS_poll) return arg3 == "0xffffffffffffffff" ? Wait::kUntimed : Wait::kTimed;
-  if (number == SYS_nanosleep || number == SYS_clock_nanosleep) return Wait::kTimed;
-  return Wait::kNone;
-}
-
-// Bytes waiting unread in the program's terminal, -1 when it cannot be told.
-int unread_input(pid_t pid) {
-  const int fd = ::open(("/proc/" + std::to_string(pid) + "/fd/0").c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return -1;
-  int waiting = -1;
-  if (::ioctl(fd, FIONREAD, &waiting) != 0) waiting = -1;
-  ::close(fd);
-  return waiting;
-}
-
-}  // namespace
 
 bool waits_for_key(pid_t pid) { return unread_input(pid) == 0 && current_wait(pid) == Wait::kUntimed; }
 

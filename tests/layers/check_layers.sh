@@ -1,18 +1,20 @@
 #!/bin/sh
 # Includes point down the layers, never up. From the bottom:
-#   1 platform   the cell model, key codes, backends, sound outputs
-#   2 screen     the toolkit over a backend
-#   3 party      the image, its file I/O, load and save
-#   4 fields     every field's name, place, text and judge
-#   5 app        App and the header every editor shows
-#   6 editors
-#   7 menu       the menu, whose dispatch table names the editors, and quit
+#   1 base       helpers that know no part of the program: letter case,
+#                names and arguments as shown, the one write-all loop
+#   2 platform   the cell model, key codes, backends, sound outputs
+#   3 screen     the toolkit over a backend
+#   4 party      the image, its file I/O, load and save
+#   5 fields     every field's name, place, text and judge
+#   6 app        App and the header every editor shows
+#   7 editors
+#   8 menu       the menu, whose dispatch table names the editors, and quit
 #     cli        the command line and its front ends, beside the menu
-#   8 main.cpp
+#   9 main.cpp
 # A file may include from its own layer or below. The fields know nothing of
-# screens: below party they include only the number reader and the ASCII
-# case helper. Every file under src must sit in a layer, and every quoted
-# include must name a file under src, so a new folder cannot slip past the
+# screens: of platform and screen they include only the number reader.
+# Every file under src must sit in a layer, and every quoted include must
+# name a file under src, so a new folder cannot slip past the
 # check. No file under src uses the C++ streams (<iostream>, <sstream>, ...):
 # the program writes through its own seams and parses with string views.
 #
@@ -27,15 +29,16 @@ find . -type f \( -name '*.h' -o -name '*.cpp' \) | sed 's#^\./##' | sort | whil
   grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" /dev/null || true
 done | awk -v src="$src" '
   function layer(path) {
-    if (path == "main.cpp") return 8
-    if (path ~ /^platform\//) return 1
-    if (path ~ /^screen\//) return 2
-    if (path ~ /^party\//) return 3
-    if (path ~ /^fields\//) return 4
-    if (path ~ /^app\//) return 5
-    if (path ~ /^editors\//) return 6
-    if (path ~ /^menu\//) return 7
-    if (path ~ /^cli\//) return 7
+    if (path == "main.cpp") return 9
+    if (path ~ /^base\//) return 1
+    if (path ~ /^platform\//) return 2
+    if (path ~ /^screen\//) return 3
+    if (path ~ /^party\//) return 4
+    if (path ~ /^fields\//) return 5
+    if (path ~ /^app\//) return 6
+    if (path ~ /^editors\//) return 7
+    if (path ~ /^menu\//) return 8
+    if (path ~ /^cli\//) return 8
     return 0
   }
   {
@@ -52,8 +55,8 @@ done | awk -v src="$src" '
     } else if (to > from) {
       print file ":" line ": layer " from " includes \"" target "\" from layer " to " above it"
       bad = 1
-    } else if (file ~ /^fields\// && target ~ /^(platform|screen)\// && target != "screen/number_reader.h" && target != "platform/ascii_case.h") {
-      print file ":" line ": the fields include \"" target "\"; of the layers below party only screen/number_reader.h and platform/ascii_case.h"
+    } else if (file ~ /^fields\// && target ~ /^(platform|screen)\// && target != "screen/number_reader.h") {
+      print file ":" line ": the fields include \"" target "\"; of platform and screen only screen/number_reader.h"
       bad = 1
     }
   }
@@ -70,7 +73,7 @@ fi
 
 # Files without any include are still placed in a layer.
 unplaced=$(find . -type f \( -name '*.h' -o -name '*.cpp' \) | sed 's#^\./##' |
-  grep -v -E '^(main\.cpp|(platform|screen|party|fields|app|editors|menu|cli)/)' || true)
+  grep -v -E '^(main\.cpp|(base|platform|screen|party|fields|app|editors|menu|cli)/)' || true)
 if [ -n "$unplaced" ]; then
   echo "check_layers: in no layer: $unplaced" >&2
   exit 1

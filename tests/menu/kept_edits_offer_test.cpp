@@ -212,5 +212,17 @@ TEST_F(KeptEditsOffer, TheSaveThatLandsRemovesTheKeptFileTaken) {
   }
 }
 
+// The save from the menu (F2) lands as well, and removes them too.
+TEST_F(KeptEditsOffer, ASaveFromTheMenuRemovesThemToo) {
+  TestApp t;
+  EXPECT_EQ(start(t, {Key::ch('y'), keys::enter, Key::ext(scan_codes::kF1 + 1)}), std::nullopt);
+  EXPECT_TRUE(menu_shown(t));
+  EXPECT_EQ(t.text(16, 1, 16), "Saved party.sav.");
+  Bytes expected(kept.begin(), kept.begin() + kPartyFileSize);
+  expected.insert(expected.end(), party.begin() + kPartyFileSize, party.end());
+  EXPECT_EQ(read_file("party.sav"), expected);
+  EXPECT_EQ(names_in(), (std::set<std::string>{"party.sav"}));
+}
+
 }  // namespace
 }  // namespace varnethil

@@ -17,6 +17,7 @@
 #include <functional>
 #include <string>
 
+#include "base/write_all.h"
 #include "platform/screen_model.h"
 #include "platform/sound/console_bell_tone_output.h"
 #include "platform/sound/sound_environment.h"
@@ -24,7 +25,6 @@
 #include "platform/terminal/terminal_backend.h"
 #include "platform/terminal/terminal_capabilities.h"
 #include "platform/timer_pitch.h"
-#include "platform/write_all.h"
 
 namespace varnethil {
 namespace {

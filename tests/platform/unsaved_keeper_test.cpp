@@ -16,8 +16,8 @@
 #include <filesystem>
 #include <string>
 
+#include "base/write_all.h"
 #include "platform/terminal/terminal_signals.h"
-#include "platform/write_all.h"
 #include "support/scratch_directory.h"
 
 namespace varnethil::unsaved_keeper {

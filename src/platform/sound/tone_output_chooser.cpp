@@ -1,6 +1,6 @@
 #include "platform/sound/tone_output_chooser.h"
 
-#include "platform/ascii_case.h"
+#include "base/ascii_case.h"
 #include "platform/sound/bell_tone_output.h"
 #include "platform/sound/console_bell_tone_output.h"
 #include "platform/sound/flash_tone_output.h"

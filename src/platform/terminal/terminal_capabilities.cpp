@@ -8,7 +8,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/shown_argument.h"
+#include "base/shown_argument.h"
 #include "platform/sound/flash_tone_output.h"
 #include "platform/terminal/terminfo.h"
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "base/write_all.h"
 #include "platform/terminal/size_notice.h"
 #include "platform/terminal/terminal_signals.h"
 #include "platform/terminal/terminal_size.h"
-#include "platform/write_all.h"
 
 namespace varnethil {
 

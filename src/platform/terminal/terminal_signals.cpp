@@ -5,9 +5,9 @@
 
 #include <cerrno>
 
+#include "base/write_all.h"
 #include "platform/ending_signals.h"
 #include "platform/unsaved_keeper.h"
-#include "platform/write_all.h"
 
 namespace varnethil::terminal_signals {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/quoted_name.h"
+#include "base/quoted_name.h"
 
 #include <langinfo.h>
 

@@ -1,8 +1,8 @@
-#include "platform/shown_argument.h"
+#include "base/shown_argument.h"
 
 #include <algorithm>
 
-#include "platform/quoted_name.h"
+#include "base/quoted_name.h"
 
 namespace varnethil {
 namespace {
