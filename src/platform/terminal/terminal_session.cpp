@@ -6,7 +6,6 @@
 #include <cstdlib>
 
 #include "base/write_all.h"
-#include "platform/terminal/program_modes.h"
 #include "platform/terminal/terminal_signals.h"
 #include "platform/terminal/terminal_size.h"
 #include "platform/unsaved_keeper.h"
