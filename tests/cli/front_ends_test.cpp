@@ -417,6 +417,12 @@ const StatusCase kStatusCases[] = {
      "",
      2,
      std::string("varnethil: player.1.name: $'a\\\\qb' holds a backslash that is neither \\\\ nor \\xHH\n") + kTry},
+    {"a long pattern with a backslash that is no escape",
+     {"-s", std::string(60, '*') + "=a\\qb"},
+     "",
+     2,
+     "varnethil: '" + std::string(35, '*') + "'...: $'a\\\\qb' holds a backslash that is neither \\\\ nor \\xHH\n" +
+         kTry},
     {"a usage error before a refusal",
      {"-s", "player.1.strength=100", "-s", "bogus=1"},
      "",
