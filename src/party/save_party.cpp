@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "base/quoted_name.h"
+#include "base/signals_held.h"
 #include "party/backup_file.h"
 #include "party/file_attributes.h"
 #include "party/file_ops.h"
-#include "party/held_signals.h"
 #include "party/party_file.h"
 #include "party/party_image.h"
 #include "party/replace_file.h"
@@ -308,7 +308,7 @@ SaveResult save_party(FileOps& files, LoadedFile& loaded, const PartyImage& imag
   const std::string& name = loaded.final_name();
   // Held from the first look to the last step, so no ending signal can cut
   // the save short and leave a temporary file behind.
-  HeldSignals held;
+  OutsideSignalsHeld held;
   // Refused before any name is made: in such a directory a name can be made
   // but never taken away again.
   if (auto flag = refusing_flag(files, directory_fd))

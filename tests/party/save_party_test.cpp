@@ -17,9 +17,9 @@
 #include <fstream>
 #include <functional>
 
+#include "base/ending_signals.h"
 #include "party/party_file.h"
 #include "party/replace_file.h"
-#include "platform/ending_signals.h"
 #include "platform/program_end.h"
 #include "support/save_fixture.h"
 #include "support/tone_names.h"

@@ -156,7 +156,7 @@ void TerminalSession::input_lost() {
   // order, also where SIGHUP is ignored (nohup, a shell's trap) and so
   // would keep nothing. Signals from outside wait until then.
   {
-    const terminal_signals::OutsideSignalsHeld held;
+    const OutsideSignalsHeld held;
     const std::string_view line = unsaved_keeper::keep();
     give_back();
     terminal_signals::disarm();
