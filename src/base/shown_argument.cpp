@@ -1,5 +1,7 @@
 #include "base/shown_argument.h"
 
+#include <algorithm>
+
 #include "base/quoted_name.h"
 
 namespace varnethil {
@@ -39,6 +41,11 @@ std::string shown_argument(std::string_view text) {
     best = std::move(shown);
   }
   return best + std::string(kCut);
+}
+
+std::string shown_name(std::string_view name) {
+  const bool plain = std::all_of(name.begin(), name.end(), [](char c) { return c > ' ' && c <= '~' && c != '\''; });
+  return plain && name.size() <= kShownArgumentWidth ? std::string(name) : shown_argument(name);
 }
 
 std::string shown_value(std::string_view text) {

@@ -27,7 +27,8 @@ struct Reader {
     if (places.empty()) return fail(origin + unmatched_name_problem(name));
     std::string value = text.substr(equals + 1);
     if (!unescape_value(value).has_value()) {
-      return fail(origin + name + ": " + shown_argument(value) + " holds a backslash that is neither \\\\ nor \\xHH");
+      return fail(origin + shown_name(name) + ": " + shown_argument(value) +
+                  " holds a backslash that is neither \\\\ nor \\xHH");
     }
     for (const std::size_t place : places) values[place] = value;
     return true;

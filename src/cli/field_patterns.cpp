@@ -128,13 +128,6 @@ std::vector<Candidate> field_candidates(std::string_view screen, bool whole) {
   return candidates;
 }
 
-// A name as it leads a line, as the names of fields do: bare, unless it
-// holds what could not stand bare in a line or is too long for one.
-std::string shown_name(std::string_view name) {
-  const bool plain = std::all_of(name.begin(), name.end(), [](char c) { return c > ' ' && c <= '~' && c != '\''; });
-  return plain && name.size() <= kShownArgumentWidth ? std::string(name) : shown_argument(name);
-}
-
 struct Correction {
   std::string pattern;        // with every part put right that could be
   bool wrong_player = false;  // the player number alone was wrong
@@ -172,8 +165,14 @@ std::vector<std::size_t> matching_fields(std::string_view pattern) {
   // A NUL from a file would end the pattern early: such a name is none.
   if (pattern.find('\0') != std::string_view::npos) return places;
   const std::span<const FieldRef> fields = all_fields();
-  for (std::size_t i = 0; i < fields.size(); ++i)
-    if (name_matches(pattern, field_name(fields[i]))) places.push_back(i);
+  // A plain name matches itself alone: compared as it is, without fnmatch's
+  // conversion of both to wide characters, the cost of every --set-from line.
+  const bool plain = !has_wildcard(pattern);
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (plain ? field_name(fields[i]) != pattern : !name_matches(pattern, field_name(fields[i]))) continue;
+    places.push_back(i);
+    if (plain) break;
+  }
   return places;
 }
 

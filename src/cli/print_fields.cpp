@@ -14,7 +14,8 @@ namespace varnethil {
 int print_fields(FileOps& files, const std::string& path, const std::vector<std::string>& patterns, std::FILE* out,
                  std::FILE* err) {
   PartyImage image{};
-  const LoadResult loaded = load_party(files, path, image);
+  // Only the image is printed: the tail is never read.
+  const LoadResult loaded = load_party(files, path, image, TailReading::kNone);
   if (loaded.failure) {
     std::fputs(file_message(loaded.failure->path, loaded.failure->reason).c_str(), err);
     return kExitFailure;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "party/held_signals.h"
+#include "base/signals_held.h"
 
 namespace varnethil {
 namespace {
@@ -57,7 +57,7 @@ bool store_field(PartyImage& image, FieldRef ref, const Judgement& judgement) {
   const NewBytes value = new_bytes(image, ref, judgement);
   std::uint8_t* place = image.data() + image_offset(ref);
   if (std::memcmp(place, value.bytes, static_cast<std::size_t>(value.count)) == 0) return false;
-  const HeldSignals held;
+  const OutsideSignalsHeld held;
   std::memcpy(place, value.bytes, static_cast<std::size_t>(value.count));
   return true;
 }

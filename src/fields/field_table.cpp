@@ -229,6 +229,20 @@ constexpr auto kRows =
          counts(FieldScreen::kReagents, kReagentNames, reagent_names, offsetof(PartyImage, reagent_counts)),
          std::to_array(kQuestRows), std::to_array(kSupplyRows));
 
+// The rows stand screen by screen in the order of FieldScreen, each screen's
+// together, and every screen has some: screen_fields finds a screen's rows
+// as one run.
+constexpr bool rows_in_screen_order() {
+  int screen = 0;
+  for (const Field& field : kRows) {
+    const int of = static_cast<int>(field.screen);
+    if (of != screen && of != screen + 1) return false;
+    screen = of;
+  }
+  return static_cast<int>(kRows.front().screen) == 0 && screen == kFieldScreenCount - 1;
+}
+static_assert(rows_in_screen_order(), "the join lists every screen's rows once, in the order of FieldScreen");
+
 // Every row has a name, and no other row of its screen has it.
 constexpr bool rows_have_names_of_their_own() {
   for (std::size_t i = 0; i < kRows.size(); ++i) {

@@ -69,7 +69,10 @@ bool save_at_menu(App& app, int highlight) {
                               draw_menu_afresh(screen, highlight);
                               show_message(screen, "Saving...");
                             }};
-  const std::optional<SaveResult> saved = save_from_screens(app, steps);
+  // "Saving..." is up from the start here; a long save tells the same line
+  // again as the Quit & Save screen's is told, and shows it at once.
+  const std::optional<SaveResult> saved =
+      save_from_screens(app, steps, SavingLinePlace{kMessageRow, kMessageRow, kMessageRow});
   draw_menu_afresh(screen, highlight);
   if (!saved) return false;
   app.notes_at_exit += save_notes(app.party_file.path(), *saved);

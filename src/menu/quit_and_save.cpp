@@ -22,7 +22,8 @@ void quit_and_save(App& app) {
         ask_until_yes_or_no(screen, 10, "Changes have been made!", "Do you wish to save them? (Y/N):", 33, "Y");
     if (answer.exit == FieldExit::FIELD_ESCAPE) return;
     if (answer.yes) {
-      const std::optional<SaveResult> saved = save_from_screens(app);
+      // A long save says so below the question, over what was shown there.
+      const std::optional<SaveResult> saved = save_from_screens(app, {}, SavingLinePlace{13, 24, 13});
       // Not saved: back to the menu with the changes kept.
       if (!saved) return;
       app.notes_at_exit += save_notes(app.party_file.path(), *saved);

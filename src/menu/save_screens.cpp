@@ -40,7 +40,8 @@ void show_save_failure(Screen& screen, const FileFailure& failure) {
 
 }  // namespace
 
-std::optional<SaveResult> save_from_screens(App& app, const SaveSteps& steps) {
+std::optional<SaveResult> save_from_screens(App& app, const SaveSteps& steps,
+                                            std::optional<SavingLinePlace> saving_line) {
   Screen& screen = app.screen;
   const auto make_room = [&] {
     if (steps.make_room) steps.make_room();
@@ -58,7 +59,9 @@ std::optional<SaveResult> save_from_screens(App& app, const SaveSteps& steps) {
     }
     if (steps.writing) steps.writing();
     screen.alert_tone();
-    const SaveRequest request{app.backup_policy, accepted ? &*accepted : nullptr, false};
+    std::optional<SavingNotice> notice;
+    if (saving_line) notice.emplace(screen, *saving_line);
+    const SaveRequest request{app.backup_policy, accepted ? &*accepted : nullptr, false, notice ? &*notice : nullptr};
     SaveResult result = save_party(app.files, app.party_file, app.party.image, request);
     switch (result.outcome) {
       case SaveOutcome::kSaved:

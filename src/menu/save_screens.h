@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include "menu/saving_notice.h"
 #include "party/party_file.h"
 
 namespace varnethil {
@@ -25,6 +26,9 @@ struct SaveSteps {
 // The result of a save that landed; nothing when the user is to be back at
 // the menu (a "no" to the overwrite question, or a failure shown). A save
 // that lands clears the change flag: this is the one place it is cleared.
-std::optional<SaveResult> save_from_screens(App& app, const SaveSteps& steps = {});
+// A save that goes on for half a second says "Saving..." where
+// `saving_line` puts it (nowhere when it is empty).
+std::optional<SaveResult> save_from_screens(App& app, const SaveSteps& steps = {},
+                                            std::optional<SavingLinePlace> saving_line = std::nullopt);
 
 }  // namespace varnethil

@@ -1,5 +1,7 @@
 #include "menu/size_question.h"
 
+#include <string>
+
 #include "app/app.h"
 #include "app/file_size.h"
 #include "app/header.h"

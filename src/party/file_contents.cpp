@@ -1,10 +1,14 @@
 #include "party/file_contents.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <limits>
 
 #include "party/file_ops.h"
 #include "party/party_image.h"
@@ -12,6 +16,7 @@
 namespace varnethil {
 
 namespace {
+
 constexpr std::uint64_t kPrime = 0x100000001b3ULL;
 
 // The errors of an open that say what the entry is: one this process may
@@ -21,6 +26,67 @@ bool unopenable(int error) {
   return error == EACCES || error == EPERM || error == ENOENT || error == ELOOP || error == ENXIO ||
          error == EWOULDBLOCK || error == ENODEV;
 }
+
+// The file systems that stamp every change with a ctime to the nanosecond.
+// Any other (FAT, FUSE, a network file system) is known by its digest.
+constexpr std::uint32_t kStampingFileSystems[] = {EXT4_SUPER_MAGIC, XFS_SUPER_MAGIC, BTRFS_SUPER_MAGIC, TMPFS_MAGIC};
+
+bool same_time(const struct timespec& a, const struct timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+bool earlier(const struct timespec& a, const struct timespec& b) {
+  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+// The stamp of the file fstat described as `info`, where its file system
+// stamps changes to the nanosecond (a ctime on a whole second says this one
+// keeps less, as ext4's small inodes do). `now` is the change clock read
+// before the fstat, when it could be read.
+std::optional<TailStamp> stamp_of(FileOps& files, int fd, const struct stat& info,
+                                  const std::optional<struct timespec>& now) {
+  struct statfs file_system {};
+  if (files.fstatfs(fd, &file_system) != 0) return std::nullopt;
+  const auto type = static_cast<std::uint32_t>(file_system.f_type);
+  if (std::find(std::begin(kStampingFileSystems), std::end(kStampingFileSystems), type) ==
+      std::end(kStampingFileSystems))
+    return std::nullopt;
+  if (info.st_ctim.tv_nsec == 0) return std::nullopt;
+  return TailStamp{.device = info.st_dev,
+                   .inode = info.st_ino,
+                   .size = static_cast<std::uint64_t>(info.st_size),
+                   .mtime = info.st_mtim,
+                   .ctime = info.st_ctim,
+                   .settled = now && earlier(info.st_ctim, *now)};
+}
+
+// Up to the first 502 bytes of the file.
+bool read_head(FileOps& files, int fd, std::vector<std::uint8_t>& head) {
+  head.resize(kPartyFileSize);
+  std::size_t done = 0;
+  while (done < kPartyFileSize) {
+    const ssize_t got = files.pread(fd, head.data() + done, kPartyFileSize - done, static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  head.resize(done);
+  return true;
+}
+
+// The tail's digest and the file's size, read from past the head to the
+// end; holes are taken as the zeros they read as, without reading them.
+bool digest_tail(FileOps& files, int fd, FileBytes& bytes) {
+  TailDigest digest;
+  std::vector<std::uint8_t> buffer(64 * 1024);
+  const off_t end = copy_keeping_holes(files, fd, -1, static_cast<off_t>(kPartyFileSize),
+                                       std::numeric_limits<off_t>::max(), buffer.data(), buffer.size(), &digest);
+  if (end < 0) return false;
+  bytes.size = static_cast<std::uint64_t>(end);
+  bytes.tail_digest = digest.value();
+  return true;
+}
+
 }  // namespace
 
 void Digest64::add(const std::uint8_t* bytes, std::size_t size) {
@@ -40,43 +106,76 @@ void Digest64::add_zeros(std::uint64_t count) {
   }
 }
 
-bool read_file_bytes(FileOps& files, int fd, FileBytes& bytes) {
+void TailDigest::copied(std::uint64_t offset, const std::uint8_t* data, std::uint64_t size) {
+  if (data != nullptr)
+    digest_.add(data, static_cast<std::size_t>(size));
+  else
+    digest_.add_zeros(size);
+  if (next_ != nullptr) next_->copied(offset, data, size);
+}
+
+bool same_stamp(const TailStamp& a, const TailStamp& b, CtimeCounts ctime) {
+  const bool ctime_counts = ctime == CtimeCounts::kYes;
+  return b.settled && (a.settled || !ctime_counts) && a.device == b.device && a.inode == b.inode && a.size == b.size &&
+         same_time(a.mtime, b.mtime) && (!ctime_counts || same_time(a.ctime, b.ctime));
+}
+
+bool same_bytes(const FileBytes& a, const FileBytes& b, CtimeCounts ctime) {
+  if (a.head != b.head || a.size != b.size) return false;
+  if (a.size <= kPartyFileSize) return true;
+  if (a.stamp && b.stamp && same_stamp(*a.stamp, *b.stamp, ctime)) return true;
+  return a.tail_digest && b.tail_digest && *a.tail_digest == *b.tail_digest;
+}
+
+namespace {
+
+// The head, the size, and the stamp where there is one; false (errno set)
+// on a read error. True of `tail` when the file runs past the head.
+bool read_head_and_stamp(FileOps& files, int fd, FileBytes& bytes, bool& tail) {
   bytes = FileBytes{};
-  Digest64 digest;
-  std::vector<std::uint8_t> buffer(64 * 1024);
-  for (;;) {
-    const ssize_t got = files.pread(fd, buffer.data(), buffer.size(), static_cast<off_t>(bytes.size));
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (got == 0) break;
-    std::size_t used = 0;
-    const std::size_t count = static_cast<std::size_t>(got);
-    if (bytes.head.size() < kPartyFileSize) {
-      used = std::min(count, kPartyFileSize - bytes.head.size());
-      bytes.head.insert(bytes.head.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(used));
-    }
-    digest.add(buffer.data() + used, count - used);
-    bytes.size += count;
-  }
-  bytes.tail_digest = digest.value();
+  tail = false;
+  std::optional<struct timespec> now = timespec{};
+  if (files.change_clock(&*now) != 0) now.reset();
+  struct stat info {};
+  if (files.fstat(fd, &info) != 0) return false;
+  if (!read_head(files, fd, bytes.head)) return false;
+  bytes.size = bytes.head.size();
+  if (bytes.size < kPartyFileSize) return true;
+  bytes.size = std::max<std::uint64_t>(static_cast<std::uint64_t>(info.st_size), kPartyFileSize);
+  tail = bytes.size > kPartyFileSize;
+  if (tail) bytes.stamp = stamp_of(files, fd, info, now);
   return true;
 }
 
-bool EntryState::same_as(const EntryState& other) const {
+}  // namespace
+
+bool stamp_settled(const FileBytes& bytes) { return bytes.stamp && bytes.stamp->settled; }
+
+bool read_file_bytes(FileOps& files, int fd, FileBytes& bytes, TailReading reading) {
+  bool tail = false;
+  if (!read_head_and_stamp(files, fd, bytes, tail)) return false;
+  if (reading == TailReading::kNone) {
+    bytes.stamp.reset();
+    return true;
+  }
+  return !tail || stamp_settled(bytes) || digest_tail(files, fd, bytes);
+}
+
+bool EntryState::same_as(const EntryState& other, CtimeCounts ctime) const {
   if (kind != other.kind) return false;
   switch (kind) {
     case EntryKind::kMissing: return true;
     case EntryKind::kLink: return device == other.device && inode == other.inode && link_text == other.link_text;
-    case EntryKind::kRegular: return device == other.device && inode == other.inode && bytes == other.bytes;
+    case EntryKind::kRegular:
+      return device == other.device && inode == other.inode && same_bytes(bytes, other.bytes, ctime);
     case EntryKind::kUnreadable:
     case EntryKind::kOther: return device == other.device && inode == other.inode;
   }
   return false;
 }
 
-bool look_at_entry(FileOps& files, int directory_fd, const std::string& name, EntryState& state, UniqueFd& fd) {
+bool look_at_entry(FileOps& files, int directory_fd, const std::string& name, EntryState& state, UniqueFd& fd,
+                   std::initializer_list<const FileBytes*> compared_with, CtimeCounts ctime) {
   state = EntryState{};
   fd.reset();
   struct stat info {};
@@ -120,9 +219,20 @@ bool look_at_entry(FileOps& files, int directory_fd, const std::string& name, En
     state.kind = EntryKind::kOther;
     return true;
   }
-  if (!read_file_bytes(files, opened, state.bytes)) return false;
+  bool tail = false;
+  if (!read_head_and_stamp(files, opened, state.bytes, tail)) return false;
   state.kind = EntryKind::kRegular;
-  return true;
+  if (!tail) return true;
+  // No digest where the stamps already tell. Else it is read where the
+  // stamp cannot stand for the tail, or where what this is compared with
+  // is known by its digest.
+  bool told = false, wanted = !stamp_settled(state.bytes);
+  for (const FileBytes* other : compared_with) {
+    if (other == nullptr) continue;
+    told = told || (state.bytes.stamp && other->stamp && same_stamp(*state.bytes.stamp, *other->stamp, ctime));
+    wanted = wanted || other->tail_digest.has_value();
+  }
+  return told || !wanted || digest_tail(files, opened, state.bytes);
 }
 
 }  // namespace varnethil

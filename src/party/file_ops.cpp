@@ -24,6 +24,8 @@ ssize_t PosixFileOps::pwrite(int fd, const void* buffer, std::size_t size, off_t
 off_t PosixFileOps::lseek(int fd, off_t offset, int whence) { return ::lseek(fd, offset, whence); }
 int PosixFileOps::ftruncate(int fd, off_t length) { return ::ftruncate(fd, length); }
 int PosixFileOps::fstat(int fd, struct stat* info) { return ::fstat(fd, info); }
+int PosixFileOps::fstatfs(int fd, struct statfs* info) { return ::fstatfs(fd, info); }
+int PosixFileOps::change_clock(struct timespec* now) { return ::clock_gettime(CLOCK_REALTIME_COARSE, now); }
 int PosixFileOps::stat(const char* path, struct stat* info) { return ::stat(path, info); }
 int PosixFileOps::fstatat_entry(int directory_fd, const char* name, struct stat* info) {
   return ::fstatat(directory_fd, name, info, AT_SYMLINK_NOFOLLOW);

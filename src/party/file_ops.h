@@ -4,7 +4,9 @@
 // its POSIX namesake does (-1 with errno set on failure).
 
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/types.h>
+#include <time.h>
 
 #include <cstddef>
 #include <string>
@@ -21,6 +23,9 @@ class FileOps : public CopyCalls {
   virtual int open(const char* path, int flags, mode_t mode) = 0;
   virtual int openat(int directory_fd, const char* path, int flags, mode_t mode) = 0;
   virtual int fstat(int fd, struct stat* info) = 0;
+  virtual int fstatfs(int fd, struct statfs* info) = 0;
+  // The clock the file systems stamp changes with (CLOCK_REALTIME_COARSE).
+  virtual int change_clock(struct timespec* now) = 0;
   // Follows links.
   virtual int stat(const char* path, struct stat* info) = 0;
   // Never follows a link at the end.
@@ -62,6 +67,8 @@ class PosixFileOps : public FileOps {
   off_t lseek(int fd, off_t offset, int whence) override;
   int ftruncate(int fd, off_t length) override;
   int fstat(int fd, struct stat* info) override;
+  int fstatfs(int fd, struct statfs* info) override;
+  int change_clock(struct timespec* now) override;
   int stat(const char* path, struct stat* info) override;
   int fstatat_entry(int directory_fd, const char* name, struct stat* info) override;
   int fchown(int fd, uid_t owner, gid_t group) override;

@@ -50,6 +50,13 @@ class LoadedFile {
   // What the file under the final name held at load, or after the last save.
   const FileBytes& contents() const { return contents_; }
 
+  // The file under the final name, found to hold contents(), has this
+  // settled stamp: it stands for the tail from now on, as if the file had
+  // been loaded afresh.
+  void tail_stamped(const TailStamp& stamp) {
+    contents_.stamp = stamp;
+    contents_.tail_digest.reset();
+  }
   // After a save: the file now holds these.
   void saved(const PartyImage& image, const FileBytes& contents) {
     last_saved_ = image;

@@ -101,7 +101,7 @@ LoadResult failed(const std::string& path, std::string reason) {
 
 }  // namespace
 
-LoadResult load_party(FileOps& files, const std::string& path, PartyImage& image) {
+LoadResult load_party(FileOps& files, const std::string& path, PartyImage& image, TailReading reading) {
   std::string chosen;
   std::string reason;
   const UniqueFd as_named(open_party_file(files, path, chosen, reason));
@@ -123,10 +123,11 @@ LoadResult load_party(FileOps& files, const std::string& path, PartyImage& image
   if (first.st_dev != second.st_dev || first.st_ino != second.st_ino)
     return failed(chosen, "changed while it was being opened");
 
-  // A file that cannot be read whole is treated as one that cannot be
-  // opened: a half-read image saved later would wipe the rest of the file.
+  // A file that cannot be read as far as it is read is treated as one that
+  // cannot be opened. A tail known by its stamp is not read here; should it
+  // prove unreadable, the save's copy fails and nothing is replaced.
   FileBytes bytes;
-  if (!read_file_bytes(files, file.get(), bytes)) return failed(chosen, std::strerror(errno));
+  if (!read_file_bytes(files, file.get(), bytes, reading)) return failed(chosen, std::strerror(errno));
   image = PartyImage{};
   if (!bytes.head.empty()) std::memcpy(image.data(), bytes.head.data(), bytes.head.size());
   return LoadResult{LoadedFile(std::move(directory), std::move(file), chosen, directory_path, name, bytes), {}};

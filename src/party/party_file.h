@@ -37,9 +37,11 @@ struct LoadResult {
 // letter case). Opened as named (so the kernel's link protections apply),
 // then again through its final directory and name, which must be the same
 // file. Up to 502 bytes go into image (a shorter file leaves the rest zero);
-// a longer file's size and a digest of its tail are kept. A file that is
+// a longer file's size and what stands for its tail (as `reading` says)
+// are kept. A file that is
 // no regular file, or cannot be opened or read, fails.
-LoadResult load_party(FileOps& files, const std::string& path, PartyImage& image);
+LoadResult load_party(FileOps& files, const std::string& path, PartyImage& image,
+                      TailReading reading = TailReading::kStampOrDigest);
 
 enum class SaveOutcome {
   kSaved,             // the file holds the image (and the tail kept)
@@ -85,7 +87,7 @@ struct SaveResult {
 // Whether the file under the final name still is what was read (or the
 // state accepted): nothing when it is, or when that cannot be told here
 // (the save then says why); else what it is now. Nothing is written.
-std::optional<EntryState> changed_since_read(FileOps& files, const LoadedFile& loaded, const EntryState* accepted);
+std::optional<EntryState> changed_since_read(FileOps& files, LoadedFile& loaded, const EntryState* accepted);
 
 // Replaces the file under loaded's final name, in loaded's directory, with
 // the image and the tail read at load, all at once or not at all: the file

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "base/quoted_name.h"
+#include "base/signals_held.h"
 #include "party/backup_file.h"
 #include "party/file_attributes.h"
 #include "party/file_ops.h"
-#include "party/held_signals.h"
 #include "party/party_file.h"
 #include "party/party_image.h"
 #include "party/replace_file.h"
@@ -66,8 +66,23 @@ std::optional<std::string> refusing_flag(FileOps& files, int fd) {
 // under a new inode are the same file), or the very state the user agreed
 // to overwrite.
 bool may_replace(const LoadedFile& loaded, const EntryState& state, const EntryState* accepted) {
-  if (state.kind == EntryKind::kRegular && state.bytes == loaded.contents()) return true;
+  if (state.kind == EntryKind::kRegular && same_bytes(state.bytes, loaded.contents())) return true;
   return accepted != nullptr && state.same_as(*accepted);
+}
+
+// The entry under the final name, looked at to be compared with the file
+// read (or last saved) and the state accepted. Where the file read is known
+// by its digest only and the entry matches it, the entry's stamp is taken
+// for it, so the next comparison need not read the tail again.
+bool look_at_final_name(FileOps& files, LoadedFile& loaded, const EntryState* accepted, EntryState& state,
+                        UniqueFd& fd) {
+  if (!look_at_entry(files, loaded.directory_fd(), loaded.final_name(), state, fd,
+                     {&loaded.contents(), accepted != nullptr ? &accepted->bytes : nullptr}))
+    return false;
+  if (state.kind == EntryKind::kRegular && stamp_settled(state.bytes) && !stamp_settled(loaded.contents()) &&
+      same_bytes(state.bytes, loaded.contents()))
+    loaded.tail_stamped(*state.bytes.stamp);
+  return true;
 }
 
 // The errors with which a file system turns down an unnamed file.
@@ -83,23 +98,17 @@ struct NewFile {
   std::string temporary;  // empty while it has no name
 };
 
-// Digests the tail as it is copied, and tells the caller how far it is.
-class TailWatcher final : public CopyWatcher {
+// Tells the caller how far the tail's copy is.
+class ProgressWatcher final : public CopyWatcher {
  public:
-  TailWatcher(SaveProgress* progress, std::uint64_t total) : progress_(progress), total_(total) {}
-  void copied(std::uint64_t offset, const std::uint8_t* data, std::uint64_t size) override {
-    if (data != nullptr)
-      digest_.add(data, static_cast<std::size_t>(size));
-    else
-      digest_.add_zeros(size);
+  ProgressWatcher(SaveProgress* progress, std::uint64_t total) : progress_(progress), total_(total) {}
+  void copied(std::uint64_t offset, const std::uint8_t*, std::uint64_t size) override {
     if (progress_ != nullptr) progress_->saving(offset + size - kPartyFileSize, total_);
   }
-  std::uint64_t digest() const { return digest_.value(); }
 
  private:
   SaveProgress* progress_;
   std::uint64_t total_;
-  Digest64 digest_;
 };
 
 // The image, then the tail copied from the file read, holes kept as holes.
@@ -114,13 +123,16 @@ std::optional<std::string> write_contents(FileOps& files, int fd, const PartyIma
   if (files.fstat(loaded.file_fd(), &source) != 0) return std::string(std::strerror(errno));
   const off_t start = static_cast<off_t>(kPartyFileSize);
   const off_t end = std::max(source.st_size, start);
-  TailWatcher watcher(progress, static_cast<std::uint64_t>(end - start));
+  ProgressWatcher shown(progress, static_cast<std::uint64_t>(end - start));
+  TailDigest digest(&shown);
   std::vector<std::uint8_t> buffer(64 * 1024);
   const off_t copied =
-      copy_keeping_holes(files, loaded.file_fd(), fd, start, end, buffer.data(), buffer.size(), &watcher);
+      copy_keeping_holes(files, loaded.file_fd(), fd, start, end, buffer.data(), buffer.size(), &digest);
   if (copied < 0) return std::string(std::strerror(errno));
+  // Known by its digest: the new file's ctime is of this very moment, too
+  // fresh to vouch for the bytes.
   written.size = static_cast<std::uint64_t>(copied);
-  written.tail_digest = watcher.digest();
+  written.tail_digest = digest.value();
   return std::nullopt;
 }
 
@@ -203,7 +215,7 @@ SaveResult put_in_place(FileOps& files, LoadedFile& loaded, const PartyImage& im
   const std::string& name = loaded.final_name();
   EntryState now;
   UniqueFd now_fd;
-  if (!look_at_entry(files, directory_fd, name, now, now_fd)) {
+  if (!look_at_final_name(files, loaded, request.accepted, now, now_fd)) {
     const int error = errno;
     abandon(files, directory_fd, fresh);
     return cannot_read(loaded, error);
@@ -233,9 +245,10 @@ SaveResult put_in_place(FileOps& files, LoadedFile& loaded, const PartyImage& im
     // What came out must be what was compared; else it goes back.
     EntryState out;
     UniqueFd out_fd;
-    const bool looked = look_at_entry(files, directory_fd, temporary, out, out_fd);
+    const bool looked =
+        look_at_entry(files, directory_fd, temporary, out, out_fd, {&now.bytes}, CtimeCounts::kNotAfterOwnRename);
     const int error = errno;
-    if (!looked || !out.same_as(now)) {
+    if (!looked || !out.same_as(now, CtimeCounts::kNotAfterOwnRename)) {
       files.renameat2(directory_fd, temporary.c_str(), directory_fd, name.c_str(), RENAME_EXCHANGE);
       abandon(files, directory_fd, fresh);
       return looked ? changed(std::move(out)) : cannot_read(loaded, error);
@@ -282,10 +295,10 @@ SaveResult put_in_place(FileOps& files, LoadedFile& loaded, const PartyImage& im
 
 }  // namespace
 
-std::optional<EntryState> changed_since_read(FileOps& files, const LoadedFile& loaded, const EntryState* accepted) {
+std::optional<EntryState> changed_since_read(FileOps& files, LoadedFile& loaded, const EntryState* accepted) {
   EntryState state;
   UniqueFd fd;
-  if (!look_at_entry(files, loaded.directory_fd(), loaded.final_name(), state, fd)) return std::nullopt;
+  if (!look_at_final_name(files, loaded, accepted, state, fd)) return std::nullopt;
   if (state.kind == EntryKind::kOther || may_replace(loaded, state, accepted)) return std::nullopt;
   return state;
 }
@@ -295,14 +308,14 @@ SaveResult save_party(FileOps& files, LoadedFile& loaded, const PartyImage& imag
   const std::string& name = loaded.final_name();
   // Held from the first look to the last step, so no ending signal can cut
   // the save short and leave a temporary file behind.
-  HeldSignals held;
+  OutsideSignalsHeld held;
   // Refused before any name is made: in such a directory a name can be made
   // but never taken away again.
   if (auto flag = refusing_flag(files, directory_fd))
     return failure(loaded, cannot_create(loaded, "the directory is " + *flag));
   EntryState compared;
   UniqueFd compared_fd;
-  if (!look_at_entry(files, directory_fd, name, compared, compared_fd)) return cannot_read(loaded, errno);
+  if (!look_at_final_name(files, loaded, request.accepted, compared, compared_fd)) return cannot_read(loaded, errno);
   if (compared.kind == EntryKind::kOther) return failure(loaded, "not a regular file");
   if (!may_replace(loaded, compared, request.accepted)) return changed(std::move(compared));
   if (compared_fd.valid()) {

@@ -43,6 +43,7 @@ off_t copy_keeping_holes(CopyCalls& calls, int from, int to, off_t start, off_t 
   if (size < 0) return -1;
   end = std::max(start, std::min(end, size));
   off_t offset = start;
+  off_t written_to = start;
   while (offset < end) {
     off_t data = offset, hole = end;
     next_data(calls, from, offset, end, data, hole);
@@ -60,20 +61,23 @@ off_t copy_keeping_holes(CopyCalls& calls, int from, int to, off_t start, off_t 
         break;
       }
       off_t at = offset;
-      const bool written = write_all_with(
-          [&](const void* bytes, std::size_t count) {
-            const ssize_t put = calls.pwrite(to, bytes, count, at);
-            if (put > 0) at += put;
-            return put;
-          },
-          buffer, static_cast<std::size_t>(got));
+      const bool written = to < 0 || write_all_with(
+                                         [&](const void* bytes, std::size_t count) {
+                                           const ssize_t put = calls.pwrite(to, bytes, count, at);
+                                           if (put > 0) at += put;
+                                           return put;
+                                         },
+                                         buffer, static_cast<std::size_t>(got));
       if (!written) return -1;
       if (watcher != nullptr)
         watcher->copied(static_cast<std::uint64_t>(offset), buffer, static_cast<std::uint64_t>(got));
       offset += got;
+      written_to = offset;
     }
   }
-  while (calls.ftruncate(to, end) != 0)
+  // Only a hole at the end needs the length set: some file systems (FAT
+  // through FUSE) refuse to set it at all.
+  while (to >= 0 && written_to < end && calls.ftruncate(to, end) != 0)
     if (errno != EINTR) return -1;
   return end;
 }

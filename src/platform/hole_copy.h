@@ -1,8 +1,8 @@
 #pragma once
 // A range of one file copied to the same place in another with its holes
 // kept as holes: only the pieces that hold data (found with SEEK_DATA and
-// SEEK_HOLE) are read and written, and the copy's length is set at the end,
-// so a hole at the end stays one too. The save and the keeper of unsaved
+// SEEK_HOLE) are read and written, and the copy's length is set at the end
+// where a hole ends it, so a hole at the end stays one too. The save and the keeper of unsaved
 // edits both copy a long file's tail this way, the keeper from a signal
 // handler: the copy allocates nothing, and its system calls are all
 // async-signal-safe.
@@ -48,9 +48,12 @@ class CopyWatcher {
 };
 
 // Copies the bytes of `from` between `start` and `end` to the same offsets
-// of `to`, through `buffer`, then sets the length of `to` to where the copy
-// ended: `end`, or sooner where `from` ends sooner (what is left of a file
-// cut short meanwhile is copied). That end, or -1 with errno set.
+// of `to` (a file no longer than `start`), through `buffer`, and where a
+// hole ends the range, sets the length of `to` to where the copy ended:
+// `end`, or sooner where `from` ends sooner (what is left of a file cut
+// short meanwhile is copied). That end, or -1 with errno set. With `to`
+// -1 nothing is written: the watcher alone hears of the pieces (a digest of
+// the data and the holes, the holes not read).
 off_t copy_keeping_holes(CopyCalls& calls, int from, int to, off_t start, off_t end, std::uint8_t* buffer,
                          std::size_t buffer_size, CopyWatcher* watcher);
 

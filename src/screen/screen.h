@@ -71,6 +71,9 @@ class Screen : private ShownRowsListener {
   void set_title(std::function<std::string()> title) { title_ = std::move(title); }
   // The next key; the screen is shown first when the user is to be waited for.
   Key read_key();
+  // The model and the title brought to the display; called on its own for
+  // a long step during which no key is read.
+  void present();
   void discard_waiting_keys() { platform_.keys.discard_waiting_keys(); }
   // MM/DD/YY
   std::string current_date_text();
@@ -81,8 +84,6 @@ class Screen : private ShownRowsListener {
  private:
   void write_formatted(const char* format, std::va_list arguments) __attribute__((format(printf, 2, 0)));
   const ScreenModel& shown_rows_changed() override;
-  // The model and the title brought to the display.
-  void present();
 
   ScreenModel model_;
   Platform platform_;

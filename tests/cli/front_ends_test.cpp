@@ -417,6 +417,12 @@ const StatusCase kStatusCases[] = {
      "",
      2,
      std::string("varnethil: player.1.name: $'a\\\\qb' holds a backslash that is neither \\\\ nor \\xHH\n") + kTry},
+    {"a long pattern with a backslash that is no escape",
+     {"-s", std::string(60, '*') + "=a\\qb"},
+     "",
+     2,
+     "varnethil: '" + std::string(35, '*') + "'...: $'a\\\\qb' holds a backslash that is neither \\\\ nor \\xHH\n" +
+         kTry},
     {"a usage error before a refusal",
      {"-s", "player.1.strength=100", "-s", "bogus=1"},
      "",
@@ -617,13 +623,13 @@ TEST_F(FrontEnds, TheSizeRefusalQuotesTheName) {
   EXPECT_EQ(refused.err, "varnethil: $'a\\e]2;x\\x07.sav' is 10 bytes long, not 502; not edited\n");
 }
 
-// Another writer that rewrites the file in place once the load has read it
-// to its end, before the save compares.
+// Another writer that rewrites the file in place once the load has read
+// from it, before the save compares.
 class RewrittenAfterLoad : public PosixFileOps {
  public:
   ssize_t pread(int fd, void* buffer, std::size_t size, off_t offset) override {
     const ssize_t got = PosixFileOps::pread(fd, buffer, size, offset);
-    if (got == 0 && !rewritten_) {
+    if (got > 0 && !rewritten_) {
       rewritten_ = true;
       std::FILE* file = std::fopen("party.sav", "r+");
       std::fputc('!', file);

@@ -160,7 +160,8 @@ const SaveCall kSaveCalls[] = {
     {"write", {}, "pwrite64", "1", "ENOSPC", "No space left on device", R"(^pwrite64\()"},
     // Under -P party.sav: the load's two opens and its read, the comparison
     // before the question and the save's own, then the look at the last
-    // moment. An I/O error there is reported as one, not as a change.
+    // moment (each read of a 502-byte file one pread). An I/O error there
+    // is reported as one, not as a change.
     {.name = "last look open",
      .filter = {"-P", "party.sav"},
      .syscalls = "openat",
@@ -172,7 +173,7 @@ const SaveCall kSaveCalls[] = {
     {.name = "last look read",
      .filter = {"-P", "party.sav"},
      .syscalls = "pread64",
-     .when = "7",
+     .when = "4",
      .error = "EIO",
      .reason = "cannot read party.sav: Input/output error",
      .line = R"(^pread64\()",
@@ -456,7 +457,7 @@ TEST_F(StraceCase, TheSaveNeverWritesThePartyFileAndFlushesBeforeAndAfterItsRena
 // says so, writing nothing.
 TEST_F(StraceCase, SetReportsAnIoErrorAtItsLastLookAsOne) {
   const std::string dir = session.dir().string();
-  for (const char* fault : {"openat:error=EIO:when=4", "pread64:error=EIO:when=5"}) {
+  for (const char* fault : {"openat:error=EIO:when=4", "pread64:error=EIO:when=3"}) {
     SCOPED_TRACE(fault);
     write_party_file(party_path(), fixture);
     const int status =

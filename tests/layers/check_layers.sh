@@ -1,7 +1,8 @@
 #!/bin/sh
 # Includes point down the layers, never up. From the bottom:
 #   1 base       helpers that know no part of the program: letter case,
-#                names and arguments as shown, the one write-all loop
+#                names and arguments as shown, the one write-all loop, the
+#                signals that end the program and their holding for a step
 #   2 platform   the cell model, key codes, backends, sound outputs
 #   3 screen     the toolkit over a backend
 #   4 party      the image, its file I/O, load and save

@@ -113,6 +113,60 @@ TEST_F(SaveScreens, OnlyYToTheOverwriteQuestionWrites) {
   }
 }
 
+// A slow disk: each read moves the headless clock on. What the screen
+// showed is taken when the new file is flushed, once the tail is copied.
+class SlowFileOps : public PosixFileOps {
+ public:
+  SlowFileOps(HeadlessBackend& backend, std::int32_t ms_per_read) : backend_(backend), ms_per_read_(ms_per_read) {}
+  ssize_t pread(int fd, void* buffer, std::size_t size, off_t offset) override {
+    backend_.advance_clock(ms_per_read_);
+    return PosixFileOps::pread(fd, buffer, size, offset);
+  }
+  int fsync(int fd) override {
+    if (!shown_while_saving) shown_while_saving = backend_.last_frame();
+    return PosixFileOps::fsync(fd);
+  }
+  std::optional<ScreenModel> shown_while_saving;
+
+ private:
+  HeadlessBackend& backend_;
+  std::int32_t ms_per_read_;
+};
+
+// A save of a long tail that takes more than half a second says so on row
+// 13, rows 13-24 blanked first; a quick one shows nothing new.
+TEST_F(SaveScreens, ALongSaveSaysSaving) {
+  PartyOptions options;
+  options.file_length = kPartyFileSize + (1 << 20);
+  write_file("party.sav", make_party_file(options));
+  for (const std::int32_t ms_per_read : {0, 100}) {
+    SCOPED_TRACE(ms_per_read);
+    TestApp t;
+    SlowFileOps files(t.backend, ms_per_read);
+    App app{t.screen, t.party, files};
+    app.party_path = "party.sav";
+    load_and_edit(app);
+    t.backend.press(keys::enter);
+    try {
+      quit_and_save(app);
+    } catch (const ProgramEnd& end) {
+      EXPECT_EQ(end.status, 0);
+    }
+    ASSERT_TRUE(files.shown_while_saving.has_value());
+    const ScreenModel& shown = *files.shown_while_saving;
+    const std::string blank(kScreenColumns, ' ');
+    if (ms_per_read == 0) {
+      EXPECT_EQ(std::string(shown.row_text(13).data()), blank);
+      continue;
+    }
+    EXPECT_EQ(std::string(shown.row_text(13).data()), "Saving..." + std::string(kScreenColumns - 9, ' '));
+    EXPECT_EQ(shown.cell(13, 1).foreground, 14);
+    EXPECT_EQ(shown.cell(13, 1).background, 1);
+    for (int row = 14; row <= 24; ++row) EXPECT_EQ(std::string(shown.row_text(row).data()), blank) << row;
+    EXPECT_EQ(std::string(shown.row_text(11).data()).substr(0, 32), "Do you wish to save them? (Y/N):");
+  }
+}
+
 // Rewrites party.sav in place while the save flushes its new file: a
 // change that only the comparison at the last moment can see.
 class RewritingFileOps : public PosixFileOps {

@@ -8,10 +8,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <linux/magic.h>
+#include <sched.h>
+#include <time.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 
 #include "party/party_file.h"
 #include "support/save_fixture.h"
@@ -119,6 +124,136 @@ TEST_F(SaveComparison, AChangeIsFoundAndOnlyTheStateAgreedToIsOverwritten) {
     }
     EXPECT_EQ(names_in().count(".party.sav." + std::to_string(::getpid()) + ".0.tmp"), 0u);
   }
+}
+
+// The real file calls, counting the bytes read, as on a file system of
+// another type where one is given, and with a change clock stopped at the
+// epoch (so that no stamp is ever settled) where asked.
+class FileSystemAs : public PosixFileOps {
+ public:
+  std::optional<std::uint32_t> type;
+  bool clock_stopped = false;
+  std::uint64_t bytes_read = 0;
+
+  int fstatfs(int fd, struct statfs* info) override {
+    const int result = PosixFileOps::fstatfs(fd, info);
+    if (result == 0 && type) info->f_type = *type;
+    return result;
+  }
+  int change_clock(struct timespec* now) override {
+    if (!clock_stopped) return PosixFileOps::change_clock(now);
+    *now = timespec{};
+    return 0;
+  }
+  ssize_t pread(int fd, void* buffer, std::size_t size, off_t offset) override {
+    const ssize_t got = PosixFileOps::pread(fd, buffer, size, offset);
+    if (got > 0) bytes_read += static_cast<std::uint64_t>(got);
+    return got;
+  }
+};
+
+// Until the clock file systems stamp changes with has moved past the file's
+// last change, which a stamp taken from then on vouches for.
+void wait_until_settled(const char* name) {
+  struct stat info {};
+  ASSERT_EQ(::stat(name, &info), 0);
+  for (;;) {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    if (now.tv_sec > info.st_ctim.tv_sec || (now.tv_sec == info.st_ctim.tv_sec && now.tv_nsec > info.st_ctim.tv_nsec))
+      return;
+    ::sched_yield();
+  }
+}
+
+// In place, a byte of the tail, then the times put back as they were: only
+// the ctime tells of it.
+void rewrite_tail_keeping_times() {
+  struct stat before {};
+  ::stat("party.sav", &before);
+  {
+    std::fstream file("party.sav", std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(kPartyFileSize + 10);
+    file.put('\x55');
+  }
+  const struct timespec times[2] = {before.st_atim, before.st_mtim};
+  ::utimensat(AT_FDCWD, "party.sav", times, 0);
+}
+
+// A long file's tail is known by its stamp where the file system stamps
+// every change to the nanosecond, and its last change is settled: nothing
+// of the tail is read at the load, and a touch or a new inode is a change.
+// Elsewhere (FUSE, or a change too fresh to vouch for) the tail is read
+// and digested as before, and only a change of its bytes counts. The head
+// is compared byte for byte throughout, so a 502-byte file touched is the
+// same file.
+TEST_F(SaveComparison, ATailIsKnownByItsStampWhereTheFileSystemAllows) {
+  enum class Kind { kStamping, kFuse, kTooFresh };
+  struct Case {
+    const char* what;
+    std::size_t length;
+    Kind kind;
+    void (*make)();
+    bool asks;
+  };
+  constexpr std::size_t kLong = 300000;
+  const Case cases[] = {
+      {"502 bytes, a touch", kPartyFileSize, Kind::kStamping, touch, false},
+      {"502 bytes, the same bytes under a new inode", kPartyFileSize, Kind::kStamping, replace_with_same_bytes, false},
+      {"long, nothing", kLong, Kind::kStamping, [] {}, false},
+      {"long, a touch", kLong, Kind::kStamping, touch, true},
+      {"long, the same bytes under a new inode", kLong, Kind::kStamping, replace_with_same_bytes, true},
+      {"long, the tail rewritten, times kept", kLong, Kind::kStamping, rewrite_tail_keeping_times, true},
+      {"long on FUSE, a touch", kLong, Kind::kFuse, touch, false},
+      {"long on FUSE, the same bytes under a new inode", kLong, Kind::kFuse, replace_with_same_bytes, false},
+      {"long on FUSE, the tail rewritten, times kept", kLong, Kind::kFuse, rewrite_tail_keeping_times, true},
+      {"long and too fresh, a touch", kLong, Kind::kTooFresh, touch, false},
+      {"long and too fresh, the tail rewritten, times kept", kLong, Kind::kTooFresh, rewrite_tail_keeping_times, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& name : names_in()) ::unlink(name.c_str());
+    PartyOptions options;
+    options.file_length = c.length;
+    write_file("party.sav", make_party_file(options));
+    ASSERT_NO_FATAL_FAILURE(wait_until_settled("party.sav"));
+    FileSystemAs files;
+    if (c.kind == Kind::kFuse) files.type = FUSE_SUPER_MAGIC;
+    files.clock_stopped = c.kind == Kind::kTooFresh;
+    TestApp t;
+    App app{t.screen, t.party, files};
+    load_and_edit(app);
+    const bool by_stamp = c.length > kPartyFileSize && c.kind == Kind::kStamping;
+    EXPECT_EQ(files.bytes_read, by_stamp ? kPartyFileSize : c.length) << "bytes read at the load";
+    c.make();
+    EXPECT_EQ(changed_since_read(files, app.party_file, nullptr).has_value(), c.asks);
+    const SaveResult result = save_party(app);
+    EXPECT_EQ(result.outcome, c.asks ? SaveOutcome::kChangedSinceRead : SaveOutcome::kSaved);
+  }
+}
+
+// After a save the tail is known by its digest (the new file's ctime is too
+// fresh to vouch for it); once a look finds the file unchanged, its stamp
+// stands for it again, as for a file just loaded: the next comparison
+// reads no byte of the tail.
+TEST_F(SaveComparison, AfterASaveTheStampIsTakenUpAgain) {
+  PartyOptions options;
+  options.file_length = 300000;
+  write_file("party.sav", make_party_file(options));
+  ASSERT_NO_FATAL_FAILURE(wait_until_settled("party.sav"));
+  FileSystemAs files;
+  TestApp t;
+  App app{t.screen, t.party, files};
+  load_and_edit(app);
+  expect_saved(save_party(app));
+  ASSERT_NO_FATAL_FAILURE(wait_until_settled("party.sav"));
+  EXPECT_FALSE(changed_since_read(files, app.party_file, nullptr));
+  files.bytes_read = 0;
+  EXPECT_FALSE(changed_since_read(files, app.party_file, nullptr));
+  EXPECT_EQ(files.bytes_read, kPartyFileSize);
+  // A touch now is a change, as it is of a file just loaded.
+  touch();
+  EXPECT_TRUE(changed_since_read(files, app.party_file, nullptr));
 }
 
 // A "Y" covers only the state the question showed: a further change is

@@ -17,9 +17,9 @@
 #include <fstream>
 #include <functional>
 
+#include "base/ending_signals.h"
 #include "party/party_file.h"
 #include "party/replace_file.h"
-#include "platform/ending_signals.h"
 #include "platform/program_end.h"
 #include "support/save_fixture.h"
 #include "support/tone_names.h"
@@ -98,7 +98,8 @@ TEST_F(SaveParty, ShortFilesArePaddedAndLongFilesKeepTheirTail) {
 
 // A tail with holes is saved with the same holes: the new file's bytes are
 // the old ones and it takes no more blocks than the old file did.
-TEST_F(SaveParty, ASparseTailStaysSparse) {
+// The generated party, 64 KiB of data at 8 MiB, and holes to 32 MiB.
+void write_sparse_party() {
   const Bytes head = make_party_file({});
   const int fd = ::open("party.sav", O_WRONLY | O_CREAT | O_TRUNC, 0644);
   ASSERT_GE(fd, 0);
@@ -107,6 +108,10 @@ TEST_F(SaveParty, ASparseTailStaysSparse) {
   ASSERT_EQ(::pwrite(fd, middle.data(), middle.size(), 8 << 20), static_cast<ssize_t>(middle.size()));
   ASSERT_EQ(::ftruncate(fd, 32 << 20), 0);
   ::close(fd);
+}
+
+TEST_F(SaveParty, ASparseTailStaysSparse) {
+  ASSERT_NO_FATAL_FAILURE(write_sparse_party());
   const Bytes original = read_file("party.sav");
   struct stat before {};
   ASSERT_EQ(::stat("party.sav", &before), 0);
@@ -123,6 +128,22 @@ TEST_F(SaveParty, ASparseTailStaysSparse) {
   // file as it left it.
   t.party.image.gold.set(7);
   expect_saved(save_party(t.app));
+}
+
+// The length that makes the hole at the end cannot be set: the save fails
+// with why, and leaves the old file whole with nothing beside it.
+TEST_F(SaveParty, ATailWhoseLengthCannotBeSetFailsTheSave) {
+  ASSERT_NO_FATAL_FAILURE(write_sparse_party());
+  const Bytes original = read_file("party.sav");
+  TestApp t;
+  const SaveResult result = save_with_faults(t.screen, t.party, [](FaultyFileOps& files) {
+    files.fail_at = FaultyFileOps::Step::kTruncate;
+    files.error = EFBIG;
+  });
+  EXPECT_EQ(result.outcome, SaveOutcome::kFailed);
+  EXPECT_EQ(result.failure.reason, "File too large");
+  EXPECT_EQ(read_file("party.sav"), original);
+  EXPECT_EQ(names_in(), std::set<std::string>{"party.sav"});
 }
 
 TEST_F(SaveParty, InterruptedAndOneByteWritesStillWriteEverything) {
@@ -216,7 +237,6 @@ TEST_F(SaveParty, EachFailingStepLeavesTheOldFileWholeAndSaysWhy) {
       {"write", Step::kWrite, ENOSPC, "No space left on device"},
       {"open for the comparison", Step::kOpenForRead, EIO, "cannot read party.sav: Input/output error"},
       {"read for the comparison", Step::kRead, EIO, "cannot read party.sav: Input/output error"},
-      {"tail's length", Step::kTruncate, EFBIG, "File too large"},
       {"fchmod", Step::kFchmod, EPERM, "would change the file's mode"},
       {"fsetxattr", Step::kSetXattr, ENOSPC, "would lose the extended attribute user.note"},
       {"fgetxattr", Step::kGetXattr, EIO, "cannot read the file's extended attributes: Input/output error"},

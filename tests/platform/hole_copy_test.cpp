@@ -220,6 +220,17 @@ TEST_F(HoleCopy, EachFailingCallFailsTheCopyWithItsError) {
   }
 }
 
+// Data up to the end needs no length set, which some file systems (FAT
+// through FUSE) refuse.
+TEST_F(HoleCopy, TheLengthIsSetOnlyForAHoleAtTheEnd) {
+  make_file("source", 100 * kKiB, {{0, 100 * kKiB}});
+  FaultyCalls calls;
+  calls.fail = FaultyCalls::Call::kTruncate;
+  calls.error = EPERM;
+  EXPECT_EQ(copy(calls, 100 * kKiB), 100 * kKiB) << std::strerror(errno);
+  EXPECT_EQ(read_file("copy"), read_file("source"));
+}
+
 TEST_F(HoleCopy, InterruptedCallsAreMadeAgain) {
   make_file("source", 3 * kMiB, {{0, 64 * kKiB}, {2 * kMiB, 64 * kKiB}});
   FaultyCalls calls;

@@ -8,12 +8,14 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "base/write_all.h"
@@ -286,6 +288,35 @@ int wait_status(pid_t child) {
   return status;
 }
 
+// Looks until `holds` does, for up to ten seconds; whether it came to hold.
+template <typename Condition>
+bool comes_to_hold(Condition holds) {
+  for (int looks = 0; looks < 10000; ++looks) {
+    if (holds()) return true;
+    ::usleep(1000);
+  }
+  return holds();
+}
+
+// Whether the process is blocked in a write to its descriptor fd (the
+// call's number and first argument in /proc/PID/syscall).
+bool blocked_writing(pid_t pid, int fd) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  std::string first;
+  if (!(file >> number >> first)) return false;
+  return number == SYS_write && std::stol(first, nullptr, 16) == fd;
+}
+
+// Whether the signal waits, pending, for the process (in /proc/PID/status).
+bool pending(pid_t pid, int signal_number) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/status");
+  unsigned long long signals = 0;
+  for (std::string line; std::getline(file, line);)
+    if (line.starts_with("SigPnd:") || line.starts_with("ShdPnd:")) signals |= std::stoull(line.substr(7), nullptr, 16);
+  return (signals >> (signal_number - 1) & 1) != 0;
+}
+
 TEST_F(UnsavedKeeper, SignalFromOutsideKeepsThenEndsByIt) {
   image[0] ^= 1;
   // No core file from the QUIT case in the scratch directory.
@@ -329,10 +360,9 @@ TEST_F(UnsavedKeeper, SecondSignalWaitsForTheFirst) {
   ASSERT_EQ(::fcntl(full[1], F_SETFL, 0), 0);
   const pid_t child = raise_in_child(*this, SIGTERM, full[1]);
   ::close(full[1]);
-  for (int tries = 0; tries < 500 && !fs::exists("here/party.sav.save"); ++tries) ::usleep(10000);
-  ::usleep(100000);  // into the write of the line
+  ASSERT_TRUE(comes_to_hold([&] { return blocked_writing(child, STDERR_FILENO); })) << "never held up writing its line";
   ASSERT_EQ(::kill(child, SIGHUP), 0);
-  ::usleep(100000);
+  ASSERT_TRUE(comes_to_hold([&] { return pending(child, SIGHUP); })) << "the hang-up was not left waiting";
   char drained[65536];
   std::string tail_of_pipe;
   for (ssize_t got; (got = ::read(full[0], drained, sizeof drained)) > 0;)
@@ -368,12 +398,9 @@ TEST_F(UnsavedKeeper, KeptBeforeTheTerminalIsGivenBack) {
     ::_exit(0);
   }
   ::close(full[1]);
-  bool kept = false;
-  for (int tries = 0; tries < 500 && !kept; ++tries) {
-    kept = fs::exists("here/party.sav.save");
-    if (!kept) ::usleep(10000);
-  }
-  EXPECT_TRUE(kept) << "nothing kept while the terminal's output is held up";
+  EXPECT_TRUE(comes_to_hold([&] { return blocked_writing(child, full[1]); }))
+      << "never held up giving the terminal back";
+  EXPECT_TRUE(fs::exists("here/party.sav.save")) << "nothing kept while the terminal's output is held up";
   ::close(full[0]);  // the write fails, and the handler goes on to the end
   const int status = wait_status(child);
   ASSERT_TRUE(WIFSIGNALED(status)) << status;

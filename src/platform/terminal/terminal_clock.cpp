@@ -21,7 +21,7 @@ std::int32_t TerminalClock::clock_ms() {
 
 void TerminalClock::sleep_until_ms(std::int32_t deadline_ms) {
   session_.service();
-  const terminal_signals::FlagSignalsHeld held;
+  const terminal_signals::ResizeAndSuspendHeld held;
   if (session_.service_due()) return;
   timespec now{};
   ::clock_gettime(CLOCK_MONOTONIC, &now);

@@ -47,7 +47,7 @@ void TerminalInput::wait_for_input() {
     const std::int32_t left = *deadline - clock_.clock_ms();
     timeout = left > 0 ? left : 0;
   }
-  const terminal_signals::FlagSignalsHeld held;
+  const terminal_signals::ResizeAndSuspendHeld held;
   if (session_.service_due()) return;
   pollfd input{fd_, POLLIN, 0};
   const timespec limit{timeout / 1000, (timeout % 1000) * 1000000L};

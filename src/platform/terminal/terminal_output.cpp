@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "base/write_all.h"
-#include "platform/terminal/size_notice.h"
 #include "platform/terminal/terminal_signals.h"
 #include "platform/terminal/terminal_size.h"
 

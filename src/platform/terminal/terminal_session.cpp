@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "base/write_all.h"
-#include "platform/terminal/program_modes.h"
 #include "platform/terminal/terminal_signals.h"
 #include "platform/terminal/terminal_size.h"
 #include "platform/unsaved_keeper.h"
@@ -163,7 +162,7 @@ void TerminalSession::input_lost() {
   // order, also where SIGHUP is ignored (nohup, a shell's trap) and so
   // would keep nothing. Signals from outside wait until then.
   {
-    const terminal_signals::OutsideSignalsHeld held;
+    const OutsideSignalsHeld held;
     const std::string_view line = unsaved_keeper::keep();
     give_back();
     terminal_signals::disarm();

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "platform/terminal/terminal_capabilities.h"
+#include "platform/terminal/terminal_modes.h"
 #include "platform/terminal/terminal_output.h"
-#include "platform/terminal/user_modes.h"
 #include "platform/terminal_hold.h"
 #include "platform/tone_output.h"
 

@@ -5,8 +5,8 @@
 
 #include <cerrno>
 
+#include "base/ending_signals.h"
 #include "base/write_all.h"
-#include "platform/ending_signals.h"
 #include "platform/unsaved_keeper.h"
 
 namespace varnethil::terminal_signals {
@@ -153,14 +153,6 @@ void arm_bytes_only(int fd, std::string_view restore_bytes) {
 
 void disarm() { g_armed = 0; }
 
-OutsideSignalsHeld::OutsideSignalsHeld()
-    : SignalsHeld{[] {
-        sigset_t from_outside;
-        sigemptyset(&from_outside);
-        ending_signals::add_asynchronous(from_outside);
-        return from_outside;
-      }()} {}
-
 bool take_resize() {
   if (!g_resize) return false;
   g_resize = 0;
@@ -176,7 +168,7 @@ bool take_suspend() {
 bool resize_asked() { return g_resize != 0; }
 bool suspend_asked() { return g_suspend != 0; }
 
-void FlagSignalsHeld::wait(pollfd* fds, nfds_t count, const timespec* timeout) const {
+void ResizeAndSuspendHeld::wait(pollfd* fds, nfds_t count, const timespec* timeout) const {
   (void)::ppoll(fds, count, timeout, &held_.before());  // a signal ends it early
 }
 

@@ -15,7 +15,7 @@
 
 #include <string_view>
 
-#include "platform/signals_held.h"
+#include "base/signals_held.h"
 
 namespace varnethil::terminal_signals {
 
@@ -45,7 +45,7 @@ bool suspend_asked();
 // at their flags and then wait with none slipping in between: the wait lets
 // them through, and one that came after the look ends the wait at once
 // instead of being left for the next key.
-class FlagSignalsHeld {
+class ResizeAndSuspendHeld {
  public:
   // ppoll(2) on the fds (none for a plain sleep) for up to `timeout`, or
   // with no limit when it is null, the signals let through meanwhile.
@@ -63,13 +63,6 @@ class FlagSignalsHeld {
 class OutputStopsHeld : SignalsHeld {
  public:
   OutputStopsHeld() : SignalsHeld{SIGTTOU} {}
-};
-
-// Every signal from outside that ends the program held while it lives, so
-// that the program's own way to its end runs whole.
-class OutsideSignalsHeld : SignalsHeld {
- public:
-  OutsideSignalsHeld();
 };
 
 // Stops as SIGTSTP does unless a SIGCONT came since the suspend was asked

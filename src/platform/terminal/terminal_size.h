@@ -1,9 +1,10 @@
 #pragma once
-// The terminal's size as the screen library may be told it. The library
-// keeps sizes in a short and allocates every cell, so a terminal that
-// reports 32768 columns crashes it, and far less already costs megabytes
-// for cells the program never draws: each side is cut to a size no screen
-// reaches.
+// The terminal's size, and the notice shown while it is too small.
+//
+// A size as reported is cut, each side, to one no screen reaches, so an
+// absurd report costs nothing.
+
+#include <string>
 
 namespace varnethil {
 
@@ -18,5 +19,12 @@ struct TerminalSize {
 
 // As the terminal on fd reports it; unknown when it reports nothing.
 TerminalSize reported_size(int fd);
+
+// The notice shown while the terminal is smaller than 80x24, the least that
+// shows every screen. It is one row, shortened to the terminal's width so
+// that no number is ever cut or wrapped onto the next row: the whole
+// sentence with the way out, the sentence, then the sizes, then the needed
+// size alone, then nothing.
+std::string size_notice_text(int rows, int columns);
 
 }  // namespace varnethil

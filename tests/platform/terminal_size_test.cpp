@@ -1,6 +1,6 @@
 // The too-small notice: the longest form that fits in one row, so that no
 // number is ever cut at the terminal's edge or wrapped.
-#include "platform/terminal/size_notice.h"
+#include "platform/terminal/terminal_size.h"
 
 #include <gtest/gtest.h>
 

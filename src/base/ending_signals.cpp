@@ -1,4 +1,4 @@
-#include "platform/ending_signals.h"
+#include "base/ending_signals.h"
 
 namespace varnethil::ending_signals {
 namespace {
