@@ -1,7 +1,8 @@
 #pragma once
-// The one engine behind the four inventory count screens. A CountScreen is
-// the layout that tells one screen from another; the counts, their names
-// and their range are the screen's rows of the field table.
+// The four inventory count screens (their editors declared with the others
+// in editors/editors.h) and the one engine behind them. A CountScreen is the
+// layout that tells one screen from another; the counts, their names and
+// their range are the screen's rows of the field table.
 
 #include "fields/field_table.h"
 

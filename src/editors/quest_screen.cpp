@@ -3,6 +3,9 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/header.h"
+#include "editors/editors.h"
+#include "editors/field_cycle.h"
 #include "editors/number_field_text.h"
 
 namespace varnethil {
@@ -66,6 +69,34 @@ void draw_quest_screen(App& app) {
     draw_value(screen, app.party.image, cell);
   }
   screen.draw_by_shown_rows(draw_quest_help);
+}
+
+namespace {
+
+// The whole grid is drawn again after every store and every move; a refusal
+// sounds the tone and opens the same cell again.
+class QuestCycle : public FieldCycleScreen {
+ public:
+  explicit QuestCycle(App& app) : FieldCycleScreen(FieldScreen::kQuest), app_(app) {}
+
+  FieldPlace place(int cell) const override {
+    const QuestPlace place = quest_place(cell);
+    return {place.row, place.value_column, kEditColours};
+  }
+  RefusalPolicy refusal(int) const override { return RefusalPolicy::kToneAndStay; }
+  void show_stored(int) override { draw_quest_screen(app_); }
+
+ private:
+  App& app_;
+};
+
+}  // namespace
+
+void edit_quest_items(App& app) {
+  draw_header(app.screen);
+  draw_quest_screen(app);
+  QuestCycle cycle(app);  // from the virtue cell of "Honesty" on every visit
+  run_field_cycle(app, cycle);
 }
 
 }  // namespace varnethil

@@ -1,6 +1,8 @@
 #pragma once
 // The quest status screen: its 34 cells, the quest rows of the field table,
-// in two columns of 17, and its help lines.
+// in two columns of 17, and its help lines. Its editor (declared with the
+// others in editors/editors.h) walks the cells, each opened in the field
+// editor from its stored value; Enter checks and stores.
 
 #include <span>
 

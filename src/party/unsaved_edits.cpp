@@ -30,8 +30,9 @@ UnsavedEdits::UnsavedEdits(const PartyImage& image, const LoadedFile& file) {
   for (int index = 0; index < kKeptEditsNames; ++index) names.kept.push_back(kept_edits_name(file.final_name(), index));
   // Of the kind the save makes, so that the next save removes one that a
   // kill during the keep leaves.
+  const pid_t pid = ::getpid();
   for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt)
-    names.temporaries.push_back(temporary_name_for(file.final_name(), ::getpid(), attempt));
+    names.temporaries.push_back(temporary_name_for(file.final_name(), pid, attempt));
   unsaved_keeper::arm(edits, beside, home, names, locale_name_charset());
 }
 

@@ -1,28 +1,42 @@
 #include "platform/terminal/frame_writer.h"
 
 #include <array>
+#include <memory>
 
 #include "platform/terminal/ascii_stand_in.h"
 #include "platform/utf8.h"
 
 namespace varnethil {
 
-Pen FrameWriter::pen_for(const Cell& cell, std::string& glyph) const {
-  const TerminalColours shown = map_colours(cell.foreground, cell.background, depth_, palette_);
-  Pen pen{shown.foreground, shown.background, shown.bold, shown.reverse, false};
-  glyph.clear();
-  if (unicode_) {
-    glyph += utf8_encode(cp437_glyph(cell.code));
-  } else {
-    const AsciiStandIn stand_in = ascii_stand_in(cell.code);
+std::shared_ptr<const FrameWriter::Looks> FrameWriter::looks_of(const TerminalCodes& codes, ColourDepth depth,
+                                                                AnsiPalette palette, bool unicode) {
+  auto looks = std::make_shared<Looks>();
+  for (int colours = 0; colours < 256; ++colours) {
+    const TerminalColours shown = map_colours(colours / 16, colours % 16, depth, palette);
+    looks->pens[colours] = Pen{shown.foreground, shown.background, shown.bold, shown.reverse, false};
+  }
+  for (int code = 0; code < 256; ++code) {
+    std::string& glyph = looks->glyphs[code];
+    if (unicode) {
+      glyph = utf8_encode(cp437_glyph(static_cast<std::uint8_t>(code)));
+      continue;
+    }
+    const AsciiStandIn stand_in = ascii_stand_in(static_cast<std::uint8_t>(code));
     if (stand_in.line_drawing) {
-      const LineDrawingGlyph& drawn = codes_->line_drawing[static_cast<unsigned char>(stand_in.character) & 127];
-      glyph += drawn.character;
-      pen.alternate = drawn.alternate;
+      const LineDrawingGlyph& drawn = codes.line_drawing[static_cast<unsigned char>(stand_in.character) & 127];
+      glyph = drawn.character;
+      looks->alternate[code] = drawn.alternate;
     } else {
-      glyph += stand_in.character;
+      glyph = stand_in.character;
     }
   }
+  return looks;
+}
+
+Pen FrameWriter::pen_for(const Cell& cell, std::string& glyph) const {
+  Pen pen = looks_->pens[(cell.foreground & 15) * 16 + (cell.background & 15)];
+  pen.alternate = looks_->alternate[cell.code];
+  glyph.assign(looks_->glyphs[cell.code]);
   return pen;
 }
 
@@ -303,26 +317,41 @@ Frame FrameWriter::clear_plainly(const Frame& next, std::string& out) {
 }
 
 void FrameWriter::write_first(const Frame& next, std::optional<TerminalPlace> put_cursor, std::string& out) {
-  // The shorter of a clear in the terminal's own colours and one in the
-  // frame's commonest plain blank.
+  // The shorter of a clear in the frame's commonest plain blank and one in
+  // the terminal's own colours.
+  const std::optional<Cell> blank = can_erase() && !codes_->clear_all.empty() ? commonest_blank(next, 0) : std::nullopt;
+  std::optional<FrameWriter> in_blank;
+  std::string blank_bytes;
+  if (blank) {
+    in_blank = *this;
+    std::string glyph;
+    in_blank->clear_in(pen_for(*blank, glyph), blank_bytes);
+    Frame shown;
+    shown.fill(*blank);
+    in_blank->write_frame(shown, next, put_cursor, blank_bytes);
+    // Where no cell is drawn as a cleared one would show, the other clear
+    // leaves every cell to write: more than the blank's pen and the cells
+    // that differ from the blank, unless it is nearly alone.
+    int blanks = 0, plain = 0;
+    std::string cell_glyph;
+    for (int i = 0; i < rows_ * kScreenColumns; ++i) {
+      blanks += next[i] == *blank;
+      plain += next[i].code == ' ' && pen_for(next[i], cell_glyph) == Pen{} && cell_glyph == " ";
+    }
+    if (plain == 0 && blanks > kScreenColumns) {
+      *this = *in_blank;
+      out += blank_bytes;
+      return;
+    }
+  }
   FrameWriter plainly = *this;
   std::string plain_bytes;
   const Frame cleared = plainly.clear_plainly(next, plain_bytes);
   plainly.write_frame(cleared, next, put_cursor, plain_bytes);
-  if (can_erase() && !codes_->clear_all.empty()) {
-    if (const std::optional<Cell> blank = commonest_blank(next, 0)) {
-      FrameWriter in_blank = *this;
-      std::string bytes, glyph;
-      in_blank.clear_in(pen_for(*blank, glyph), bytes);
-      Frame shown;
-      shown.fill(*blank);
-      in_blank.write_frame(shown, next, put_cursor, bytes);
-      if (bytes.size() < plain_bytes.size()) {
-        *this = in_blank;
-        out += bytes;
-        return;
-      }
-    }
+  if (in_blank && blank_bytes.size() < plain_bytes.size()) {
+    *this = *in_blank;
+    out += blank_bytes;
+    return;
   }
   *this = plainly;
   out += plain_bytes;

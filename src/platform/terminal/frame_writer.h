@@ -7,6 +7,8 @@
 // terminal's erases where they are shorter. Nothing is reset at the end: the
 // terminal keeps the pen of the last cell written.
 
+#include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,7 +46,7 @@ class FrameWriter {
   // `columns` is the terminal's width, at least the frame's.
   FrameWriter(const TerminalCodes& codes, ColourDepth depth, AnsiPalette palette, bool unicode, int rows,
               int columns = kScreenColumns)
-      : codes_(&codes), depth_(depth), palette_(palette), unicode_(unicode), rows_(rows), columns_(columns) {}
+      : codes_(&codes), looks_(looks_of(codes, depth, palette, unicode)), rows_(rows), columns_(columns) {}
   // The writer keeps the codes it is given, so they must outlive it.
   FrameWriter(TerminalCodes&&, ColourDepth, AnsiPalette, bool, int, int = kScreenColumns) = delete;
 
@@ -129,10 +131,19 @@ class FrameWriter {
   bool write_row(Frame& shown, const Frame& next, int row, std::string& out);
   bool write_rows(Frame& shown, const Frame& next, int from_row, std::string& out);
 
+  // How each pair of colours and each code is drawn, worked out once: a
+  // frame asks for them many times over. Shared by the copies the writer
+  // tries its ways on.
+  struct Looks {
+    std::array<Pen, 256> pens;  // by foreground * 16 + background
+    std::array<std::string, 256> glyphs;
+    std::array<bool, 256> alternate{};  // the glyph is in the line-drawing set
+  };
+  static std::shared_ptr<const Looks> looks_of(const TerminalCodes& codes, ColourDepth depth, AnsiPalette palette,
+                                               bool unicode);
+
   const TerminalCodes* codes_;
-  ColourDepth depth_;
-  AnsiPalette palette_;
-  bool unicode_;
+  std::shared_ptr<const Looks> looks_;
   int rows_;
   int columns_;
   Pen pen_;

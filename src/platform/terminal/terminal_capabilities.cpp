@@ -66,6 +66,17 @@ std::function<std::string(int)> one_parameter(const std::string& capability) {
   };
 }
 
+// The same for a capability of two parameters, each below 65536 (a place).
+std::function<std::string(int, int)> two_parameters(const std::string& capability) {
+  if (capability.empty()) return {};
+  auto cache = std::make_shared<std::map<long, std::string>>();
+  return [capability, cache](int first, int second) -> std::string {
+    auto [at, added] = cache->try_emplace(static_cast<long>(first) << 16 | (second & 0xFFFF));
+    if (added) at->second = terminfo::expand(capability, first, second);
+    return at->second;
+  };
+}
+
 // The line-drawing letters as the entry's acsc pairs them with its own
 // characters (sent in the alternate set), the rest by their stand-ins.
 std::array<LineDrawingGlyph, 128> line_drawing_of(std::string_view acsc, bool has_alternate_set) {
@@ -88,8 +99,7 @@ TerminalCodes codes_of_loaded_entry() {
   codes.reverse = terminfo::text("rev");
   codes.alternate_on = terminfo::text("smacs");
   codes.alternate_off = terminfo::text("rmacs");
-  const std::string cup = terminfo::text("cup");
-  codes.move = [cup](int row, int column) { return terminfo::expand(cup, row, column); };
+  codes.move = two_parameters(terminfo::text("cup"));
   codes.move_in_row = one_parameter(terminfo::text("hpa"));
   codes.foreground = one_parameter(terminfo::text("setaf"));
   codes.background = one_parameter(terminfo::text("setab"));

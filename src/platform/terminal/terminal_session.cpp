@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <utility>
 
 #include "base/write_all.h"
 #include "platform/terminal/terminal_signals.h"
@@ -17,16 +18,21 @@ TerminalSession::TerminalSession(const TerminalCapabilities& capabilities, Termi
     : capabilities_(capabilities), output_(output), tones_(tones), input_fd_(input_fd), output_fd_(output_fd) {
   // The modes are recorded first and the handlers armed with them.
   if (user_modes_.record(output_fd_)) {
-    terminal_signals::install();
+    install_signal_handlers();
     // Copied: an empty view may hold no address at all, and the handler
     // copies from it.
     const std::string tone_restore(tones_.terminal_restore_bytes());
     terminal_signals::arm(output_fd_, user_modes_.recorded(), tone_restore);
     user_modes_.quiet();
   } else if (!tones_.terminal_restore_bytes().empty()) {
-    terminal_signals::install();
+    install_signal_handlers();
     terminal_signals::arm_bytes_only(output_fd_, tones_.terminal_restore_bytes());
   }
+}
+
+void TerminalSession::install_signal_handlers() {
+  if (std::exchange(signal_handlers_installed_, true)) return;
+  terminal_signals::install();
 }
 
 VideoConfig TerminalSession::read_video_config() {
@@ -60,7 +66,7 @@ void TerminalSession::take() {
     shell_modes_ = user_modes_.recorded();
   else
     ::tcgetattr(output_fd_, &shell_modes_);
-  terminal_signals::install();
+  install_signal_handlers();
   restore_bytes_ = std::string(tones_.terminal_restore_bytes()) + output_.restore_bytes() + capabilities_.paste_off;
   hold_ = Hold::kHeld;
   enter_screen();

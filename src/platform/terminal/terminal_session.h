@@ -61,6 +61,8 @@ class TerminalSession : public TerminalHold {
   void suspend_before_taken();
   // The program's modes and screen, marked pastes, the signals armed.
   void enter_screen();
+  // Once: nothing but the program changes them afterwards.
+  void install_signal_handlers();
 
   const TerminalCapabilities& capabilities_;
   TerminalOutput& output_;
@@ -70,6 +72,7 @@ class TerminalSession : public TerminalHold {
   UserModes user_modes_;
   termios shell_modes_{};
   std::string restore_bytes_;
+  bool signal_handlers_installed_ = false;
 };
 
 }  // namespace varnethil
