@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/program_end.h"
 #include "base/write_all.h"
 #include "cli/command_line.h"
 #include "cli/print_fields.h"
@@ -17,8 +18,6 @@
 #include "menu/main_menu.h"
 #include "party/file_ops.h"
 #include "party/party_image.h"
-#include "platform/exit_status.h"
-#include "platform/program_end.h"
 #include "platform/terminal/terminal_backend.h"
 #include "screen/screen.h"
 

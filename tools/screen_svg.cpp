@@ -19,11 +19,11 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/program_end.h"
 #include "menu/main_menu.h"
 #include "party/file_ops.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/screen_svg.h"
-#include "platform/program_end.h"
 #include "screen/screen.h"
 #include "tools/party_generator.h"
 #include "tools/screen_walk/key_words.h"

@@ -4,9 +4,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "app/program_end.h"
 #include "base/shown_argument.h"
 #include "cli/field_patterns.h"
-#include "platform/exit_status.h"
 
 namespace varnethil {
 

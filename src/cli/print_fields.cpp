@@ -1,13 +1,13 @@
 #include "cli/print_fields.h"
 
 #include "app/file_message.h"
+#include "app/program_end.h"
 #include "cli/command_line.h"
 #include "cli/field_patterns.h"
 #include "fields/field_table.h"
 #include "fields/field_text.h"
 #include "party/party_file.h"
 #include "party/party_image.h"
-#include "platform/exit_status.h"
 
 namespace varnethil {
 

@@ -5,6 +5,7 @@
 
 #include "app/file_message.h"
 #include "app/file_size.h"
+#include "app/program_end.h"
 #include "base/quoted_name.h"
 #include "base/shown_argument.h"
 #include "cli/assignments.h"
@@ -12,7 +13,6 @@
 #include "fields/set_judge.h"
 #include "party/party_file.h"
 #include "party/party_image.h"
-#include "platform/exit_status.h"
 
 namespace varnethil {
 namespace {

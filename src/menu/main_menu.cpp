@@ -8,6 +8,7 @@
 #include "app/app.h"
 #include "app/file_message.h"
 #include "app/header.h"
+#include "app/program_end.h"
 #include "app/window_title.h"
 #include "base/quoted_name.h"
 #include "menu/kept_edits_offer.h"
@@ -15,9 +16,7 @@
 #include "menu/size_question.h"
 #include "party/party_file.h"
 #include "party/unsaved_edits.h"
-#include "platform/exit_status.h"
 #include "platform/key.h"
-#include "platform/program_end.h"
 
 namespace varnethil {
 namespace {

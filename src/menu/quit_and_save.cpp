@@ -3,10 +3,9 @@
 #include "app/app.h"
 #include "app/file_message.h"
 #include "app/header.h"
+#include "app/program_end.h"
 #include "menu/save_screens.h"
 #include "menu/yes_no_question.h"
-#include "platform/exit_status.h"
-#include "platform/program_end.h"
 
 namespace varnethil {
 

@@ -5,10 +5,9 @@
 #include "app/app.h"
 #include "app/file_size.h"
 #include "app/header.h"
+#include "app/program_end.h"
 #include "menu/quit_and_save.h"
 #include "menu/yes_no_question.h"
-#include "platform/exit_status.h"
-#include "platform/program_end.h"
 
 namespace varnethil {
 

@@ -32,13 +32,13 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/program_end.h"
 #include "fields/field_table.h"
 #include "menu/main_menu.h"
 #include "menu/quit_and_save.h"
 #include "party/file_ops.h"
 #include "party/party_image.h"
 #include "platform/platform.h"
-#include "platform/program_end.h"
 #include "screen/screen.h"
 
 using namespace varnethil;

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "app/program_end.h"
 #include "menu/main_menu.h"
-#include "platform/program_end.h"
 #include "support/save_fixture.h"
 #include "support/tone_names.h"
 #include "tools/party_generator.h"

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "app/program_end.h"
 #include "menu/main_menu.h"
-#include "platform/program_end.h"
 #include "support/test_app.h"
 
 namespace varnethil {

@@ -7,8 +7,8 @@
 
 #include <optional>
 
+#include "app/program_end.h"
 #include "menu/quit_and_save.h"
-#include "platform/program_end.h"
 #include "support/save_fixture.h"
 #include "support/tone_names.h"
 #include "tools/party_generator.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/program_end.h"
 #include "menu/main_menu.h"
-#include "platform/program_end.h"
 #include "support/scratch_directory.h"
 #include "support/test_app.h"
 #include "support/tone_names.h"

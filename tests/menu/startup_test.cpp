@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "app/program_end.h"
 #include "menu/main_menu.h"
-#include "platform/program_end.h"
 #include "support/scratch_directory.h"
 #include "support/test_app.h"
 #include "support/tone_names.h"

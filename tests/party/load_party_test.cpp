@@ -7,8 +7,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "app/program_end.h"
 #include "party/party_file.h"
-#include "platform/program_end.h"
 #include "support/scratch_directory.h"
 #include "support/test_app.h"
 #include "support/tone_names.h"

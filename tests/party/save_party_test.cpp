@@ -17,10 +17,10 @@
 #include <fstream>
 #include <functional>
 
+#include "app/program_end.h"
 #include "base/ending_signals.h"
 #include "party/party_file.h"
 #include "party/replace_file.h"
-#include "platform/program_end.h"
 #include "support/save_fixture.h"
 #include "support/tone_names.h"
 #include "tools/party_generator.h"

@@ -8,6 +8,11 @@
 
 namespace varnethil {
 
+// The program's exit statuses, as the man page's EXIT STATUS lists them.
+constexpr int kExitSuccess = 0;
+constexpr int kExitFailure = 1;  // a file could not be read or written, or the terminal used
+constexpr int kExitUsage = 2;    // the command line was wrong; nothing was read
+
 struct ProgramEnd {
   int status;
   std::string out;  // for stdout, written after the terminal is given back
