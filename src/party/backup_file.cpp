@@ -15,7 +15,6 @@
 #include "party/file_ops.h"
 #include "party/replace_file.h"
 #include "party/unique_fd.h"
-#include "party/whole_io.h"
 
 namespace varnethil {
 namespace {

@@ -9,6 +9,8 @@
 
 #include <cstring>
 
+#include "base/write_all.h"
+
 namespace varnethil {
 
 int PosixFileOps::open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
@@ -97,6 +99,16 @@ std::vector<std::string> PosixFileOps::list_directory_at(int directory_fd) {
     return {};
   }
   return names_of(directory);
+}
+
+bool write_all_at(FileOps& files, int fd, const void* buffer, std::size_t size, off_t offset) {
+  return write_all_with(
+      [&](const void* data, std::size_t count) {
+        const ssize_t put = files.pwrite(fd, data, count, offset);
+        if (put > 0) offset += put;
+        return put;
+      },
+      buffer, size);
 }
 
 }  // namespace varnethil

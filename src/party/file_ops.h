@@ -91,4 +91,10 @@ class PosixFileOps : public FileOps {
   std::vector<std::string> list_directory_at(int directory_fd) override;
 };
 
+// Writes all size bytes from offset on, each by its position, through the
+// one write-all loop: interrupted calls and short writes are retried. False
+// on an error (errno set), a write that makes no progress counting as a
+// full disk.
+bool write_all_at(FileOps& files, int fd, const void* buffer, std::size_t size, off_t offset);
+
 }  // namespace varnethil

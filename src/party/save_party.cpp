@@ -20,7 +20,6 @@
 #include "party/party_file.h"
 #include "party/party_image.h"
 #include "party/replace_file.h"
-#include "party/whole_io.h"
 
 namespace varnethil {
 

@@ -21,17 +21,26 @@ std::string date_text(std::time_t when) {
 
 }  // namespace
 
-void expect_golden_screen(TmuxSession& session, int rows, const std::string& name) {
+std::string masked_screen(TmuxSession& session) {
   const std::string before = date_text(std::time(nullptr));
   std::string shown = session.capture_rows();
   const std::string after = date_text(std::time(nullptr));
-  ASSERT_GE(shown.size(), 22u) << shown;
+  EXPECT_GE(shown.size(), 22u) << shown;
+  if (shown.size() < 22) return shown;
   const std::string date = shown.substr(14, 8);
   EXPECT_TRUE(date == before || date == after) << "date shown " << date << ", clock " << before;
   shown.replace(14, 8, "MM/DD/YY");
+  return shown;
+}
 
+std::filesystem::path golden_path(int rows, const std::string& name) {
   const std::filesystem::path directory = VARNETHIL_GOLDEN_DIR;
-  const std::filesystem::path path = (rows == 25 ? directory : directory / "80x24") / (name + ".txt");
+  return (rows == 25 ? directory : directory / "80x24") / (name + ".txt");
+}
+
+void expect_golden_screen(TmuxSession& session, int rows, const std::string& name) {
+  const std::string shown = masked_screen(session);
+  const std::filesystem::path path = golden_path(rows, name);
   if (std::getenv("VARNETHIL_UPDATE_GOLDEN") != nullptr) {
     std::ofstream(path, std::ios::binary) << shown;
     return;

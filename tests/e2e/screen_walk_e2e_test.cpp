@@ -10,11 +10,11 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
+#include "e2e/golden_screen.h"
 #include "e2e/party_fixture.h"
 #include "e2e/terminal_output.h"
 #include "e2e/tmux_session.h"
@@ -22,9 +22,6 @@
 
 namespace varnethil::e2e {
 namespace {
-
-const std::filesystem::path kGoldenDir = VARNETHIL_GOLDEN_DIR;
-constexpr char kDateMask[] = "MM/DD/YY";
 
 struct Terminal {
   const char* term;
@@ -43,14 +40,6 @@ void PrintTo(const Terminal& t, std::ostream* out) { *out << t.term << " " << t.
 
 // A key word of the screen list as tmux names the key.
 std::string tmux_key(const std::string& word) { return word == "Esc" ? "Escape" : word; }
-
-std::string date_text(std::time_t when) {
-  std::tm local{};
-  ::localtime_r(&when, &local);
-  char text[16];
-  std::strftime(text, sizeof text, "%m/%d/%y", &local);
-  return text;
-}
 
 // The golden text outside UTF-8: the double lines come from the terminal's
 // line-drawing set (single lines), the other glyphs from plain ASCII.
@@ -107,21 +96,9 @@ class ScreenWalk : public ::testing::TestWithParam<Terminal> {
     return {c.foreground, c.background, c.bold, c.reverse};
   }
 
-  // The screen with the date checked against the clock and masked.
-  std::string masked_capture() {
-    const std::string before = date_text(std::time(nullptr));
-    std::string rows = session.capture_rows();
-    const std::string after = date_text(std::time(nullptr));
-    const std::string date = rows.substr(14, 8);
-    EXPECT_TRUE(date == before || date == after) << "date shown " << date << ", clock " << before;
-    rows.replace(14, 8, kDateMask);
-    return rows;
-  }
-
   void compare_with_golden(const char* name) {
-    const std::string shown = masked_capture();
-    const std::filesystem::path path =
-        (GetParam().rows == 25 ? kGoldenDir : kGoldenDir / "80x24") / (std::string(name) + ".txt");
+    const std::string shown = masked_screen(session);
+    const std::filesystem::path path = golden_path(GetParam().rows, name);
     if (updating) {
       std::ofstream(path, std::ios::binary) << shown;
       return;
