@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "platform/utf8.h"
+#include "platform/cp437_unicode.h"
 
 namespace bench {
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/utf8.h"
+#include "platform/cp437_unicode.h"
 
 namespace bench {
 

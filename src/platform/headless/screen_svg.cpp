@@ -6,7 +6,6 @@
 
 #include "platform/cp437_unicode.h"
 #include "platform/text_palette.h"
-#include "platform/utf8.h"
 
 namespace varnethil {
 namespace {

@@ -3,8 +3,8 @@
 #include <array>
 #include <memory>
 
+#include "platform/cp437_unicode.h"
 #include "platform/terminal/ascii_stand_in.h"
-#include "platform/utf8.h"
 
 namespace varnethil {
 
