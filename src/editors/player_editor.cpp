@@ -8,7 +8,6 @@
 #include "app/header.h"
 #include "editors/editors.h"
 #include "editors/field_cycle.h"
-#include "editors/option_box.h"
 #include "editors/player_fields.h"
 #include "editors/player_sheet.h"
 #include "screen/field_editor.h"

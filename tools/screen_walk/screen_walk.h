@@ -53,18 +53,8 @@ inline constexpr WalkRow walk_rows[] = {
 };
 
 // Every menu entry opens one walked screen, so a screen added to the menu
-// takes a row here too.
-static_assert(
-    [] {
-      for (const MenuEntry& entry : menu_entries) {
-        int rows = 0;
-        for (const WalkRow& row : walk_rows)
-          if (row.opened_by == entry.open) ++rows;
-        if (rows != 1) return false;
-      }
-      return true;
-    }(),
-    "each menu entry opens one row of walk_rows");
+// takes a row here too (checked by the walk's own test: the addresses of
+// functions are no constants to compare in a sanitized build).
 
 // The row of that name, or nullptr.
 const WalkRow* find_screen(std::string_view name);
