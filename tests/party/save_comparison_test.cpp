@@ -126,9 +126,10 @@ TEST_F(SaveComparison, AChangeIsFoundAndOnlyTheStateAgreedToIsOverwritten) {
   }
 }
 
-// The real file calls, counting the bytes read, as on a file system of
-// another type where one is given, and with a change clock stopped at the
-// epoch (so that no stamp is ever settled) where asked.
+// The real file calls, counting the bytes read, as on a file system of the
+// type given (whatever the scratch directory is on, so long as it keeps
+// times to the nanosecond), and with a change clock stopped at the epoch
+// (so that no stamp is ever settled) where asked.
 class FileSystemAs : public PosixFileOps {
  public:
   std::optional<std::uint32_t> type;
@@ -218,7 +219,7 @@ TEST_F(SaveComparison, ATailIsKnownByItsStampWhereTheFileSystemAllows) {
     write_file("party.sav", make_party_file(options));
     ASSERT_NO_FATAL_FAILURE(wait_until_settled("party.sav"));
     FileSystemAs files;
-    if (c.kind == Kind::kFuse) files.type = FUSE_SUPER_MAGIC;
+    files.type = c.kind == Kind::kFuse ? FUSE_SUPER_MAGIC : EXT4_SUPER_MAGIC;
     files.clock_stopped = c.kind == Kind::kTooFresh;
     TestApp t;
     App app{t.screen, t.party, files};
@@ -242,6 +243,7 @@ TEST_F(SaveComparison, AfterASaveTheStampIsTakenUpAgain) {
   write_file("party.sav", make_party_file(options));
   ASSERT_NO_FATAL_FAILURE(wait_until_settled("party.sav"));
   FileSystemAs files;
+  files.type = EXT4_SUPER_MAGIC;
   TestApp t;
   App app{t.screen, t.party, files};
   load_and_edit(app);
