@@ -111,9 +111,6 @@ TerminalCodes codes_of_loaded_entry() {
   codes.erases_in_background = terminfo::flag("bce");
   codes.wraps = terminfo::flag("am");
   codes.last_cell_writable = !codes.wraps || terminfo::flag("xenl");
-  codes.insert_character = terminfo::text("ich1");
-  codes.insert_on = terminfo::text("smir");
-  codes.insert_off = terminfo::text("rmir");
   codes.enter_screen = terminfo::text("smcup");
   codes.leave_screen = terminfo::text("rmcup");
   codes.hide_cursor = terminfo::text("civis");

@@ -43,11 +43,6 @@ struct TerminalCodes {
   bool last_cell_writable = true;
   // Writing past the last column goes on at the start of the next row (am).
   bool wraps = false;
-  // One blank put in at the cursor, the rest of the row moved right (ich1,
-  // or smir and rmir around a character); how the last cell is written where
-  // writing it would scroll. May be empty.
-  std::string insert_character;
-  std::string insert_on, insert_off;
   // The alternate screen in and out (smcup, rmcup), the cursor hidden and
   // shown (civis, cnorm), the line-drawing set made ready (enacs); each may
   // be empty.
