@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -67,22 +68,10 @@ std::optional<std::string> copy_to_temporary(FileOps& files, int directory_fd, c
   UniqueFd copy(create_named_temporary(files, directory_fd, name, temporary));
   if (!copy.valid()) return std::string(std::strerror(errno));
   std::vector<std::uint8_t> buffer(64 * 1024);
-  off_t offset = 0;
   std::optional<std::string> problem;
-  for (;;) {
-    const ssize_t got = files.pread(compared_fd, buffer.data(), buffer.size(), offset);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      problem = std::strerror(errno);
-      break;
-    }
-    if (got == 0) break;
-    if (!write_all_at(files, copy.get(), buffer.data(), static_cast<std::size_t>(got), offset)) {
-      problem = std::strerror(errno);
-      break;
-    }
-    offset += got;
-  }
+  if (copy_keeping_holes(files, compared_fd, copy.get(), 0, std::numeric_limits<off_t>::max(), buffer.data(),
+                         buffer.size(), nullptr) < 0)
+    problem = std::strerror(errno);
   if (!problem) problem = copy_file_attributes(files, compared_fd, copy.get());
   if (!problem && files.fsync(copy.get()) != 0) problem = std::strerror(errno);
   if (problem) files.unlinkat(directory_fd, temporary.c_str());

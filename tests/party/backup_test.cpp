@@ -1,6 +1,7 @@
 // Backups of the file a save displaces, as the GNU tools make them: every
 // control, the suffix, the exchange and the plain rename, and file systems
 // that refuse links.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -111,6 +112,36 @@ TEST_F(Backups, EachControlKeepsTheDisplacedFileUnderItsName) {
         }
     }
   }
+}
+
+// Where the backup is a copy (no links), a sparse file's holes stay holes
+// in it, as in the save.
+TEST_F(Backups, ACopiedBackupKeepsTheHoles) {
+  const Bytes head = make_party_file({});
+  const int fd = ::open("party.sav", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::pwrite(fd, head.data(), head.size(), 0), static_cast<ssize_t>(head.size()));
+  ASSERT_EQ(::pwrite(fd, "tail", 4, 8 << 20), 4);
+  ASSERT_EQ(::ftruncate(fd, 32 << 20), 0);
+  ::close(fd);
+  const Bytes original = read_file("party.sav");
+  struct stat before {};
+  ASSERT_EQ(::stat("party.sav", &before), 0);
+  TestApp t;
+  SaveRequest request;
+  request.backup = {BackupControl::kSimple, "~"};
+  expect_saved(save_with_faults(
+      t.screen, t.party,
+      [](FaultyFileOps& files) {
+        files.rename_flags_refusal = EINVAL;
+        files.fail_at = FaultyFileOps::Step::kBackupLink;
+        files.error = EPERM;
+      },
+      request));
+  EXPECT_EQ(read_file("party.sav~"), original);
+  struct stat backup {};
+  ASSERT_EQ(::stat("party.sav~", &backup), 0);
+  EXPECT_LE(backup.st_blocks, before.st_blocks);
 }
 
 // A backup that cannot be made fails the save before anything changes.
