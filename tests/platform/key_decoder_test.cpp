@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/terminal/terminal_capabilities.h"
+
 #include <string>
 #include <vector>
 
@@ -10,6 +12,15 @@ namespace {
 
 using namespace scan_codes;
 using Bytes = std::vector<int>;
+
+// A decoder that knows the sequences every terminal may send, as the
+// program's decoders do whatever the entry.
+class CommonKeysDecoder : public KeyDecoder {
+ public:
+  explicit CommonKeysDecoder(int escape_delay_ms = kDefaultEscapeDelayMs) : KeyDecoder(escape_delay_ms) {
+    for (const KeySequence& common : common_key_sequences()) define(common.sequence, common.key);
+  }
+};
 
 // Keys written as bytes: a character as its byte, an extended key as 0 and
 // its scan code, a paste (its text aside) as 0 and kPasteMark.
@@ -36,7 +47,7 @@ Bytes drain(KeyDecoder& decoder) {
 // Feeds each piece at its own time and lets the escape delay pass after the
 // last one, as a terminal delivering them would.
 Bytes decode(const std::vector<std::string>& pieces, int gap_ms = 0, int delay_ms = 50) {
-  KeyDecoder decoder(delay_ms);
+  CommonKeysDecoder decoder(delay_ms);
   std::int32_t now = 1000;
   for (const std::string& piece : pieces) {
     decoder.feed(piece, now);
@@ -117,7 +128,7 @@ TEST(KeyDecoder, CtrlLAsksForARedrawAndIsNoKey) {
       {"other control keys are keys", "\x0b\x0d", {11, 13}, false},
   };
   for (const Case& c : cases) {
-    KeyDecoder decoder;
+    CommonKeysDecoder decoder;
     decoder.feed(c.bytes, 0);
     decoder.advance(1000);
     EXPECT_EQ(drain(decoder), c.keys) << c.what;
@@ -127,7 +138,7 @@ TEST(KeyDecoder, CtrlLAsksForARedrawAndIsNoKey) {
 }
 
 TEST(KeyDecoder, LoneEscWaitsForTheDelayOnly) {
-  KeyDecoder decoder(50);
+  CommonKeysDecoder decoder(50);
   decoder.feed("\x1b", 100);
   EXPECT_FALSE(decoder.has_key());
   ASSERT_TRUE(decoder.deadline_ms().has_value());
@@ -140,7 +151,7 @@ TEST(KeyDecoder, LoneEscWaitsForTheDelayOnly) {
 }
 
 TEST(KeyDecoder, SequenceStillArrivingWithinDelayIsOneKey) {
-  KeyDecoder decoder(50);
+  CommonKeysDecoder decoder(50);
   decoder.feed("\x1b", 0);
   decoder.feed("[", 40);
   decoder.advance(85);  // 45 ms after the last byte: still waiting
@@ -156,7 +167,7 @@ TEST(KeyDecoder, EscFollowedLateByTextIsEscThenText) {
 }
 
 TEST(KeyDecoder, PartialSequenceTimingOutIsOneUnknownKey) {
-  KeyDecoder decoder(50);
+  CommonKeysDecoder decoder(50);
   decoder.feed("\x1b[1;5", 0);
   decoder.advance(49);
   EXPECT_FALSE(decoder.has_key());
@@ -209,7 +220,7 @@ TEST(KeyDecoder, OverlongSequenceIsOneUnknownKeyDecodedInLinearWork) {
   for (const SequenceCase& c : cases) {
     for (const bool byte_at_a_time : {true, false}) {
       SCOPED_TRACE(std::string(c.name) + (byte_at_a_time ? " byte at a time" : " at once"));
-      KeyDecoder decoder(50);
+      CommonKeysDecoder decoder(50);
       if (byte_at_a_time)
         for (char b : c.bytes) decoder.feed(std::string_view(&b, 1), 0);
       else
@@ -224,7 +235,7 @@ TEST(KeyDecoder, OverlongSequenceIsOneUnknownKeyDecodedInLinearWork) {
 // Once the delay has passed, an overlong sequence that stopped short is over:
 // digits typed later are digits.
 TEST(KeyDecoder, OverlongSequenceStoppedShortSwallowsNothingTypedLater) {
-  KeyDecoder decoder(50);
+  CommonKeysDecoder decoder(50);
   decoder.feed("\x1b[" + std::string(100, '1'), 0);
   decoder.feed("22", 60);
   EXPECT_EQ(drain(decoder), keys({scan(kUnknown), {'2', '2'}}));
@@ -232,7 +243,7 @@ TEST(KeyDecoder, OverlongSequenceStoppedShortSwallowsNothingTypedLater) {
 
 // Runs of ordinary bytes cost no more than their length either.
 TEST(KeyDecoder, LongRunOfTextDecodesInLinearWork) {
-  KeyDecoder decoder(50);
+  CommonKeysDecoder decoder(50);
   const std::string text(200000, 'x');
   decoder.feed(text, 0);
   EXPECT_EQ(drain(decoder).size(), text.size());
@@ -240,7 +251,7 @@ TEST(KeyDecoder, LongRunOfTextDecodesInLinearWork) {
 }
 
 TEST(KeyDecoder, TerminalDefinitionsAddAndOverride) {
-  KeyDecoder decoder(50);
+  CommonKeysDecoder decoder(50);
   decoder.define("\x1b[192~", DecodedKey::scan(scan_codes::kF1));
   decoder.define("\x1b[A", DecodedKey::scan(scan_codes::kDown));
   decoder.define("\x7f", DecodedKey::scan(scan_codes::kDelete));  // single bytes keep fixed rules
@@ -249,7 +260,7 @@ TEST(KeyDecoder, TerminalDefinitionsAddAndOverride) {
 }
 
 TEST(KeyDecoder, ClearDropsDecodedAndPending) {
-  KeyDecoder decoder(50);
+  CommonKeysDecoder decoder(50);
   decoder.feed("ab\x1b[", 0);
   decoder.clear();
   EXPECT_FALSE(decoder.has_key());
@@ -268,7 +279,7 @@ TEST(EscapeDelay, FromEnvironmentValue) {
 }
 
 TEST(EscapeDelay, ZeroDelayActsAtOnce) {
-  KeyDecoder decoder(0);
+  CommonKeysDecoder decoder(0);
   decoder.feed("\x1b", 10);
   decoder.advance(10);
   EXPECT_EQ(drain(decoder), Bytes{'\x1b'});
@@ -319,13 +330,13 @@ TEST(PasteDecoding, TextBetweenTheMarksIsOneKey) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    KeyDecoder whole;
+    CommonKeysDecoder whole;
     whole.feed(c.bytes, 1000);
     whole.advance(1100);
     EXPECT_EQ(keys_and_pastes(whole), c.expected);
 
     // Byte by byte within the escape delay, as a slow line delivers it.
-    KeyDecoder split;
+    CommonKeysDecoder split;
     std::int32_t now = 1000;
     for (char byte : c.bytes) split.feed(std::string(1, byte), now++);
     split.advance(now + 100);
@@ -334,7 +345,7 @@ TEST(PasteDecoding, TextBetweenTheMarksIsOneKey) {
 }
 
 TEST(PasteDecoding, PasteIsCutAt4KiBAndTheRestToItsEndDropped) {
-  KeyDecoder decoder;
+  CommonKeysDecoder decoder;
   decoder.feed(kStart + std::string(5000, 'a'), 1000);
   // Ended at its size: there at once, and what follows it is no key.
   ASSERT_TRUE(decoder.has_key());
@@ -345,7 +356,7 @@ TEST(PasteDecoding, PasteIsCutAt4KiBAndTheRestToItsEndDropped) {
 }
 
 TEST(PasteDecoding, PasteWhoseEndNeverComesEndsAfterOneSecond) {
-  KeyDecoder decoder;
+  CommonKeysDecoder decoder;
   decoder.feed(kStart + "abc\x1b[20", 1000);
   EXPECT_FALSE(decoder.has_key());
   EXPECT_TRUE(decoder.key_pending());
@@ -362,7 +373,7 @@ TEST(PasteDecoding, PasteWhoseEndNeverComesEndsAfterOneSecond) {
 
   // Cut at its size, and the end never comes: the rest is dropped for the
   // same second only.
-  KeyDecoder cut;
+  CommonKeysDecoder cut;
   cut.feed(kStart + std::string(kMaxPasteBytes + 10, 'a'), 1000);
   EXPECT_EQ(keys_and_pastes(cut).size(), 1u);
   cut.feed("bbb", 1500);
@@ -373,7 +384,7 @@ TEST(PasteDecoding, PasteWhoseEndNeverComesEndsAfterOneSecond) {
 }
 
 TEST(PasteDecoding, ClearDropsPastesDecodedAndArriving) {
-  KeyDecoder decoder;
+  CommonKeysDecoder decoder;
   decoder.feed(kStart + "one" + kEnd + kStart + "tw", 1000);
   decoder.clear();
   EXPECT_FALSE(decoder.key_pending());

@@ -104,10 +104,9 @@ TEST_P(EachTerm, DecidesWhatTheProgramActsOn) {
                                   &value.codes.bold, &value.codes.reverse, &value.flash})
     EXPECT_EQ(text->find("$<"), std::string::npos) << *text;
   EXPECT_EQ(value.codes.move(4, 9).find("$<"), std::string::npos);
-  // The entry's own cursor keys are known.
-  bool up_defined = false;
-  for (const auto& [sequence, key] : value.keys) up_defined |= key == DecodedKey::scan(scan_codes::kUp);
-  EXPECT_TRUE(up_defined);
+  // The common sequences, then the entry's own keys.
+  ASSERT_GT(value.keys.size(), common_key_sequences().size());
+  EXPECT_EQ(value.keys.front().first, common_key_sequences().front().sequence);
 }
 
 INSTANTIATE_TEST_SUITE_P(Terms, EachTerm, ::testing::ValuesIn(kTermCases),

@@ -9,77 +9,6 @@ namespace {
 constexpr std::uint8_t kEsc = 0x1B;
 using namespace scan_codes;
 
-struct Definition {
-  const char* sequence;
-  DecodedKey key;
-};
-
-// The variants terminals send for the keys the screens use, in normal and
-// application cursor-key mode, plus the keypad in application mode.
-constexpr Definition kCommonSequences[] = {
-    {"\x1b[A", DecodedKey::scan(kUp)},
-    {"\x1bOA", DecodedKey::scan(kUp)},
-    {"\x1b[B", DecodedKey::scan(kDown)},
-    {"\x1bOB", DecodedKey::scan(kDown)},
-    {"\x1b[C", DecodedKey::scan(kRight)},
-    {"\x1bOC", DecodedKey::scan(kRight)},
-    {"\x1b[D", DecodedKey::scan(kLeft)},
-    {"\x1bOD", DecodedKey::scan(kLeft)},
-    {"\x1b[H", DecodedKey::scan(kHome)},
-    {"\x1b[1~", DecodedKey::scan(kHome)},
-    {"\x1bOH", DecodedKey::scan(kHome)},
-    {"\x1b[7~", DecodedKey::scan(kHome)},
-    {"\x1b[F", DecodedKey::scan(kEnd)},
-    {"\x1b[4~", DecodedKey::scan(kEnd)},
-    {"\x1bOF", DecodedKey::scan(kEnd)},
-    {"\x1b[8~", DecodedKey::scan(kEnd)},
-    {"\x1b[2~", DecodedKey::scan(kInsert)},
-    {"\x1b[3~", DecodedKey::scan(kDelete)},
-    {"\x1b[5~", DecodedKey::scan(kPageUp)},
-    {"\x1b[6~", DecodedKey::scan(kPageDown)},
-    {"\x1b[Z", DecodedKey::scan(kShiftTab)},
-    // F1-F12: SS3 and CSI forms, and the Linux console's ESC [ [ A-E.
-    {"\x1bOP", DecodedKey::scan(kF1)},
-    {"\x1bOQ", DecodedKey::scan(kF1 + 1)},
-    {"\x1bOR", DecodedKey::scan(kF1 + 2)},
-    {"\x1bOS", DecodedKey::scan(kF1 + 3)},
-    {"\x1b[11~", DecodedKey::scan(kF1)},
-    {"\x1b[12~", DecodedKey::scan(kF1 + 1)},
-    {"\x1b[13~", DecodedKey::scan(kF1 + 2)},
-    {"\x1b[14~", DecodedKey::scan(kF1 + 3)},
-    {"\x1b[15~", DecodedKey::scan(kF1 + 4)},
-    {"\x1b[17~", DecodedKey::scan(kF1 + 5)},
-    {"\x1b[18~", DecodedKey::scan(kF1 + 6)},
-    {"\x1b[19~", DecodedKey::scan(kF1 + 7)},
-    {"\x1b[20~", DecodedKey::scan(kF1 + 8)},
-    {"\x1b[21~", DecodedKey::scan(kF10)},
-    {"\x1b[23~", DecodedKey::scan(kF11)},
-    {"\x1b[24~", DecodedKey::scan(kF12)},
-    {"\x1b[[A", DecodedKey::scan(kF1)},
-    {"\x1b[[B", DecodedKey::scan(kF1 + 1)},
-    {"\x1b[[C", DecodedKey::scan(kF1 + 2)},
-    {"\x1b[[D", DecodedKey::scan(kF1 + 3)},
-    {"\x1b[[E", DecodedKey::scan(kF1 + 4)},
-    // Keypad in application mode: Enter, digits and operators.
-    {"\x1bOM", DecodedKey::ordinary(13)},
-    {"\x1bOj", DecodedKey::ordinary('*')},
-    {"\x1bOk", DecodedKey::ordinary('+')},
-    {"\x1bOl", DecodedKey::ordinary(',')},
-    {"\x1bOm", DecodedKey::ordinary('-')},
-    {"\x1bOn", DecodedKey::ordinary('.')},
-    {"\x1bOo", DecodedKey::ordinary('/')},
-    {"\x1bOp", DecodedKey::ordinary('0')},
-    {"\x1bOq", DecodedKey::ordinary('1')},
-    {"\x1bOr", DecodedKey::ordinary('2')},
-    {"\x1bOs", DecodedKey::ordinary('3')},
-    {"\x1bOt", DecodedKey::ordinary('4')},
-    {"\x1bOu", DecodedKey::ordinary('5')},
-    {"\x1bOv", DecodedKey::ordinary('6')},
-    {"\x1bOw", DecodedKey::ordinary('7')},
-    {"\x1bOx", DecodedKey::ordinary('8')},
-    {"\x1bOy", DecodedKey::ordinary('9')},
-};
-
 DecodedKey single_byte(std::uint8_t byte) {
   switch (byte) {
     case 127: return DecodedKey::ordinary(8);  // Backspace, whatever the terminal sends
@@ -101,9 +30,7 @@ int escape_delay_from(const char* escdelay_value) {
   return value > 10000 ? 10000 : static_cast<int>(value);
 }
 
-KeyDecoder::KeyDecoder(int escape_delay_ms) : escape_delay_ms_(escape_delay_ms) {
-  for (const Definition& definition : kCommonSequences) define(definition.sequence, definition.key);
-}
+KeyDecoder::KeyDecoder(int escape_delay_ms) : escape_delay_ms_(escape_delay_ms) {}
 
 void KeyDecoder::define(std::string_view sequence, DecodedKey key) {
   if (sequence.size() < 2 || static_cast<std::uint8_t>(sequence[0]) != kEsc) return;

@@ -42,8 +42,8 @@ constexpr std::size_t kLongestSequence = 32;
 
 class KeyDecoder {
  public:
-  // The common variants of the keys the screens use are known from the
-  // start; define() adds a terminal's own.
+  // Knows no escape sequence until define() adds them: the terminal's
+  // capabilities hold those of the keys the screens use.
   explicit KeyDecoder(int escape_delay_ms = kDefaultEscapeDelayMs);
 
   // Adds (or replaces) an escape sequence. Sequences that do not start with

@@ -24,6 +24,72 @@ std::optional<std::string> variable(const char* name) {
 // (linux-16color, linux-c...).
 bool names_console(std::string_view term) { return term == "linux" || term.starts_with("linux-"); }
 
+// The variants terminals send for the keys the screens use, in normal and
+// application cursor-key mode, plus the keypad in application mode.
+constexpr KeySequence kCommonKeySequences[] = {
+    {"\x1b[A", DecodedKey::scan(scan_codes::kUp)},
+    {"\x1bOA", DecodedKey::scan(scan_codes::kUp)},
+    {"\x1b[B", DecodedKey::scan(scan_codes::kDown)},
+    {"\x1bOB", DecodedKey::scan(scan_codes::kDown)},
+    {"\x1b[C", DecodedKey::scan(scan_codes::kRight)},
+    {"\x1bOC", DecodedKey::scan(scan_codes::kRight)},
+    {"\x1b[D", DecodedKey::scan(scan_codes::kLeft)},
+    {"\x1bOD", DecodedKey::scan(scan_codes::kLeft)},
+    {"\x1b[H", DecodedKey::scan(scan_codes::kHome)},
+    {"\x1b[1~", DecodedKey::scan(scan_codes::kHome)},
+    {"\x1bOH", DecodedKey::scan(scan_codes::kHome)},
+    {"\x1b[7~", DecodedKey::scan(scan_codes::kHome)},
+    {"\x1b[F", DecodedKey::scan(scan_codes::kEnd)},
+    {"\x1b[4~", DecodedKey::scan(scan_codes::kEnd)},
+    {"\x1bOF", DecodedKey::scan(scan_codes::kEnd)},
+    {"\x1b[8~", DecodedKey::scan(scan_codes::kEnd)},
+    {"\x1b[2~", DecodedKey::scan(scan_codes::kInsert)},
+    {"\x1b[3~", DecodedKey::scan(scan_codes::kDelete)},
+    {"\x1b[5~", DecodedKey::scan(scan_codes::kPageUp)},
+    {"\x1b[6~", DecodedKey::scan(scan_codes::kPageDown)},
+    {"\x1b[Z", DecodedKey::scan(scan_codes::kShiftTab)},
+    // F1-F12: SS3 and CSI forms, and the Linux console's ESC [ [ A-E.
+    {"\x1bOP", DecodedKey::scan(scan_codes::kF1)},
+    {"\x1bOQ", DecodedKey::scan(scan_codes::kF1 + 1)},
+    {"\x1bOR", DecodedKey::scan(scan_codes::kF1 + 2)},
+    {"\x1bOS", DecodedKey::scan(scan_codes::kF1 + 3)},
+    {"\x1b[11~", DecodedKey::scan(scan_codes::kF1)},
+    {"\x1b[12~", DecodedKey::scan(scan_codes::kF1 + 1)},
+    {"\x1b[13~", DecodedKey::scan(scan_codes::kF1 + 2)},
+    {"\x1b[14~", DecodedKey::scan(scan_codes::kF1 + 3)},
+    {"\x1b[15~", DecodedKey::scan(scan_codes::kF1 + 4)},
+    {"\x1b[17~", DecodedKey::scan(scan_codes::kF1 + 5)},
+    {"\x1b[18~", DecodedKey::scan(scan_codes::kF1 + 6)},
+    {"\x1b[19~", DecodedKey::scan(scan_codes::kF1 + 7)},
+    {"\x1b[20~", DecodedKey::scan(scan_codes::kF1 + 8)},
+    {"\x1b[21~", DecodedKey::scan(scan_codes::kF10)},
+    {"\x1b[23~", DecodedKey::scan(scan_codes::kF11)},
+    {"\x1b[24~", DecodedKey::scan(scan_codes::kF12)},
+    {"\x1b[[A", DecodedKey::scan(scan_codes::kF1)},
+    {"\x1b[[B", DecodedKey::scan(scan_codes::kF1 + 1)},
+    {"\x1b[[C", DecodedKey::scan(scan_codes::kF1 + 2)},
+    {"\x1b[[D", DecodedKey::scan(scan_codes::kF1 + 3)},
+    {"\x1b[[E", DecodedKey::scan(scan_codes::kF1 + 4)},
+    // Keypad in application mode: Enter, digits and operators.
+    {"\x1bOM", DecodedKey::ordinary(13)},
+    {"\x1bOj", DecodedKey::ordinary('*')},
+    {"\x1bOk", DecodedKey::ordinary('+')},
+    {"\x1bOl", DecodedKey::ordinary(',')},
+    {"\x1bOm", DecodedKey::ordinary('-')},
+    {"\x1bOn", DecodedKey::ordinary('.')},
+    {"\x1bOo", DecodedKey::ordinary('/')},
+    {"\x1bOp", DecodedKey::ordinary('0')},
+    {"\x1bOq", DecodedKey::ordinary('1')},
+    {"\x1bOr", DecodedKey::ordinary('2')},
+    {"\x1bOs", DecodedKey::ordinary('3')},
+    {"\x1bOt", DecodedKey::ordinary('4')},
+    {"\x1bOu", DecodedKey::ordinary('5')},
+    {"\x1bOv", DecodedKey::ordinary('6')},
+    {"\x1bOw", DecodedKey::ordinary('7')},
+    {"\x1bOx", DecodedKey::ordinary('8')},
+    {"\x1bOy", DecodedKey::ordinary('9')},
+};
+
 struct KeyCapability {
   const char* name;
   DecodedKey key;
@@ -149,6 +215,8 @@ SoundEnvironment sound_environment_of(const TerminalEnvironment& environment) {
   return sound;
 }
 
+std::span<const KeySequence> common_key_sequences() { return kCommonKeySequences; }
+
 bool read_terminal_capabilities(const TerminalEnvironment& environment, int fd, TerminalCapabilities& capabilities,
                                 std::string& problem) {
   if (!environment.term || environment.term->empty()) {
@@ -177,6 +245,7 @@ bool read_terminal_capabilities(const TerminalEnvironment& environment, int fd, 
   const bool ansi_colours = value.codes.foreground && value.codes.background;
   value.depth = colour_depth_for(ansi_colours ? terminfo::number("colors") : 0, no_color);
   value.palette = value.console ? AnsiPalette::kVga : AnsiPalette::kXterm;
+  for (const KeySequence& common : kCommonKeySequences) value.keys.emplace_back(common.sequence, common.key);
   for (const KeyCapability& key : kKeyCapabilities) {
     std::string sequence = terminfo::text(key.name);
     if (!sequence.empty()) value.keys.emplace_back(std::move(sequence), key.key);

@@ -6,6 +6,7 @@
 // terminal_capabilities.cpp.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,7 +48,8 @@ struct TerminalCapabilities {
   TerminalCodes codes;
   // The size to go by where the terminal reports none: the entry's.
   int entry_rows = 24, entry_columns = 80;
-  // The entry's key definitions, on top of the common ones the decoder knows.
+  // The sequences of the keys the screens use: the common ones, then the
+  // entry's own, which win where they differ.
   std::vector<std::pair<std::string, DecodedKey>> keys;
   int escape_delay_ms = kDefaultEscapeDelayMs;
   // Bracketed paste on and off; both empty unless the entry has both.
@@ -60,6 +62,15 @@ struct TerminalCapabilities {
   // there; kNone: no title is set.
   TitleStack title_stack = TitleStack::kNone;
 };
+
+struct KeySequence {
+  const char* sequence;
+  DecodedKey key;
+};
+// What terminals send for the keys the screens use, whatever their entries
+// say: both cursor-key modes, the keypad in application mode, the variants of
+// Home, End and the function keys.
+std::span<const KeySequence> common_key_sequences();
 
 // What the tone output is chosen from, as far as the environment alone says
 // (a terminal's visible bell is the entry's).
