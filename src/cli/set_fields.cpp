@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "app/file_message.h"
-#include "app/file_size.h"
 #include "app/program_end.h"
 #include "base/quoted_name.h"
 #include "base/shown_argument.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/app.h"
-#include "app/file_size.h"
+#include "app/file_message.h"
 #include "app/header.h"
 #include "app/program_end.h"
 #include "menu/quit_and_save.h"
