@@ -74,28 +74,10 @@ class KeptEditsOffer : public testing::ScratchDirectoryTest {
   static std::optional<ProgramEnd> start(TestApp& t, const std::vector<Key>& keys, bool any_size = true) {
     t.app.any_size = any_size;
     for (const Key& key : keys) t.backend.press(key);
-    try {
-      run_program(t.app);
-    } catch (const ProgramEnd& end) {
-      return end;
-    } catch (const ScriptEnded&) {
-    }
-    return std::nullopt;
+    return TestApp::ending_of([&] { run_program(t.app); });
   }
 
-  static void expect_offer(const TestApp& t) {
-    const std::string line = kOfferLine;
-    EXPECT_EQ(t.row(10), line + std::string(kScreenColumns - line.size(), ' '));
-    EXPECT_TRUE(t.colours(10, 1, static_cast<int>(line.size()), 14, 1));
-    EXPECT_EQ(t.text(11, 1, 27), "Edit them instead? (Y/N):N ");
-    EXPECT_TRUE(t.colours(11, 1, 25, 14, 1));
-    EXPECT_TRUE(t.colours(11, 26, 1, 14, 6));
-    EXPECT_EQ(t.screen.model().row(), 11);
-    EXPECT_EQ(t.screen.model().column(), 26);
-    EXPECT_TRUE(t.screen.model().cursor_visible());
-    EXPECT_NE(t.text(2, 29, 21).find("Varnethil Editor!"), std::string::npos) << "header drawn";
-    EXPECT_EQ(t.row(7), std::string(kScreenColumns, ' ')) << "no menu";
-  }
+  static void expect_offer(const TestApp& t) { t.expect_start_question(kOfferLine, "Edit them instead? (Y/N):"); }
 
   static bool menu_shown(const TestApp& t) { return t.text(24, 1, 19) == "Hit ENTER to select"; }
   static bool image_is(const TestApp& t, const Bytes& bytes) {

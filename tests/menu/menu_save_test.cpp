@@ -56,13 +56,7 @@ class MenuSave : public SaveFixture {
   // The menu with the keys pressed; how the program ended, or nothing when
   // it waits for a key.
   static std::optional<ProgramEnd> run_menu(App& app) {
-    try {
-      main_menu(app);
-    } catch (const ProgramEnd& end) {
-      return end;
-    } catch (const ScriptEnded&) {
-    }
-    return std::nullopt;
+    return TestApp::ending_of([&] { main_menu(app); });
   }
   static std::string padded(std::string text) {
     text.resize(kScreenColumns, ' ');

@@ -62,13 +62,9 @@ class QuitScene {
   // Runs quit_and_save; gives the exit status, or nullopt when it returned
   // to its caller or waits for a key the script does not hold.
   std::optional<int> run() {
-    try {
-      quit_and_save(t.app);
-    } catch (const ProgramEnd& e) {
-      return e.status;
-    } catch (const ScriptEnded&) {
-    }
-    return std::nullopt;
+    const std::optional<ProgramEnd> end = TestApp::ending_of([&] { quit_and_save(t.app); });
+    if (!end) return std::nullopt;
+    return end->status;
   }
 
   std::string file_bytes() const {

@@ -34,13 +34,7 @@ class SaveScreens : public SaveFixture {
   // quit_and_save with the answer "Y" given by Enter; how the program
   // ended, or nothing when it came back to the menu or waits for a key.
   static std::optional<ProgramEnd> quit_ending(TestApp& t) {
-    try {
-      quit_and_save(t.app);
-    } catch (const ProgramEnd& end) {
-      return end;
-    } catch (const ScriptEnded&) {
-    }
-    return std::nullopt;
+    return TestApp::ending_of([&] { quit_and_save(t.app); });
   }
   // Its exit status.
   static std::optional<int> quit(TestApp& t) {

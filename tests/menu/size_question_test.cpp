@@ -35,26 +35,11 @@ class SizeQuestion : public testing::ScratchDirectoryTest {
     t.app.party_path = name;
     t.backend.set_video_config(VideoConfig{3, 50});
     for (const Key& key : keys) t.backend.press(key);
-    try {
-      run_program(t.app);
-    } catch (const ProgramEnd& end) {
-      return end;
-    } catch (const ScriptEnded&) {
-    }
-    return std::nullopt;
+    return TestApp::ending_of([&] { run_program(t.app); });
   }
 
   static void expect_question(const TestApp& t, const std::string& first_line) {
-    EXPECT_EQ(t.row(10), first_line + std::string(kScreenColumns - first_line.size(), ' '));
-    EXPECT_TRUE(t.colours(10, 1, static_cast<int>(first_line.size()), 14, 1));
-    EXPECT_EQ(t.text(11, 1, 34), "Edit it as a saved party? (Y/N):N ");
-    EXPECT_TRUE(t.colours(11, 1, 32, 14, 1));
-    EXPECT_TRUE(t.colours(11, 33, 1, 14, 6));
-    EXPECT_EQ(t.screen.model().row(), 11);
-    EXPECT_EQ(t.screen.model().column(), 33);
-    EXPECT_TRUE(t.screen.model().cursor_visible());
-    EXPECT_NE(t.text(2, 29, 21).find("Varnethil Editor!"), std::string::npos) << "header drawn";
-    EXPECT_EQ(t.row(7), std::string(kScreenColumns, ' ')) << "no menu";
+    t.expect_start_question(first_line, "Edit it as a saved party? (Y/N):");
   }
 
   static bool menu_shown(const TestApp& t) { return t.text(24, 1, 19) == "Hit ENTER to select"; }

@@ -1,9 +1,11 @@
 #pragma once
 // A fresh program over the headless backend, and helpers to read the screen.
 
+#include <optional>
 #include <string>
 
 #include "app/app.h"
+#include "app/program_end.h"
 #include "menu/main_menu.h"
 #include "party/file_ops.h"
 #include "party/party_file.h"
@@ -47,6 +49,24 @@ struct TestApp {
     } catch (const ScriptEnded&) {
     }
   }
+
+  // Runs f; how the program ended, or nothing when f returned or waits for
+  // a key the script does not hold.
+  template <typename F>
+  static std::optional<ProgramEnd> ending_of(F&& f) {
+    try {
+      f();
+    } catch (const ProgramEnd& end) {
+      return end;
+    } catch (const ScriptEnded&) {
+    }
+    return std::nullopt;
+  }
+
+  // A question asked at start, before the menu: the header over a cleared
+  // screen, its first line on row 10, and on row 11 the prompt in label
+  // colours with the one-letter field after it, "N" shown, the cursor on it.
+  void expect_start_question(const std::string& first_line, const std::string& prompt) const;
 };
 
 }  // namespace varnethil::testing
