@@ -28,13 +28,13 @@ struct Failure {
 
 // A place as the handler finds it: the descriptor, the path to read the
 // directory's own path through, that path as it was at load ("" when it
-// could not be read), and the line for each kept name.
+// could not be read), and what its line puts before the kept name and after.
 struct PreparedPlace {
   int fd = -1;
   std::string self_path;
   std::string path_at_load;
+  std::string prefix;
   std::string note;
-  std::vector<std::string> lines;
 };
 
 // Everything the handler reads. Made once and never freed: a signal may come
@@ -44,7 +44,9 @@ struct Prepared {
   PreparedPlace places[2];  // beside the file, then home
   Names names;
   NameCharset charset = NameCharset::kAscii;
-  std::vector<std::string> reason_lines;  // "...could not be kept: REASON\n", by errno
+  // "...could not be kept: REASON\n" by errno, where the locale translates
+  // the reasons; else the handler reads the C library's own table.
+  std::vector<std::string> reason_lines;
   std::string all_taken_line;
   std::string unknown_reason_line;
   std::string nowhere_line;
@@ -201,17 +203,22 @@ void append(char* buffer, std::size_t size, std::size_t& length, std::string_vie
   length += piece.copy(buffer + length, size - length);
 }
 
-// The line for the file kept under name index in place. Where the
-// directory's path now differs from the one at load (it was moved), the line
-// names it as it is now.
+// The line for the file kept under name index in place: the directory as
+// given at load, or, where its path now differs from the one at load (it was
+// moved), as it is now. Made here rather than at load for each of the
+// hundred names, which would cost every start.
 std::string_view kept_line(const Prepared& prepared, const PreparedPlace& place, std::size_t index) {
   constexpr std::size_t kRoom = sizeof g_path - NAME_MAX - 2;  // for a slash and the name after it
   const ssize_t read = ::readlink(place.self_path.c_str(), g_path, kRoom);
-  if (read <= 0 || static_cast<std::size_t>(read) >= kRoom || place.path_at_load.empty()) return place.lines[index];
-  const std::string_view now(g_path, static_cast<std::size_t>(read));
-  if (now == place.path_at_load) return place.lines[index];
-  std::size_t path_length = now.size();
-  if (now.back() != '/') append(g_path, sizeof g_path, path_length, "/");
+  std::size_t path_length = 0;
+  const bool readable = read > 0 && static_cast<std::size_t>(read) < kRoom && !place.path_at_load.empty();
+  const std::string_view now(g_path, readable ? static_cast<std::size_t>(read) : 0);
+  if (readable && now != place.path_at_load) {
+    path_length = now.size();
+    if (now.back() != '/') append(g_path, sizeof g_path, path_length, "/");
+  } else {
+    append(g_path, sizeof g_path, path_length, std::string_view(place.prefix).substr(0, kRoom - 1));
+  }
   append(g_path, sizeof g_path, path_length, prepared.names.kept[index]);
   std::size_t length = 0;
   append(g_line, sizeof g_line, length, kKeptPrefix);
@@ -220,6 +227,20 @@ std::string_view kept_line(const Prepared& prepared, const PreparedPlace& place,
   append(g_line, sizeof g_line, length, place.note);
   append(g_line, sizeof g_line, length, "\n");
   return std::string_view(g_line, length);
+}
+
+// The line for a reason by errno: translated at arm, or from the C
+// library's table (a lookup, safe in a handler).
+char g_reason[256];
+std::string_view reason_line(const Prepared& prepared, int error) {
+  if (!prepared.reason_lines.empty()) return prepared.reason_lines[static_cast<std::size_t>(error)];
+  const char* reason = strerrordesc_np(error);
+  if (reason == nullptr) return prepared.unknown_reason_line;
+  std::size_t length = 0;
+  append(g_reason, sizeof g_reason, length, kLostPrefix);
+  append(g_reason, sizeof g_reason, length, reason);
+  append(g_reason, sizeof g_reason, length, "\n");
+  return std::string_view(g_reason, length);
 }
 
 // The directory's path as the descriptor tells it, "" when unread.
@@ -263,15 +284,15 @@ void arm(const Edits& edits, const Place& beside, const Place& home, const Names
     ready.fd = place.directory_fd;
     ready.self_path = "/proc/self/fd/" + std::to_string(place.directory_fd);
     ready.path_at_load = place.directory_fd >= 0 ? path_of(ready.self_path) : std::string();
+    ready.prefix = place.prefix;
     ready.note = place.note;
-    ready.lines.clear();
-    for (const std::string& kept_name : names.kept)
-      ready.lines.push_back(std::string(kKeptPrefix) + quoted_name(place.prefix + kept_name, charset) + place.note +
-                            "\n");
   }
+  // The C library's own reasons serve where the locale leaves them as they
+  // are; only a translating locale needs its lines made now.
   prepared.reason_lines.clear();
-  for (int error = 0; error < kReasonCount; ++error)
-    prepared.reason_lines.push_back(std::string(kLostPrefix) + std::strerror(error) + "\n");
+  if (std::strcmp(std::strerror(ENOENT), strerrordesc_np(ENOENT)) != 0)
+    for (int error = 0; error < kReasonCount; ++error)
+      prepared.reason_lines.push_back(std::string(kLostPrefix) + std::strerror(error) + "\n");
   prepared.all_taken_line = names.kept.empty()
                                 ? std::string(kLostPrefix) + "no name to keep them under\n"
                                 : std::string(kLostPrefix) + "the names " + quoted_name(names.kept.front(), charset) +
@@ -304,7 +325,7 @@ std::string_view keep() {
     if (failure.kind == Failure::Kind::kAllNamesTaken)
       line = prepared.all_taken_line;
     else if (failure.error > 0 && failure.error < kReasonCount)
-      line = prepared.reason_lines[static_cast<std::size_t>(failure.error)];
+      line = reason_line(prepared, failure.error);
     else
       line = prepared.unknown_reason_line;
   }
