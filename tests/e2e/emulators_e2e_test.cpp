@@ -3,8 +3,6 @@
 // party.sav holds exactly that edit. Every key is typed once the program has
 // read the one before and waits for the next.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -84,15 +82,8 @@ class InEmulator : public ::testing::TestWithParam<Emulator> {
     // No window manager: the window stands at the display's corner.
     const std::string command = "echo \"$DISPLAY\" >'" + (dir_ / "display").string() + "' && exec " +
                                 GetParam().command + " '" + (dir_ / "program.sh").string() + "'";
-    xvfb_ = ::fork();
+    xvfb_ = start_display(dir_ / "xauth", command);
     ASSERT_GE(xvfb_, 0);
-    if (xvfb_ == 0) {
-      ::setsid();
-      const std::string auth = (dir_ / "xauth").string();
-      ::execlp("xvfb-run", "xvfb-run", "-a", "-f", auth.c_str(), "-s", "-screen 0 1024x768x24", "sh", "-c",
-               command.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
     ASSERT_TRUE(wait_for([&] { return fs::exists(dir_ / "display") && fs::file_size(dir_ / "display") > 1; }));
     display_ = file_text(dir_ / "display");
     ASSERT_TRUE(wait_for([&] { return fs::exists(dir_ / "pid") && fs::file_size(dir_ / "pid") > 1; }))
@@ -101,10 +92,7 @@ class InEmulator : public ::testing::TestWithParam<Emulator> {
   }
 
   void TearDown() override {
-    if (xvfb_ > 0) {
-      ::kill(-xvfb_, SIGTERM);
-      ::waitpid(xvfb_, nullptr, 0);
-    }
+    stop_display(xvfb_);
     std::error_code ignored;
     if (!dir_.empty()) fs::remove_all(dir_, ignored);
   }

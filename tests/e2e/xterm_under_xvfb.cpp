@@ -19,6 +19,23 @@ bool tool_installed(const std::string& name) {
   return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+pid_t start_display(const std::filesystem::path& auth, const std::string& command) {
+  const pid_t display = ::fork();
+  if (display == 0) {
+    ::setsid();
+    ::execlp("xvfb-run", "xvfb-run", "-a", "-f", auth.c_str(), "-s", "-screen 0 1024x768x24", "sh", "-c",
+             command.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  return display;
+}
+
+void stop_display(pid_t display) {
+  if (display <= 0) return;
+  ::kill(-display, SIGTERM);
+  ::waitpid(display, nullptr, 0);
+}
+
 void XtermDisplay::start_xterm(const std::string& xterm_options, const std::string& after_program) {
   for (const char* tool : {"xvfb-run", "Xvfb", "xterm", "xdotool"})
     ASSERT_TRUE(tool_installed(tool)) << tool << " is not installed";
@@ -38,24 +55,14 @@ void XtermDisplay::start_xterm(const std::string& xterm_options, const std::stri
                               "' && exec xterm -tn xterm -geometry 80x25+0+0 -fa 'DejaVu Sans Mono' -fs 10 -b 0 "
                               "-bw 0 +sb " +
                               xterm_options + " -e '" + (dir_ / "program.sh").string() + "'";
-  xvfb_ = ::fork();
+  xvfb_ = start_display(dir_ / "xauth", command);
   ASSERT_GE(xvfb_, 0);
-  if (xvfb_ == 0) {
-    ::setsid();
-    const std::string auth = (dir_ / "xauth").string();
-    ::execlp("xvfb-run", "xvfb-run", "-a", "-f", auth.c_str(), "-s", "-screen 0 1024x768x24", "sh", "-c",
-             command.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
   ASSERT_TRUE(wait_for([&] { return fs::exists(dir_ / "display") && fs::file_size(dir_ / "display") > 1; }));
   std::ifstream(dir_ / "display") >> display_;
 }
 
 void XtermDisplay::TearDown() {
-  if (xvfb_ > 0) {
-    ::kill(-xvfb_, SIGTERM);
-    ::waitpid(xvfb_, nullptr, 0);
-  }
+  stop_display(xvfb_);
   std::error_code ignored;
   if (!dir_.empty()) fs::remove_all(dir_, ignored);
 }

@@ -15,6 +15,13 @@
 
 namespace varnethil::e2e {
 
+// Runs the shell command on a private X display of its own (xvfb-run, in a
+// session of its own, its authority file at `auth`): the process to hand to
+// stop_display. The command learns the display from $DISPLAY.
+pid_t start_display(const std::filesystem::path& auth, const std::string& command);
+// Ends the display, the command and all they started.
+void stop_display(pid_t display);
+
 class XtermDisplay : public ::testing::Test {
  protected:
   // Runs the program in xterm, in dir(), with `xterm_options` before its
