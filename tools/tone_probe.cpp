@@ -5,8 +5,9 @@
 //   tone_probe [STEP]...   (default: alert done)
 //
 // Steps: alert, done, tone:HZ:MS (as the program sounds a tone), sleep:MS,
-// and unannounced:HZ:MS, a tone started with no length, so only its stop
-// ends it.
+// unannounced:HZ:MS, a tone started with no length, so only its stop ends
+// it, and await, which says "tone_probe: awaiting" on stderr and waits for a
+// byte on stdin, so a script can act at a known point between two steps.
 
 #include <time.h>
 #include <unistd.h>
@@ -100,6 +101,10 @@ int run(int argc, char** argv) {
       output->stop();
     } else if (std::sscanf(step.c_str(), "sleep:%d", &ms) == 1) {
       screen.wait_ms(ms);
+    } else if (step == "await") {
+      std::fprintf(stderr, "tone_probe: awaiting\n");
+      char byte = 0;
+      if (::read(STDIN_FILENO, &byte, 1) != 1) return 2;
     } else {
       std::fprintf(stderr, "tone_probe: unknown step %s\n", step.c_str());
       return 2;

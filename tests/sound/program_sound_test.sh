@@ -108,9 +108,7 @@ settle() {
   fail "the program never came to wait for a key"
 }
 
-parec -d probe.monitor --format=s16le --rate=$RATE --channels=1 --latency-msec=10 >"$DIR/recording.raw" &
-RECORDER_PID=$!
-sleep 0.5
+start_recording
 
 # The program writes its exit status where the script can see it.
 pane -f /dev/null new-session -d -x 80 -y 25 -s main -c "$DIR/work" \
@@ -131,8 +129,7 @@ keys Enter                                       # the pre-filled Y: save's aler
 for _ in $(seq 100); do [[ -s $DIR/status ]] && break; sleep 0.05; done
 [[ -s $DIR/status ]] || fail "the program did not end after the save"
 [[ $(cat "$DIR/status") == 0 ]] || fail "the program ended with status $(cat "$DIR/status")"
-sleep 0.5
-kill "$RECORDER_PID"; wait "$RECORDER_PID" 2>/dev/null || true; RECORDER_PID=
+stop_recording
 
 "$MEASURE" $RATE <"$DIR/recording.raw" >"$DIR/tones.txt"
 note "tones measured (Hz, ms, start ms): $(tr '\n' ';' <"$DIR/tones.txt")"

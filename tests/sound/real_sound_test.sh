@@ -68,12 +68,9 @@ stop_server() {
 # back by an earlier one shows), or "-" where the start is not known.
 record_and_check() {
   local name=$1 expected=$2; shift 2
-  parec -d probe.monitor --format=s16le --rate=$RATE --channels=1 --latency-msec=10 >"$DIR/recording.raw" &
-  RECORDER_PID=$!
-  sleep 0.5
+  start_recording
   "$@" >"$DIR/bells.txt" 2>"$DIR/probe.txt"
-  sleep 0.5
-  kill "$RECORDER_PID"; wait "$RECORDER_PID" 2>/dev/null || true; RECORDER_PID=
+  stop_recording
 
   "$MEASURE" $RATE <"$DIR/recording.raw" >"$DIR/tones.txt"
   note "$name: tones measured (Hz, ms, start ms): $(tr '\n' ';' <"$DIR/tones.txt")"
@@ -115,10 +112,15 @@ $DONE_HZ 300 550" "$PROBE" unannounced:1000:250 sleep:300 done
 probe_chose_pulse "cut tone"
 
 # --- 2. The server goes away while the program runs ----------------------
-"$PROBE" alert sleep:1000 done >"$DIR/bells.txt" 2>"$DIR/probe.txt" &
+# The probe waits between its tones for a byte on a pipe held open here.
+mkfifo "$DIR/go"
+exec 7<>"$DIR/go"
+"$PROBE" alert await done <"$DIR/go" >"$DIR/bells.txt" 2>"$DIR/probe.txt" &
 probe=$!
-sleep 0.5
+wait_for_line awaiting "$DIR/probe.txt"
 stop_server
+echo >&7
+exec 7>&-
 wait "$probe" || fail "the probe failed when the server went away"
 cat "$DIR/probe.txt"
 grep -q "fell back to bell" "$DIR/probe.txt" || fail "no fall-back to the bell"
