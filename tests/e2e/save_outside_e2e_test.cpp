@@ -232,23 +232,28 @@ class FatImage : public SaveOutside, public ::testing::WithParamInterface<bool> 
               0);
     mounted = true;
   }
+  // The fixture written as NAME on a fresh FAT image, then opened on the
+  // image's directory, by root or by nobody as the case says, its food
+  // changed and saved, with nothing said on stderr.
+  void edit_and_save_on_fat(const std::string& name) {
+    ASSERT_NO_FATAL_FAILURE(mount_fat());
+    write_party_file(dir() / "fat" / name, fixture);
+    if (GetParam()) session.set_program_launcher({"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    session.set_program_arguments({"fat"});
+    ASSERT_NO_FATAL_FAILURE(start("exec 2>stderr.txt"));
+    ASSERT_TRUE(change_food());
+    ASSERT_TRUE(quit_and_save_with_enter()) << session.capture_text();
+    ASSERT_TRUE(exited_with(0));
+    EXPECT_EQ(session.file_text("stderr.txt"), "");
+  }
   bool mounted = false;
 };
 
 // A FAT image through FUSE (fusefat): no exchange, no unnamed files, no
 // owner change, yet the save lands, as root and as an ordinary user.
 TEST_P(FatImage, EditAndSave) {
-  const bool nobody = GetParam();
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount";
-  ASSERT_NO_FATAL_FAILURE(mount_fat());
-  write_party_file(dir() / "fat" / "party.sav", fixture);
-  if (nobody) session.set_program_launcher({"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
-  session.set_program_arguments({"fat"});
-  ASSERT_NO_FATAL_FAILURE(start("exec 2>stderr.txt"));
-  ASSERT_TRUE(change_food());
-  ASSERT_TRUE(quit_and_save_with_enter()) << session.capture_text();
-  ASSERT_TRUE(exited_with(0));
-  EXPECT_EQ(session.file_text("stderr.txt"), "");
+  ASSERT_NO_FATAL_FAILURE(edit_and_save_on_fat("party.sav"));
   EXPECT_TRUE(same_bytes(read_file_bytes(dir() / "fat" / "party.sav"), bytes_of(edited())));
   EXPECT_EQ(names_in(dir() / "fat"), std::set<std::string>{"party.sav"});
 }
@@ -257,21 +262,12 @@ TEST_P(FatImage, EditAndSave) {
 // directory lists is the one the file is saved under, by the screens and
 // by --set alike.
 TEST_P(FatImage, AFileOfAnotherCaseKeepsItsName) {
-  const bool nobody = GetParam();
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount";
-  ASSERT_NO_FATAL_FAILURE(mount_fat());
-  write_party_file(dir() / "fat" / "PARTY.SAV", fixture);
-  const std::string launcher = nobody ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
-  if (nobody) session.set_program_launcher({"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
-  session.set_program_arguments({"fat"});
-  ASSERT_NO_FATAL_FAILURE(start("exec 2>stderr.txt"));
-  ASSERT_TRUE(change_food());
-  ASSERT_TRUE(quit_and_save_with_enter()) << session.capture_text();
-  ASSERT_TRUE(exited_with(0));
-  EXPECT_EQ(session.file_text("stderr.txt"), "");
+  ASSERT_NO_FATAL_FAILURE(edit_and_save_on_fat("PARTY.SAV"));
   EXPECT_EQ(names_in(dir() / "fat"), std::set<std::string>{"PARTY.SAV"});
   EXPECT_TRUE(same_bytes(read_file_bytes(dir() / "fat" / "PARTY.SAV"), bytes_of(edited())));
 
+  const std::string launcher = GetParam() ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
   const std::string set = output_of("cd " + dir().string() + " && " + launcher + VARNETHIL_PROGRAM +
                                     " -s supplies.food=7 fat 2>&1; echo status $?");
   EXPECT_EQ(set, "status 0\n");

@@ -298,6 +298,17 @@ bool comes_to_hold(Condition holds) {
   return holds();
 }
 
+// A pipe whose buffer is full, its write end blocking, so that a write to it
+// waits until the read end is drained or closed.
+void make_full_pipe(int (&full)[2]) {
+  ASSERT_EQ(::pipe(full), 0);
+  ASSERT_EQ(::fcntl(full[1], F_SETFL, O_NONBLOCK), 0);
+  const std::string block(4096, 'x');
+  while (::write(full[1], block.data(), block.size()) > 0) {
+  }
+  ASSERT_EQ(::fcntl(full[1], F_SETFL, 0), 0);
+}
+
 // Whether the process is blocked in a write to its descriptor fd (the
 // call's number and first argument in /proc/PID/syscall).
 bool blocked_writing(pid_t pid, int fd) {
@@ -352,12 +363,7 @@ TEST_F(UnsavedKeeper, FaultKeepsNothing) {
 TEST_F(UnsavedKeeper, SecondSignalWaitsForTheFirst) {
   image[0] ^= 1;
   int full[2];
-  ASSERT_EQ(::pipe(full), 0);
-  ASSERT_EQ(::fcntl(full[1], F_SETFL, O_NONBLOCK), 0);
-  const std::string block(4096, 'x');
-  while (::write(full[1], block.data(), block.size()) > 0) {
-  }
-  ASSERT_EQ(::fcntl(full[1], F_SETFL, 0), 0);
+  ASSERT_NO_FATAL_FAILURE(make_full_pipe(full));
   const pid_t child = raise_in_child(*this, SIGTERM, full[1]);
   ::close(full[1]);
   ASSERT_TRUE(comes_to_hold([&] { return blocked_writing(child, STDERR_FILENO); })) << "never held up writing its line";
@@ -381,12 +387,7 @@ TEST_F(UnsavedKeeper, SecondSignalWaitsForTheFirst) {
 TEST_F(UnsavedKeeper, KeptBeforeTheTerminalIsGivenBack) {
   image[0] ^= 1;
   int full[2];
-  ASSERT_EQ(::pipe(full), 0);
-  ASSERT_EQ(::fcntl(full[1], F_SETFL, O_NONBLOCK), 0);
-  const std::string block(4096, 'x');
-  while (::write(full[1], block.data(), block.size()) > 0) {
-  }
-  ASSERT_EQ(::fcntl(full[1], F_SETFL, 0), 0);
+  ASSERT_NO_FATAL_FAILURE(make_full_pipe(full));
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(full[0]);
