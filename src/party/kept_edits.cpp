@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "party/file_ops.h"
 #include "party/loaded_file.h"
@@ -48,6 +49,23 @@ std::optional<KeptEdits> read_kept(FileOps& files, int directory_fd, const std::
   return kept;
 }
 
+// Which of the kept names for the party file called party name is: its
+// index, or -1 when it is none of them.
+int kept_edits_index(const std::string& party, std::string_view name) {
+  const std::string first = kept_edits_name(party, 0);
+  if (!name.starts_with(first)) return -1;
+  name.remove_prefix(first.size());
+  if (name.empty()) return 0;
+  // ".1" to ".99", as the keeper writes them: no sign, no leading zero.
+  if (name.size() < 2 || name.size() > 3 || name[0] != '.' || name[1] == '0') return -1;
+  int index = 0;
+  for (const char digit : name.substr(1)) {
+    if (digit < '0' || digit > '9') return -1;
+    index = index * 10 + (digit - '0');
+  }
+  return index < kKeptEditsNames ? index : -1;
+}
+
 }  // namespace
 
 std::string kept_edits_name(const std::string& name, int index) {
@@ -61,15 +79,26 @@ std::string kept_edits_name(const std::string& name, int index) {
 std::optional<KeptEdits> find_kept_edits(FileOps& files, const LoadedFile& file) {
   struct stat party {};
   if (files.fstat(file.file_fd(), &party) != 0) return std::nullopt;
+  // One listing of the directory rather than a look for each of the names:
+  // nearly always none of them is there. A listing without even the party
+  // file was refused (a directory that may be searched, not read): then each
+  // name is looked for.
+  std::vector<std::string> names = files.list_directory_at(file.directory_fd());
+  if (names.empty())
+    for (int index = 0; index < kKeptEditsNames; ++index) names.push_back(kept_edits_name(file.final_name(), index));
   std::optional<std::string> newest;
+  int newest_index = -1;
   timespec newest_time{};
-  for (int index = 0; index < kKeptEditsNames; ++index) {
-    const std::string name = kept_edits_name(file.final_name(), index);
+  for (const std::string& name : names) {
+    const int index = kept_edits_index(file.final_name(), name);
+    if (index < 0) continue;
     struct stat info {};
     if (files.fstatat_entry(file.directory_fd(), name.c_str(), &info) != 0 || !worth_offering(info)) continue;
     // The later name wins a tie: the keeper takes the names in order.
-    if (newest && later(newest_time, info.st_mtim)) continue;
+    if (newest && (later(newest_time, info.st_mtim) || (!later(info.st_mtim, newest_time) && index < newest_index)))
+      continue;
     newest = name;
+    newest_index = index;
     newest_time = info.st_mtim;
   }
   if (!newest) return std::nullopt;

@@ -58,12 +58,16 @@ class KeptEditsFound : public testing::ScratchDirectoryTest {
     set_time(name, seconds);
   }
 
-  std::optional<KeptEdits> found() {
+  std::optional<KeptEdits> found(FileOps& looking = default_files()) {
     PartyImage image{};
     LoadResult loaded = load_party(files, "party.sav", image);
     EXPECT_FALSE(loaded.failure);
     file = std::move(loaded.file);
-    return find_kept_edits(files, file);
+    return find_kept_edits(looking, file);
+  }
+  static FileOps& default_files() {
+    static PosixFileOps posix;
+    return posix;
   }
 
   PosixFileOps files;
@@ -109,6 +113,11 @@ TEST_F(KeptEditsFound, OnlyANewerWholeFileOfTheUsersIsOffered) {
        false},
       {"a hidden temporary", [] { keep(".party.sav.12345.0.tmp", kPartyTime + 60, 1); }, false},
       {"another name", [] { keep("party.sav.saved", kPartyTime + 60, 1); }, false},
+      // Names the keeper never writes.
+      {"a number with a leading zero", [] { keep("party.sav.save.01", kPartyTime + 60, 1); }, false},
+      {"a number past 99", [] { keep("party.sav.save.100", kPartyTime + 60, 1); }, false},
+      {"a number and more", [] { keep("party.sav.save.1x", kPartyTime + 60, 1); }, false},
+      {"a dot and no number", [] { keep("party.sav.save.", kPartyTime + 60, 1); }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -171,6 +180,18 @@ TEST_F(KeptEditsFound, RemovedOnlyWhileItHoldsTheBytesTaken) {
   keep("party.sav.save", kPartyTime + 60, 1);
   EXPECT_FALSE(remove_kept_edits(files, file, *kept));
   EXPECT_TRUE(fs::exists("party.sav.save"));
+}
+
+// A directory that may be searched but not read lists nothing, not even
+// the party file: each kept name is then looked for by itself.
+TEST_F(KeptEditsFound, FoundByNameWhereTheDirectoryCannotBeListed) {
+  struct Unlisted : PosixFileOps {
+    std::vector<std::string> list_directory_at(int) override { return {}; }
+  } unlisted;
+  keep("party.sav.save.3", kPartyTime + 60, 5);
+  const std::optional<KeptEdits> kept = found(unlisted);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->name, "party.sav.save.3");
 }
 
 }  // namespace

@@ -249,7 +249,11 @@ struct ReadableTerminal {
   // What the frame looks like drawn cell by cell at this depth.
   static std::vector<Shown> of(const Frame& frame, const FrameWriter& writer) {
     std::vector<Shown> cells(frame.size());
-    for (std::size_t i = 0; i < frame.size(); ++i) cells[i].pen = writer.pen_for(frame[i], cells[i].glyph);
+    for (std::size_t i = 0; i < frame.size(); ++i) {
+      std::string_view glyph;
+      cells[i].pen = writer.pen_for(frame[i], glyph);
+      cells[i].glyph = glyph;
+    }
     return cells;
   }
 };

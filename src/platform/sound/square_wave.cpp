@@ -1,6 +1,6 @@
 #include "platform/sound/square_wave.h"
 
-#include <cmath>
+#include <cstdint>
 
 namespace varnethil {
 
@@ -12,8 +12,10 @@ std::vector<std::int16_t> square_wave(double frequency_hz, int sample_rate, int 
   for (std::size_t i = 0; i < count; ++i) {
     // Phase from the sample index, not a running sum, so long tones keep
     // their pitch exactly.
+    // The phase is never negative, so cutting it to a whole number is its
+    // floor, without the maths library.
     const double phase = static_cast<double>(i) * cycles_per_sample;
-    const bool high = phase - std::floor(phase) < 0.5;
+    const bool high = phase - static_cast<double>(static_cast<std::uint64_t>(phase)) < 0.5;
     samples[i] = high ? amplitude : static_cast<std::int16_t>(-amplitude);
   }
   return samples;

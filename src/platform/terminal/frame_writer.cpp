@@ -33,10 +33,10 @@ std::shared_ptr<const FrameWriter::Looks> FrameWriter::looks_of(const TerminalCo
   return looks;
 }
 
-Pen FrameWriter::pen_for(const Cell& cell, std::string& glyph) const {
+Pen FrameWriter::pen_for(const Cell& cell, std::string_view& glyph) const {
   Pen pen = looks_->pens[(cell.foreground & 15) * 16 + (cell.background & 15)];
   pen.alternate = looks_->alternate[cell.code];
-  glyph.assign(looks_->glyphs[cell.code]);
+  glyph = looks_->glyphs[cell.code];
   return pen;
 }
 
@@ -90,7 +90,7 @@ void FrameWriter::write(const Frame& next, const std::vector<CellRun>& runs, std
 
 bool FrameWriter::write_runs(const Frame& next, const std::vector<CellRun>& runs, std::string& out) {
   const TerminalCodes& codes = *codes_;
-  std::string glyph;
+  std::string_view glyph;
   bool complete = true;
   for (CellRun run : runs) {
     if (!codes.last_cell_writable && columns_ == kScreenColumns && run.row == rows_ &&
@@ -143,7 +143,7 @@ bool FrameWriter::write_runs(const Frame& next, const std::vector<CellRun>& runs
 
 bool FrameWriter::erasable(const Cell& cell) const {
   if (cell.code != ' ') return false;
-  std::string glyph;
+  std::string_view glyph;
   const Pen drawn = pen_for(cell, glyph);
   return !drawn.bold && !drawn.reverse && !drawn.alternate && glyph == " ";
 }
@@ -197,7 +197,7 @@ bool FrameWriter::write_row(Frame& shown, const Frame& next, int row, std::strin
 
   const Cell& last = next[base + kScreenColumns - 1];
   if (can_erase() && erasable(last)) {
-    std::string glyph;
+    std::string_view glyph;
     const Pen erase_pen = pen_for(last, glyph);
     // The blank end of the row in one pen, from its first column.
     int tail = kScreenColumns;
@@ -242,7 +242,7 @@ bool FrameWriter::write_row(Frame& shown, const Frame& next, int row, std::strin
 
 bool FrameWriter::bridges(const Frame& next, int row, int last_column, int next_column) const {
   const int base = (row - 1) * kScreenColumns - 1;
-  std::string glyph;
+  std::string_view glyph;
   const Pen pen = pen_for(next[base + last_column], glyph);
   std::size_t bytes = 0;
   for (int column = last_column + 1; column < next_column; ++column) {
@@ -306,7 +306,7 @@ Frame FrameWriter::clear_plainly(const Frame& next, std::string& out) {
   for (int i = 0; i < rows_ * kScreenColumns; ++i)
     if (next[i].code == ' ') ++counts[(next[i].foreground & 15) * 16 + (next[i].background & 15)];
   int most = 0;
-  std::string glyph;
+  std::string_view glyph;
   for (int colours = 0; colours < 256; ++colours) {
     const Cell blank{' ', static_cast<std::uint8_t>(colours / 16), static_cast<std::uint8_t>(colours % 16)};
     if (counts[colours] <= most || !(pen_for(blank, glyph) == Pen{}) || glyph != " ") continue;
@@ -324,7 +324,7 @@ void FrameWriter::write_first(const Frame& next, std::optional<TerminalPlace> pu
   std::string blank_bytes;
   if (blank) {
     in_blank = *this;
-    std::string glyph;
+    std::string_view glyph;
     in_blank->clear_in(pen_for(*blank, glyph), blank_bytes);
     Frame shown;
     shown.fill(*blank);
@@ -333,7 +333,7 @@ void FrameWriter::write_first(const Frame& next, std::optional<TerminalPlace> pu
     // leaves every cell to write: more than the blank's pen and the cells
     // that differ from the blank, unless it is nearly alone.
     int blanks = 0, plain = 0;
-    std::string cell_glyph;
+    std::string_view cell_glyph;
     for (int i = 0; i < rows_ * kScreenColumns; ++i) {
       blanks += next[i] == *blank;
       plain += next[i].code == ' ' && pen_for(next[i], cell_glyph) == Pen{} && cell_glyph == " ";
@@ -398,7 +398,7 @@ void FrameWriter::write_frame(const Frame& shown, const Frame& next, std::option
       Frame erased_shown = shown;
       FrameWriter erasing = *this;
       std::string erased;
-      std::string glyph;
+      std::string_view glyph;
       erasing.move({first / kScreenColumns, first % kScreenColumns}, erased);
       erasing.change_pen(pen_for(*blank, glyph), erased);
       erased += codes_->erase_below;

@@ -96,7 +96,7 @@ class FrameWriter {
   void write_notice(std::string_view text, std::string& out);
 
   // The pen and glyph a cell is drawn with.
-  Pen pen_for(const Cell& cell, std::string& glyph) const;
+  Pen pen_for(const Cell& cell, std::string_view& glyph) const;
 
  private:
   // Appends the bytes that change the pen to `to`.
