@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <thread>
 
 #include "e2e/party_fixture.h"
 #include "e2e/tmux_session.h"
@@ -94,8 +93,9 @@ TEST_P(MenuKey, IsOneKeyAndTheNextKeyStillActs) {
     ASSERT_TRUE(session.wait_until([&] { return session.bell_rang(); }));
   } else {
     // A silent key shows nothing to wait for; a Down arriving with it would
-    // count as typed ahead and be discarded, so let it be read first.
-    std::this_thread::sleep_for(1s);
+    // count as typed ahead and be discarded, so it goes once the key is read
+    // and the program waits for the next.
+    ASSERT_TRUE(session.wait_for_key_read());
   }
   session.send_keys({"Down"});
   ASSERT_TRUE(session.wait_until([&] { return highlighted(8, 35); })) << session.capture_text();
