@@ -1,7 +1,9 @@
 // The program in real terminal emulators on a virtual X display, each with
 // the TERM it sets: keys typed into the window edit a count and save, and
 // party.sav holds exactly that edit. Every key is typed once the program has
-// read the one before and waits for the next.
+// read the one before and waits for the next. The window's name, read back
+// from the display, names the file while the program edits where the
+// program sets it, and is the user's own again once it has ended.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -25,21 +27,24 @@ using namespace std::chrono_literals;
 
 struct Emulator {
   const char* name;
-  const char* tool;     // must be installed
-  const char* command;  // runs the program script given after it in an 80x25 window at the corner
-  const char* term;     // the TERM the program finds
+  const char* tool;          // must be installed
+  const char* command;       // runs the program script given after it in an 80x25 window at the corner
+  const char* term;          // the TERM the program finds
+  bool titled;               // the program names the window there
+  const char* framing = "";  // what the emulator puts before a title in the window's name
 };
 void PrintTo(const Emulator& e, std::ostream* out) { *out << e.name; }
 
 const Emulator kEmulators[] = {
-    {"Xterm", "xterm", "xterm -geometry 80x25+0+0 -e", "xterm"},
-    {"Urxvt", "urxvt", "urxvt -geometry 80x25+0+0 -e", "rxvt-unicode-256color"},
-    {"St", "st", "st -g 80x25+0+0 -e", "st-256color"},
-    {"Mlterm", "mlterm", "mlterm -g 80x25+0+0 -e", "mlterm"},
+    {"Xterm", "xterm", "xterm -geometry 80x25+0+0 -e", "xterm", true},
+    {"Urxvt", "urxvt", "urxvt -geometry 80x25+0+0 -e", "rxvt-unicode-256color", false},
+    {"St", "st", "st -g 80x25+0+0 -e", "st-256color", false},
+    {"Mlterm", "mlterm", "mlterm -g 80x25+0+0 -e", "mlterm", true},
     {"Kitty", "kitty", "kitty -o remember_window_size=no -o initial_window_width=80c -o initial_window_height=25c -e",
-     "xterm-kitty"},
-    {"Xfce4TerminalVte", "xfce4-terminal", "xfce4-terminal --disable-server --geometry=80x25+0+0 -x", "xterm-256color"},
-    {"ScreenInXterm", "screen", "xterm -geometry 80x25+0+0 -e screen -U", "screen"},
+     "xterm-kitty", true},
+    {"Xfce4TerminalVte", "xfce4-terminal", "xfce4-terminal --disable-server --geometry=80x25+0+0 -x", "xterm-256color",
+     true, "Terminal - "},
+    {"ScreenInXterm", "screen", "xterm -geometry 80x25+0+0 -e screen -U", "screen", false},
 };
 
 template <typename Condition>
@@ -74,10 +79,13 @@ class InEmulator : public ::testing::TestWithParam<Emulator> {
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
     write_party_file(dir_ / "party.sav", sample_party());
-    // exec keeps the shell's process: its number is the program's.
-    std::ofstream(dir_ / "program.sh") << "#!/bin/sh\necho \"$TERM\" >'" << (dir_ / "term").string() << "'\necho $$ >'"
-                                       << (dir_ / "pid").string() << "'\ncd '" << dir_.string()
-                                       << "' && exec env VARNETHIL_SOUND=none LC_ALL=C.UTF-8 '" VARNETHIL_PROGRAM "'\n";
+    // exec keeps the inner shell's process: its number is the program's.
+    // The window stays open after it, showing the name it then has.
+    // The window is named first as a shell's prompt names it.
+    std::ofstream(dir_ / "program.sh") << "#!/bin/sh\nprintf '\\033]2;user title\\033\\\\'\necho \"$TERM\" >'"
+                                       << (dir_ / "term").string() << "'\ncd '" << dir_.string()
+                                       << "' && sh -c 'echo $$ >pid; exec env VARNETHIL_SOUND=none LC_ALL=C.UTF-8 "
+                                          "\"$0\"' '" VARNETHIL_PROGRAM "'\ntouch ended\nexec sleep 600\n";
     fs::permissions(dir_ / "program.sh", fs::perms::owner_all);
     // No window manager: the window stands at the display's corner.
     const std::string command = "echo \"$DISPLAY\" >'" + (dir_ / "display").string() + "' && exec " +
@@ -105,12 +113,20 @@ class InEmulator : public ::testing::TestWithParam<Emulator> {
     const long reads = reads_made(pid_);
     // The pointer over the window first: with no window manager, the
     // window under it takes the keys.
-    const std::string line = "DISPLAY=" + display_ + " XAUTHORITY='" + (dir_ / "xauth").string() +
-                             "' xdotool mousemove 20 20 key " + key + " >/dev/null 2>&1";
-    if (std::system(line.c_str()) != 0) return ::testing::AssertionFailure() << "xdotool could not type " << key;
+    if (display_command(display_, dir_ / "xauth", "xdotool mousemove 20 20 key " + key) != 0)
+      return ::testing::AssertionFailure() << "xdotool could not type " << key;
     if (!wait_for([&] { return reads_made(pid_) > reads || !running(pid_); }))
       return ::testing::AssertionFailure() << key << " never reached the program";
     return ::testing::AssertionSuccess();
+  }
+
+  // The names of the display's windows, one a line.
+  std::string window_names() const {
+    return display_output(display_, dir_ / "xauth", "xdotool search --name . getwindowname %@");
+  }
+  bool window_named(const std::string& name) const {
+    const std::string names = "\n" + window_names();
+    return names.find("\n" + std::string(GetParam().framing) + name + "\n") != std::string::npos;
   }
 
   fs::path dir_;
@@ -123,8 +139,15 @@ TEST_P(InEmulator, KeysEditACountAndTheSaveHoldsExactlyThatEdit) {
   EXPECT_EQ(file_text(dir_ / "term"), GetParam().term);
   // The armour screen, its first count 7, back to the menu, Quit & Save and
   // yes to the question.
-  for (const char* key : {"Down", "Return", "7", "Return", "Escape", "End", "Return", "Return"}) ASSERT_TRUE(type(key));
-  ASSERT_TRUE(wait_for([&] { return !running(pid_); })) << "the program did not end";
+  for (const char* key : {"Down", "Return", "7", "Return"}) ASSERT_TRUE(type(key));
+  ASSERT_TRUE(wait_for([this] { return waits_for_key(pid_); }));
+  if (GetParam().titled)
+    EXPECT_TRUE(wait_for([&] { return window_named("varnethil: party.sav (changed)"); })) << window_names();
+  else
+    EXPECT_EQ(window_names().find("varnethil"), std::string::npos) << window_names();
+  for (const char* key : {"Escape", "End", "Return", "Return"}) ASSERT_TRUE(type(key));
+  ASSERT_TRUE(wait_for([&] { return fs::exists(dir_ / "ended"); })) << "the program did not end";
+  EXPECT_TRUE(wait_for([&] { return window_named("user title"); })) << window_names();
 
   PartyImage expected = sample_party();
   expected.armour_counts[0].set(7);

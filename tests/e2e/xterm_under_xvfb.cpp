@@ -68,9 +68,7 @@ void XtermDisplay::TearDown() {
 }
 
 int XtermDisplay::x_command(const std::string& command) const {
-  const std::string line =
-      "DISPLAY=" + display_ + " XAUTHORITY='" + (dir_ / "xauth").string() + "' " + command + " >/dev/null 2>&1";
-  return std::system(line.c_str());
+  return display_command(display_, dir_ / "xauth", command);
 }
 
 bool XtermDisplay::wait_for_key_read() const {
@@ -82,9 +80,21 @@ bool XtermDisplay::wait_for_key_read() const {
 }
 
 std::string XtermDisplay::x_output(const std::string& command) const {
-  const std::string line =
-      "DISPLAY=" + display_ + " XAUTHORITY='" + (dir_ / "xauth").string() + "' " + command + " 2>/dev/null";
-  FILE* pipe = ::popen(line.c_str(), "r");
+  return display_output(display_, dir_ / "xauth", command);
+}
+
+namespace {
+std::string on_display(const std::string& display, const fs::path& auth, const std::string& command) {
+  return "DISPLAY=" + display + " XAUTHORITY='" + auth.string() + "' " + command;
+}
+}  // namespace
+
+int display_command(const std::string& display, const fs::path& auth, const std::string& command) {
+  return std::system((on_display(display, auth, command) + " >/dev/null 2>&1").c_str());
+}
+
+std::string display_output(const std::string& display, const fs::path& auth, const std::string& command) {
+  FILE* pipe = ::popen((on_display(display, auth, command) + " 2>/dev/null").c_str(), "r");
   if (pipe == nullptr) return {};
   std::string output;
   char text[256];

@@ -21,6 +21,10 @@ namespace varnethil::e2e {
 pid_t start_display(const std::filesystem::path& auth, const std::string& command);
 // Ends the display, the command and all they started.
 void stop_display(pid_t display);
+// A shell command run on that display (its name as $DISPLAY gave it, with
+// the authority file): its status, or what it printed.
+int display_command(const std::string& display, const std::filesystem::path& auth, const std::string& command);
+std::string display_output(const std::string& display, const std::filesystem::path& auth, const std::string& command);
 
 class XtermDisplay : public ::testing::Test {
  protected:
