@@ -400,11 +400,12 @@ void print_results(const Subject& subject, const Results& r, const Options& opti
                 subject.load_tones_ms);
   std::printf("\n");
   const double sent = mean(r.down_bytes), minimal = mean(r.down_minimal);
-  std::printf("  per Down key (%zu moves)     %6.1f bytes (min %.0f, max %.0f); minimal diff %.1f bytes: %.2fx",
-              r.down_bytes.size(), sent,
-              r.down_bytes.empty() ? NAN : *std::min_element(r.down_bytes.begin(), r.down_bytes.end()),
-              r.down_bytes.empty() ? NAN : *std::max_element(r.down_bytes.begin(), r.down_bytes.end()), minimal,
-              sent / minimal);
+  std::printf(
+      "  per Down key (%zu moves)     %6.1f bytes (median %.1f, min %.0f, max %.0f); minimal diff %.1f bytes: %.2fx",
+      r.down_bytes.size(), sent, median(r.down_bytes),
+      r.down_bytes.empty() ? NAN : *std::min_element(r.down_bytes.begin(), r.down_bytes.end()),
+      r.down_bytes.empty() ? NAN : *std::max_element(r.down_bytes.begin(), r.down_bytes.end()), minimal,
+      sent / minimal);
   std::printf("%s\n", subject.load_tones_ms > 0 ? "   target <= 1.2x" : "");
   if (r.down_unsettled) std::printf("    %d Down keys brought no output\n", r.down_unsettled);
   if (r.down_not_reproduced) std::printf("    %d minimal diffs did not replay correctly\n", r.down_not_reproduced);

@@ -161,15 +161,21 @@ Correction correct(std::string_view pattern) {
 }  // namespace
 
 std::vector<std::size_t> matching_fields(std::string_view pattern) {
+  // Every field's name in the order of all_fields(), made once rather than
+  // for each of the lines a --set-from may bring.
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> made;
+    for (const FieldRef& field : all_fields()) made.push_back(field_name(field));
+    return made;
+  }();
   std::vector<std::size_t> places;
   // A NUL from a file would end the pattern early: such a name is none.
   if (pattern.find('\0') != std::string_view::npos) return places;
-  const std::span<const FieldRef> fields = all_fields();
   // A plain name matches itself alone: compared as it is, without fnmatch's
   // conversion of both to wide characters, the cost of every --set-from line.
   const bool plain = !has_wildcard(pattern);
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (plain ? field_name(fields[i]) != pattern : !name_matches(pattern, field_name(fields[i]))) continue;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (plain ? names[i] != pattern : !name_matches(pattern, names[i])) continue;
     places.push_back(i);
     if (plain) break;
   }

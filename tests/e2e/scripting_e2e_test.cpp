@@ -177,6 +177,27 @@ TEST_F(Scripting, SetFromAnEndlessLineIsAUsageErrorWithinLittleMemory) {
   }
 }
 
+// A long input of lines that are all good is read a line at a time: 100 MiB
+// of them (one food line over and over, then a different food), which whole
+// and split into lines would take several times that, is set within the
+// same 32 MiB of address space. Under the sanitizers, which run unlimited
+// and slowly, 10 MiB.
+TEST_F(Scripting, SetFromALongInputOfGoodLinesKeepsWithinLittleMemory) {
+  write_party_file(dir_ / "party.sav", sample_party());
+#ifdef VARNETHIL_SANITIZED
+  const std::string limit;
+  const char* megabytes = "10";
+#else
+  const std::string limit = "prlimit --as=" + std::to_string(32 << 20) + " ";
+  const char* megabytes = "100";
+#endif
+  const ProgramRun run = bash(std::string("{ yes supplies.food=3 | head -c ") + megabytes +
+                              "M; echo supplies.food=4; } | " + limit + "varnethil --set-from -");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_NE(printed("party.sav").find("supplies.food=4\n"), std::string::npos);
+}
+
 // make_party reads its options with the same parser.
 TEST_F(Scripting, MakePartyTakesTheSameForms) {
   const ProgramRun odd_name = bash("make_party --al -- -odd.sav && make_party --pl=3 --odd-sex plain.sav");
