@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-
 #include "e2e/party_fixture.h"
 #include "e2e/tmux_session.h"
 
