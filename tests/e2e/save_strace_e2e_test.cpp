@@ -148,12 +148,12 @@ struct SaveCall {
 const SaveCall kSaveCalls[] = {
     // Under -P ".": the load's listing of the directory (for the name it
     // keeps), its directory open and its open of party.sav through it, the
-    // comparison before the question and the save's own, and its listing of
-    // the directory come first.
+    // listing that looks for kept edits, the comparison before the question
+    // and the save's own, and its listing of the directory come first.
     {"create",
      {"-P", "."},
      "openat",
-     "7",
+     "8",
      "EDQUOT",
      "cannot create a file in .: Disk quota exceeded",
      R"(^openat\(\d+, "\.", .*O_TMPFILE)"},
