@@ -67,7 +67,9 @@ void on_ending(int signal_number) {
 
 void on_resize(int) { g_resize = 1; }
 
-void set_handler(int signal_number, void (*handler)(int), int flags, const sigset_t* held = nullptr) {
+// Sets the handler; where `before` is given, it receives the action there was.
+void set_handler(int signal_number, void (*handler)(int), int flags, const sigset_t* held = nullptr,
+                 struct sigaction* before = nullptr) {
   struct sigaction action {};
   action.sa_handler = handler;
   if (held != nullptr)
@@ -75,7 +77,7 @@ void set_handler(int signal_number, void (*handler)(int), int flags, const sigse
   else
     sigemptyset(&action.sa_mask);
   action.sa_flags = flags;
-  ::sigaction(signal_number, &action, nullptr);
+  ::sigaction(signal_number, &action, before);
 }
 
 void on_suspend(int);
@@ -112,18 +114,21 @@ void install() {
   sigemptyset(&from_a_fault);
   ending_signals::add_asynchronous(from_outside);
   ending_signals::add_synchronous(from_a_fault);
-  for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
-    const bool outside = sigismember(&from_outside, signal_number) == 1;
-    if (!outside && sigismember(&from_a_fault, signal_number) != 1) continue;
-    struct sigaction current {};
-    if (::sigaction(signal_number, nullptr, &current) != 0) continue;
-    // One from outside that the caller chose to ignore (nohup) stays
-    // ignored; a fault is never ignored.
-    if (outside && current.sa_handler == SIG_IGN) continue;
-    if (outside)
-      set_handler(signal_number, on_ending, SA_RESETHAND, &from_outside);
-    else
-      set_handler(signal_number, on_fatal, SA_RESETHAND | SA_NODEFER);
+  // One call a signal, not a look and then a set: the signals from outside
+  // are held meanwhile, so one that the caller chose to ignore (nohup) is
+  // ignored again before it could reach the handler, and one sent while
+  // held is then dropped, as it would have been. A fault is never ignored.
+  {
+    const SignalsHeld held(from_outside);
+    for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+      if (sigismember(&from_outside, signal_number) == 1) {
+        struct sigaction before {};
+        set_handler(signal_number, on_ending, SA_RESETHAND, &from_outside, &before);
+        if (before.sa_handler == SIG_IGN) ::sigaction(signal_number, &before, nullptr);
+      } else if (sigismember(&from_a_fault, signal_number) == 1) {
+        set_handler(signal_number, on_fatal, SA_RESETHAND | SA_NODEFER);
+      }
+    }
   }
   set_handler(SIGWINCH, on_resize, SA_RESTART);
   set_handler(SIGTSTP, on_suspend, SA_RESTART);
