@@ -2,12 +2,12 @@
 // placeholders filled from the option table, the field table and the backup
 // words, so the words it offers are the ones the program takes:
 //   @OPTIONS@    every option word, "--backup=" too for an optional argument
-//   @NAMES@      every field name
-//   @CONTROLS@   the backup words
-//   @ARGUMENTS@  bash: [OPTION]=WORDS for each option that takes an argument
-//                ("[--backup=]" for one that takes it only after '=')
-//   @ZSH_SPECS@  zsh: the _arguments specifications, one a line
-//   @FISH_LINES@ fish: the complete commands
+//   @NAMES@       every field name
+//   @CONTROLS@    the backup words
+//   @ARGUMENTS@   bash: [OPTION]=WORDS for each option that takes an argument
+//                 ("[--backup=]" for one that takes it only after '=')
+//   @ZSH_OPTIONS@  zsh: the options as _arguments takes them, one a line
+//   @FISH_LINES@  fish: the complete commands
 // WORDS is what the argument completes to: "assignments" (NAME=),
 // "names", "files", "controls" or "text" (nothing to offer). An option whose
 // argument is none of these stops the build, so a new option is never left
@@ -101,28 +101,28 @@ std::string bash_arguments(std::string_view option_word, std::string_view words)
 // same word or the next), --long, --long= (after '=' or in the next word),
 // --long=- (after '=' only), each with its explanation and, for an argument,
 // its message and action.
-std::string zsh_spec(const std::string& form, const OptionRow& option, std::string_view words) {
-  std::string spec = "*" + form;
+std::string zsh_option_line(const std::string& form, const OptionRow& option, std::string_view words) {
+  std::string line = "*" + form;
   const bool takes = option.argument != OptionArgument::kNone;
   if (takes) {
     const bool is_long = form.starts_with("--");
     if (option.argument == OptionArgument::kRequired)
-      spec += is_long ? "=" : "+";
+      line += is_long ? "=" : "+";
     else
-      spec += is_long ? "=-" : "-";
+      line += is_long ? "=-" : "-";
   }
   std::string explanation;
   for (const char c : help_line(option)) {
     if (c == '[' || c == ']' || c == '\\') explanation += '\\';
     explanation += c;
   }
-  spec += "[" + explanation + "]";
+  line += "[" + explanation + "]";
   if (takes) {
     const std::string action = words == "text" ? " " : words == "files" ? "_files" : "_varnethil_" + std::string(words);
-    spec +=
+    line +=
         std::string(option.argument == OptionArgument::kOptional ? "::" : ":") + option.argument_name + ":" + action;
   }
-  return posix_quoted(spec);
+  return posix_quoted(line);
 }
 
 // A fish complete command for one option: its forms, its argument's words
@@ -165,7 +165,7 @@ std::optional<ShellLines> option_lines() {
       if (option.argument != OptionArgument::kNone)
         (lines.bash += lines.bash.empty() ? "" : " ") +=
             bash_arguments(option.argument == OptionArgument::kOptional ? form + "=" : form, words);
-      lines.zsh += "    " + zsh_spec(form, option, words) + " \\\n";
+      lines.zsh += "    " + zsh_option_line(form, option, words) + " \\\n";
     }
     lines.fish += fish_line(option, words) + "\n";
   }
@@ -197,7 +197,7 @@ int main(int argc, char** argv) {
   fill(script, "@NAMES@", field_names());
   fill(script, "@CONTROLS@", control_words());
   fill(script, "@ARGUMENTS@", lines->bash);
-  fill(script, "@ZSH_SPECS@", lines->zsh);
+  fill(script, "@ZSH_OPTIONS@", lines->zsh);
   fill(script, "@FISH_LINES@", lines->fish);
   std::ofstream out(argv[2]);
   out << script;
