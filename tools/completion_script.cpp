@@ -1,12 +1,12 @@
 // completion_script TEMPLATE OUTPUT: a shell's completion script, its
 // placeholders filled from the option table, the field table and the backup
 // words, so the words it offers are the ones the program takes:
-//   @OPTIONS@    every option word, "--backup=" too for an optional argument
+//   @OPTIONS@     every option word, "--backup=" too for an optional argument
 //   @NAMES@       every field name
 //   @CONTROLS@    the backup words
 //   @ARGUMENTS@   bash: [OPTION]=WORDS for each option that takes an argument
 //                 ("[--backup=]" for one that takes it only after '=')
-//   @ZSH_OPTIONS@  zsh: the options as _arguments takes them, one a line
+//   @ZSH_OPTIONS@ zsh: the options as _arguments takes them, one a line
 //   @FISH_LINES@  fish: the complete commands
 // WORDS is what the argument completes to: "assignments" (NAME=),
 // "names", "files", "controls" or "text" (nothing to offer). An option whose
