@@ -49,10 +49,9 @@ std::optional<KeptEdits> read_kept(FileOps& files, int directory_fd, const std::
   return kept;
 }
 
-// Which of the kept names for the party file called party name is: its
-// index, or -1 when it is none of them.
-int kept_edits_index(const std::string& party, std::string_view name) {
-  const std::string first = kept_edits_name(party, 0);
+// Which of the kept names, the first of them `first`, name is: its index,
+// or -1 when it is none of them.
+int kept_edits_index(std::string_view first, std::string_view name) {
   if (!name.starts_with(first)) return -1;
   name.remove_prefix(first.size());
   if (name.empty()) return 0;
@@ -86,11 +85,12 @@ std::optional<KeptEdits> find_kept_edits(FileOps& files, const LoadedFile& file)
   std::vector<std::string> names = files.list_directory_at(file.directory_fd());
   if (names.empty())
     for (int index = 0; index < kKeptEditsNames; ++index) names.push_back(kept_edits_name(file.final_name(), index));
+  const std::string first = kept_edits_name(file.final_name(), 0);
   std::optional<std::string> newest;
   int newest_index = -1;
   timespec newest_time{};
   for (const std::string& name : names) {
-    const int index = kept_edits_index(file.final_name(), name);
+    const int index = kept_edits_index(first, name);
     if (index < 0) continue;
     struct stat info {};
     if (files.fstatat_entry(file.directory_fd(), name.c_str(), &info) != 0 || !worth_offering(info)) continue;
